@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// The program's settings file: "<program folder>/<executable name>.ini", built anew on every call.
+std::string SettingsFilePath();
+
+// An empty section means "General"; an empty key reads the key "END". Values are cut to 99 characters.
+std::string ReadSetting(std::string section, std::string key, const std::string& defaultValue);
+// An empty section means "General". A failed write is silent.
+void WriteSetting(std::string section, const std::string& key, const std::string& value);
+
+// On a named INI-style file: section and key are taken as they are; values of up to 1999 characters.
+std::string ReadIniValue(const std::string& section, const std::string& key, const std::string& defaultValue,
+                         const std::string& fileName);
+// An empty section means "General"; an empty key deletes the whole section. A failed write is silent.
+void WriteIniValue(std::string section, const std::string& key, const std::string& value,
+                   const std::string& fileName);

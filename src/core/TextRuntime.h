@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Number and text rules shared by the whole program: rounding to nearest with halves to even,
+// leading-number parsing, fixed C-locale formatting and case-insensitive comparison of ASCII text.
+
+double RoundHalfEven(double value);
+// Rounds half to even into 32 bits; throws RunTimeError(6, "Overflow") when out of range.
+int32_t ToInt32(double value);
+// Rounds half to even into 16 bits; throws RunTimeError(6, "Overflow") when out of range.
+int16_t ToInt16(double value);
+
+// The numeric value of the text's leading number (blanks skipped, "." as decimal point), 0 if none.
+double Val(std::string_view text);
+
+// Decimal text with a leading blank for non-negative numbers (" 12", "-3").
+std::string StrNumber(int64_t value);
+// Single precision text with up to 7 significant digits, leading blank when non-negative (" 1.5").
+std::string StrSingle(float value);
+
+std::string LCase(std::string_view text);
+std::string UCase(std::string_view text);
+std::string Trim(std::string_view text);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+bool EndsWithNoCase(std::string_view text, std::string_view suffix);
+std::vector<std::string> Split(std::string_view text, std::string_view separator);

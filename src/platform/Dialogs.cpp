@@ -1,0 +1,37 @@
+#include "platform/Dialogs.h"
+
+#include <iostream>
+
+namespace platform {
+namespace {
+
+class ConsoleDialogs : public DialogService {
+public:
+    int MsgBox(const std::string& text, MsgButtons buttons, MsgIcon, const std::string& title) override {
+        std::cerr << "[" << (title.empty() ? PROGRAM_TITLE : title) << "] " << text << "\n";
+        return buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel ? ANSWER_OK : ANSWER_NO;
+    }
+    std::string InputBox(const std::string& prompt, const std::string&, const std::string&) override {
+        std::cerr << "[input] " << prompt << " (cancelled)\n";
+        return "";
+    }
+    FileDialogResult FileDialog(const FileDialogRequest& request) override {
+        std::cerr << "[file dialog] " << request.Title << " (cancelled)\n";
+        return {};
+    }
+};
+
+ConsoleDialogs consoleDialogs;
+DialogService* current = &consoleDialogs;
+
+}  // namespace
+
+DialogService& Dialogs() { return *current; }
+
+void SetDialogs(DialogService* service) { current = service != nullptr ? service : &consoleDialogs; }
+
+int MsgBox(const std::string& text, MsgButtons buttons, const std::string& title, MsgIcon icon) {
+    return current->MsgBox(text, buttons, icon, title);
+}
+
+}  // namespace platform

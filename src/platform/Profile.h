@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// INI-style files with the lookup rules the program's files were written for: sections and keys match
+// without regard to case, the first match wins, blanks around keys and values are trimmed and a value
+// in matching quotes loses them. Texts are UTF-8 here and Windows-1252 on disk.
+namespace platform {
+
+// The key's value, or the default when file, section or key is missing; either is cut to
+// bufferSize - 1 characters, as a caller's fixed buffer would cut it.
+std::string GetProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                             size_t bufferSize, const std::filesystem::path& file);
+
+// Sets key = value in the section, creating file and section when needed and keeping every other line
+// as it was; with no key the whole section goes. The file is replaced whole, never half written.
+bool WriteProfileString(std::string_view section, std::optional<std::string_view> key, std::string_view value,
+                        const std::filesystem::path& file);
+
+}  // namespace platform

@@ -1,0 +1,136 @@
+#include "core/Helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <limits>
+
+#include "ScriptedDialogs.h"
+#include "TestFolder.h"
+#include "core/Startup.h"
+#include "platform/RunTimeError.h"
+#include "platform/Shell.h"
+
+namespace {
+
+TEST(MakeValidFileName, ReplacesReservedCharactersOnly) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a.b/c", "a_b_c"},
+        {"My: song?", "My_ song_"},
+        {"x\\y*z\"<>|", "x_y_z___|"},
+        {"  plain name  ", "  plain name  "},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"", ""},
+    };
+    for (const auto& [input, expected] : cases) {
+        std::string name = input;
+        MakeValidFileName(name);
+        EXPECT_EQ(name, expected) << input;
+    }
+}
+
+TEST(FileExists, OnlyVisiblePlainFiles) {
+    TestFolder folder;
+    folder.Write("song.QvSng", "x");
+    folder.Write(".hidden", "x");
+    std::filesystem::create_directory(folder.File("dir"));
+    EXPECT_TRUE(FileExists(folder.File("song.QvSng")));
+    EXPECT_FALSE(FileExists(folder.File(".hidden")));
+    EXPECT_FALSE(FileExists(folder.File("dir")));
+    EXPECT_FALSE(FileExists(folder.File("missing")));
+    EXPECT_FALSE(FileExists("   "));
+    EXPECT_FALSE(FileExists(""));
+}
+
+TEST(DeleteFileIfPresent, TrueWhenGone) {
+    TestFolder folder;
+    folder.Write("a.wav", "x");
+    EXPECT_TRUE(DeleteFileIfPresent(folder.File("a.wav")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("a.wav")));
+    EXPECT_TRUE(DeleteFileIfPresent(""));
+    EXPECT_TRUE(DeleteFileIfPresent(folder.File("never.wav")));
+}
+
+class TempNames : public ::testing::Test {
+protected:
+    void SetUp() override { InitPaths(); }
+    void TearDown() override { ResetStartup(); }
+    TestFolder folder;
+};
+
+TEST_F(TempNames, FirstFreeNumberIsOne) {
+    EXPECT_EQ(MakeTempFileName("QvSng"), folder.File("QvzTmp1.QvSng"));
+}
+
+TEST_F(TempNames, ExistingDeletableFileIsReused) {
+    folder.Write("QvzTmp1.QvSng", "old");
+    EXPECT_EQ(MakeTempFileName("QvSng"), folder.File("QvzTmp1.QvSng"));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("QvzTmp1.QvSng")));
+}
+
+TEST_F(TempNames, UndeletableNameIsSkipped) {
+    std::filesystem::create_directories(folder.File("QvzTmp1.QvSng/busy"));
+    EXPECT_EQ(MakeTempFileName("QvSng"), folder.File("QvzTmp2.QvSng"));
+}
+
+struct FormatCase {
+    float Seconds;
+    const char* Text;
+};
+
+TEST(FormatSeconds, Table) {
+    const FormatCase cases[] = {
+        {0, "00"},           {5, "05"},           {5.5f, "05.50"},    {65.25f, "01:05.25"},
+        {59.999f, "01:00"},  {59.994f, "59.99"},  {60, "01:00"},      {3725, "1:02:05"},
+        {3600, "1:00:00"},   {36000, "10:00:00"}, {0.125f, "00.12"},  {119.5f, "01:59.50"},
+    };
+    for (const FormatCase& c : cases) EXPECT_EQ(FormatSeconds(c.Seconds), c.Text) << c.Seconds;
+}
+
+TEST(FormatSeconds, NotANumberGivesError) {
+    EXPECT_EQ(FormatSeconds(std::numeric_limits<float>::infinity()), "Error");
+}
+
+class RecordingShell : public platform::ShellService {
+public:
+    void Open(const std::string& target) override {
+        opened.push_back(target);
+        if (fail) throw RunTimeError(RunTimeError::FILE_NOT_FOUND, "No program for " + target);
+    }
+    std::vector<std::string> opened;
+    bool fail = false;
+};
+
+TEST(OpenWithShell, HandsTargetToDesktopAndShowsFailure) {
+    RecordingShell shell;
+    platform::SetShell(&shell);
+    ScriptedDialogs dialogs;
+    OpenWithShell("mailto:someone@example.com");
+    shell.fail = true;
+    dialogs.ExpectMsgBox("No program for http://example.com");
+    OpenWithShell("http://example.com");
+    platform::SetShell(nullptr);
+    EXPECT_EQ(shell.opened, (std::vector<std::string>{"mailto:someone@example.com", "http://example.com"}));
+}
+
+TEST(LoadItemPicture, MissingOrUndecodableFileGivesBlank) {
+    TestFolder folder;
+    folder.Write("broken.bmp", "not a picture");
+    EXPECT_EQ(LoadItemPicture(folder.File("missing.bmp")), BlankPicture());
+    EXPECT_EQ(LoadItemPicture(folder.File("broken.bmp")), BlankPicture());
+    EXPECT_EQ(LoadItemPicture("  "), BlankPicture());
+}
+
+TEST(ShowHint, GoesToInstalledTarget) {
+    std::string shown = "unset";
+    SetHintTarget([&](const std::string& text) { shown = text; });
+    ShowHint("Paint on the track");
+    EXPECT_EQ(shown, "Paint on the track");
+    ShowHint("");
+    EXPECT_EQ(shown, "");
+    SetHintTarget(nullptr);
+    ShowHint("dropped");
+    EXPECT_EQ(shown, "");
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "core/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include "TestFolder.h"
+
+namespace {
+
+TEST(Settings, FileIsExecutableNameBesideProgram) {
+    TestFolder folder;
+    EXPECT_EQ(SettingsFilePath(), folder.File("zubitest.ini"));
+}
+
+TEST(Settings, MissingFileGivesDefault) {
+    TestFolder folder;
+    EXPECT_EQ(ReadSetting("", "SaveBeats", "1"), "1");
+}
+
+TEST(Settings, EmptySectionMeansGeneral) {
+    TestFolder folder;
+    WriteSetting("", "X", "1");
+    EXPECT_EQ(folder.Read("zubitest.ini"), "[General]\r\nX=1\r\n");
+    EXPECT_EQ(ReadSetting("General", "x", "0"), "1");
+    EXPECT_EQ(ReadSetting("", "X", "0"), "1");
+}
+
+TEST(Settings, EmptyKeyReadsKeyNamedEnd) {
+    TestFolder folder;
+    folder.Write("zubitest.ini", "[General]\nEND=last\n");
+    EXPECT_EQ(ReadSetting("", "", "d"), "last");
+}
+
+TEST(Settings, ReadSettingCutsAt99Characters) {
+    TestFolder folder;
+    WriteSetting("MainWindow", "Size", std::string(150, '7'));
+    EXPECT_EQ(ReadSetting("MainWindow", "Size", ""), std::string(99, '7'));
+}
+
+TEST(Settings, EmptyValueIsWrittenAndReadBackEmpty) {
+    TestFolder folder;
+    WriteSetting("", "WavFileSelPath", "");
+    EXPECT_EQ(ReadSetting("", "WavFileSelPath", "default"), "");
+}
+
+TEST(IniValue, LengthsAroundTheShortBuffer) {
+    TestFolder folder;
+    const std::string file = folder.File("star.QvSta");
+    for (size_t length : {0u, 48u, 49u, 50u, 500u, 1999u}) {
+        const std::string value(length, 'v');
+        WriteIniValue("Steps", "Len" + std::to_string(length), value, file);
+        EXPECT_EQ(ReadIniValue("Steps", "Len" + std::to_string(length), "", file), value) << length;
+    }
+    WriteIniValue("Steps", "Long", std::string(2500, 'w'), file);
+    EXPECT_EQ(ReadIniValue("Steps", "Long", "", file), std::string(1999, 'w'));
+}
+
+TEST(IniValue, EmptySectionIsNotGeneralWhenReading) {
+    TestFolder folder;
+    const std::string file = folder.File("a.ini");
+    WriteIniValue("", "K", "written", file);
+    EXPECT_EQ(ReadIniValue("General", "K", "d", file), "written");
+    EXPECT_EQ(ReadIniValue("", "K", "d", file), "d");
+}
+
+TEST(IniValue, EmptyKeyDeletesSection) {
+    TestFolder folder;
+    const std::string file = folder.File("QvStars.ini");
+    WriteIniValue("SortOrder", "1", "alpha", file);
+    WriteIniValue("SortOrder", "2", "beta", file);
+    WriteIniValue("Other", "K", "stay", file);
+    WriteIniValue("SortOrder", "", "", file);
+    EXPECT_EQ(ReadIniValue("SortOrder", "1", "gone", file), "gone");
+    EXPECT_EQ(ReadIniValue("Other", "K", "", file), "stay");
+    EXPECT_EQ(folder.Read("QvStars.ini").find("SortOrder"), std::string::npos);
+}
+
+TEST(IniValue, MissingFileIsSilent) {
+    TestFolder folder;
+    WriteIniValue("S", "K", "v", folder.File("missing/dir/x.ini"));
+    EXPECT_EQ(ReadIniValue("S", "K", "d", folder.File("missing/dir/x.ini")), "d");
+}
+
+}  // namespace

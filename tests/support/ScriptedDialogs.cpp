@@ -1,0 +1,76 @@
+#include "ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+ScriptedDialogs::ScriptedDialogs() { platform::SetDialogs(this); }
+
+ScriptedDialogs::~ScriptedDialogs() {
+    platform::SetDialogs(nullptr);
+    for (const Answer& left : script) {
+        ADD_FAILURE() << "expected " << left.Expected.Kind << " never asked: \"" << left.Expected.Text << "\"";
+    }
+}
+
+void ScriptedDialogs::ExpectMsgBox(const std::string& text, const std::string& title, int answer) {
+    Answer a;
+    a.Expected = {"msgbox", text, title.empty() ? platform::PROGRAM_TITLE : title};
+    a.Button = answer;
+    script.push_back(a);
+}
+
+void ScriptedDialogs::ExpectInputBox(const std::string& prompt, const std::string& answer) {
+    Answer a;
+    a.Expected = {"input", prompt, ""};
+    a.Text = answer;
+    script.push_back(a);
+}
+
+void ScriptedDialogs::ExpectFileDialog(const std::string& title, const platform::FileDialogResult& answer) {
+    Answer a;
+    a.Expected = {"file", title, ""};
+    a.File = answer;
+    script.push_back(a);
+}
+
+std::vector<std::string> ScriptedDialogs::Messages() const {
+    std::vector<std::string> texts;
+    for (const Question& q : asked) {
+        if (q.Kind == "msgbox") texts.push_back(q.Text);
+    }
+    return texts;
+}
+
+const ScriptedDialogs::Answer* ScriptedDialogs::Take(const Question& question) {
+    asked.push_back(question);
+    const bool matches = !script.empty() && script.front().Expected.Kind == question.Kind &&
+                         script.front().Expected.Text == question.Text &&
+                         (question.Kind != "msgbox" || script.front().Expected.Title == question.Title);
+    if (!matches) {
+        ADD_FAILURE() << "unexpected " << question.Kind << ": \"" << question.Text << "\" titled \""
+                      << question.Title << "\""
+                      << (script.empty() ? std::string(" (no question expected)")
+                                         : " (expected \"" + script.front().Expected.Text + "\")");
+        return nullptr;
+    }
+    current = script.front();
+    script.pop_front();
+    return &current;
+}
+
+int ScriptedDialogs::MsgBox(const std::string& text, platform::MsgButtons buttons, platform::MsgIcon,
+                            const std::string& title) {
+    Question q{"msgbox", text, title.empty() ? platform::PROGRAM_TITLE : title, buttons};
+    const Answer* answer = Take(q);
+    if (answer == nullptr) return buttons == platform::MsgButtons::Ok ? platform::ANSWER_OK : platform::ANSWER_CANCEL;
+    return answer->Button;
+}
+
+std::string ScriptedDialogs::InputBox(const std::string& prompt, const std::string& title, const std::string&) {
+    const Answer* answer = Take({"input", prompt, title});
+    return answer == nullptr ? std::string() : answer->Text;
+}
+
+platform::FileDialogResult ScriptedDialogs::FileDialog(const platform::FileDialogRequest& request) {
+    const Answer* answer = Take({"file", request.Title, ""});
+    return answer == nullptr ? platform::FileDialogResult{} : answer->File;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/Dialogs.h"
+
+// Answers the program's questions from a script and records every one. A question the script did not
+// expect fails the running test and gets a cancelling answer, so nothing ever blocks. While alive it is
+// the installed dialog service.
+class ScriptedDialogs : public platform::DialogService {
+public:
+    struct Question {
+        std::string Kind;  // "msgbox", "input" or "file"
+        std::string Text;
+        std::string Title;
+        platform::MsgButtons Buttons = platform::MsgButtons::Ok;
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    // A message box with exactly this text and title ("" = the program's title), answered with answer.
+    void ExpectMsgBox(const std::string& text, const std::string& title = "", int answer = platform::ANSWER_OK);
+    void ExpectInputBox(const std::string& prompt, const std::string& answer);
+    void ExpectFileDialog(const std::string& title, const platform::FileDialogResult& answer);
+
+    const std::vector<Question>& Asked() const { return asked; }
+    // Texts of the message boxes shown so far.
+    std::vector<std::string> Messages() const;
+    bool AllAnswered() const { return script.empty(); }
+
+    int MsgBox(const std::string& text, platform::MsgButtons buttons, platform::MsgIcon icon,
+               const std::string& title) override;
+    std::string InputBox(const std::string& prompt, const std::string& title,
+                         const std::string& defaultText) override;
+    platform::FileDialogResult FileDialog(const platform::FileDialogRequest& request) override;
+
+private:
+    struct Answer {
+        Question Expected;
+        int Button = platform::ANSWER_OK;
+        std::string Text;
+        platform::FileDialogResult File;
+    };
+    // The next scripted answer when it matches the question, else nullptr after failing the test.
+    const Answer* Take(const Question& question);
+
+    std::deque<Answer> script;
+    Answer current;
+    std::vector<Question> asked;
+};
