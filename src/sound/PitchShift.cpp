@@ -1,10 +1,9 @@
 #include "sound/PitchShift.h"
 
-#include <algorithm>
 #include <cmath>
 
-#include "core/TextRuntime.h"
 #include "sound/RenderTiming.h"
+#include "sound/SampleOps.h"
 
 namespace {
 constexpr double SEMITONE = 1.0594630943592953;
@@ -20,8 +19,6 @@ int64_t OutputLength(int32_t inputLength, float ratio) {
 // the last segment bends towards its end with half the last difference.
 std::vector<int16_t> ShiftChannel(const std::vector<int16_t>& x, int32_t length, float ratio,
                                   int64_t outputLength, int32_t bits) {
-    const double high = bits == 8 ? 127.0 : 32767.0;
-    const double low = bits == 8 ? -128.0 : -32768.0;
     std::vector<int16_t> out(static_cast<size_t>(outputLength) + 1, 0);
     double segmentStart = 1.0;
     int64_t p = 1;
@@ -36,7 +33,7 @@ std::vector<int16_t> ShiftChannel(const std::vector<int16_t>& x, int32_t length,
             const double u = (static_cast<double>(p) - segmentStart) / ratio;
             const double v = 1 - u;
             const double value = v * v * v * a + 3 * v * v * u * c1 + 3 * v * u * u * c2 + u * u * u * b;
-            out[p] = static_cast<int16_t>(std::clamp(RoundHalfEven(value), low, high));
+            out[p] = ToSample(value, bits);
         }
         segmentStart = segmentEnd;
     }
@@ -45,6 +42,7 @@ std::vector<int16_t> ShiftChannel(const std::vector<int16_t>& x, int32_t length,
 }  // namespace
 
 WaveBuffer ShiftPitch(const WaveBuffer& sound, int32_t semitones) {
+    RequireSamples(sound);
     const float ratio = static_cast<float>(std::pow(SEMITONE, -static_cast<double>(semitones)));
     const int64_t outputLength = OutputLength(sound.Length, ratio);
     CheckRenderFrames(outputLength);

@@ -1,12 +1,16 @@
 #include "sound/RenderTiming.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/TextRuntime.h"
 #include "platform/RunTimeError.h"
 #include "sound/WaveBuffer.h"
 
-double CellDuration(int32_t tempo) { return 60.0 / static_cast<double>(tempo); }
+double CellDuration(int32_t tempo) {
+    if (tempo <= 0) return std::numeric_limits<double>::quiet_NaN();
+    return 60.0 / static_cast<double>(tempo);
+}
 
 int32_t CellStartFrame(int64_t cells, double cellDuration) {
     const double frame = RoundHalfEven(static_cast<double>(cells) * cellDuration * WaveSampleRate);

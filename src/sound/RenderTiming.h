@@ -10,7 +10,7 @@
 // slider can make.
 constexpr int64_t MAX_RENDER_SECONDS = 20 * 60;
 
-// Seconds per cell; a tempo of 0 or below gives a duration no frame can be placed with.
+// Seconds per cell; a tempo of 0 or below gives NaN, with which no frame can be placed.
 double CellDuration(int32_t tempo);
 // Start frame of the cell that lies `cells` cells after the origin; throws RunTimeError when the frame
 // is not a place a render can reach.
