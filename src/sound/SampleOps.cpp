@@ -66,6 +66,10 @@ void RequireSamples(const WaveBuffer& sound) {
     }
 }
 
+bool IsValidBits(int32_t bits) { return bits == 8 || bits == 16; }
+bool IsValidChannels(int32_t channels) { return channels == 1 || channels == 2; }
+bool IsValidSampleRate(int32_t rate) { return rate == 11025 || rate == 22050 || rate == 44100; }
+
 int16_t ToSample(double value, int32_t bits) {
     return static_cast<int16_t>(std::clamp(RoundHalfEven(value), FullScaleLow(bits), FullScaleHigh(bits)));
 }

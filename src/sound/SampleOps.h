@@ -11,6 +11,11 @@
 // a damaged record fails instead of being read out of bounds. An empty sound passes whatever it holds.
 void RequireSamples(const WaveBuffer& sound);
 
+// The formats a sound may have in a file: 8 or 16 bits, 1 or 2 channels, 11025, 22050 or 44100 Hz.
+bool IsValidBits(int32_t bits);
+bool IsValidChannels(int32_t channels);
+bool IsValidSampleRate(int32_t rate);
+
 // Rounds half to even and clamps to -128..127 for 8 bits, -32768..32767 for any other depth.
 int16_t ToSample(double value, int32_t bits);
 
