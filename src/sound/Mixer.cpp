@@ -26,6 +26,11 @@ int32_t MixChannels(const std::vector<const WaveBuffer*>& sounds, int32_t forceS
     return 1;
 }
 
+// Samples 0..Length of one channel (0 left, 1 right); a mono sound gives its only channel for both.
+const int16_t* Samples(const WaveBuffer& sound, int channel) {
+    return channel == 1 && sound.Channels == 2 ? sound.RightData.data() : sound.LeftData.data();
+}
+
 // The sounds as the mix reads them: the caller's own where they already fit, converted copies where
 // not. A mono sound in a stereo mix is read as its left channel twice, which is what a stereo copy of
 // it would hold.
@@ -51,11 +56,6 @@ public:
         return *inputs[static_cast<size_t>(index)];
     }
 
-    // Samples 0..Length of one channel (0 left, 1 right) of a placed sound.
-    static const int16_t* Samples(const WaveBuffer& sound, int channel) {
-        return channel == 1 && sound.Channels == 2 ? sound.RightData.data() : sound.LeftData.data();
-    }
-
 private:
     static bool NeedsConversion(const WaveBuffer& sound, int32_t channels, int32_t forceStereo) {
         const bool channelsFit = sound.Channels == channels || (sound.Channels == 1 && channels == 2);
@@ -67,42 +67,94 @@ private:
     std::vector<WaveBuffer> converted;
 };
 
-int32_t MixLength(const MixInputs& inputs, const std::vector<MixEvent>& events) {
-    int64_t length = 0;
+// One placement that sounds: frames Offset + 1 .. Offset + Length get samples 1..Length of each channel.
+struct Placement {
+    int32_t Offset;
+    int32_t Length;
+    const int16_t* Channel[2];
+};
+
+std::vector<Placement> Placements(const MixInputs& inputs, const std::vector<MixEvent>& events) {
+    std::vector<Placement> placements;
+    placements.reserve(events.size());
     for (size_t e = 1; e < events.size(); ++e) {
         const WaveBuffer& sound = inputs.Sound(events[e].WaveIndex);
         if (sound.Length <= 0) continue;
         if (events[e].Offset < 0) FailSubscript();
-        length = std::max(length, int64_t{events[e].Offset} + sound.Length);
+        placements.push_back({events[e].Offset, sound.Length, {Samples(sound, 0), Samples(sound, 1)}});
     }
+    return placements;
+}
+
+int32_t MixLength(const std::vector<Placement>& placements) {
+    int64_t length = 0;
+    for (const Placement& p : placements) length = std::max(length, int64_t{p.Offset} + p.Length);
     CheckRenderFrames(length);
     return static_cast<int32_t>(length);
 }
 
-// Sums one channel of every placement into the accumulators, frames 0..length.
-void Accumulate(std::vector<int32_t>& sums, const MixInputs& inputs, const std::vector<MixEvent>& events,
-                int channel, float gain) {
-    const bool exact = gain == 1.0f && events.size() <= MAX_EXACT_EVENTS;
-    for (size_t e = 1; e < events.size(); ++e) {
-        const WaveBuffer& sound = inputs.Sound(events[e].WaveIndex);
-        const int32_t length = sound.Length;
-        if (length <= 0) continue;
-        const int16_t* samples = inputs.Samples(sound, channel);
-        int32_t* target = sums.data() + events[e].Offset;
-        if (exact) {
-            for (int32_t k = 1; k <= length; ++k) target[k] += samples[k];
-        } else {
-            for (int32_t k = 1; k <= length; ++k) target[k] = ToInt32(gain * static_cast<double>(samples[k]) + target[k]);
+// The mix is summed a block of frames at a time so that the accumulators stay in the processor's cache.
+// Each block lists the placements reaching into it in event order, so every frame still receives its
+// samples in the order of the events.
+class BlockMixer {
+public:
+    BlockMixer(std::vector<Placement> placements, int32_t length, float gain, int32_t low, int32_t high)
+        : placements(std::move(placements)),
+          length(length),
+          gain(gain),
+          exact(gain == 1.0f && this->placements.size() <= MAX_EXACT_EVENTS),
+          low(low),
+          high(high),
+          byBlock(static_cast<size_t>(length / BLOCK_FRAMES) + 1) {
+        for (size_t i = 0; i < this->placements.size(); ++i) {
+            const Placement& p = this->placements[i];
+            for (int32_t b = p.Offset / BLOCK_FRAMES; b <= (p.Offset + p.Length - 1) / BLOCK_FRAMES; ++b) {
+                byBlock[static_cast<size_t>(b)].push_back(i);
+            }
         }
     }
-}
 
-std::vector<int16_t> Clamp(const std::vector<int32_t>& sums, int32_t low, int32_t high) {
-    std::vector<int16_t> out(sums.size());
-    out[0] = 0;
-    for (size_t i = 1; i < sums.size(); ++i) out[i] = static_cast<int16_t>(std::clamp(sums[i], low, high));
-    return out;
-}
+    // Frames 0..length of one channel (0 left, 1 right), clamped to the ceiling.
+    std::vector<int16_t> Mix(int channel) const {
+        std::vector<int16_t> out(static_cast<size_t>(length) + 1, 0);
+        std::vector<int32_t> sums(BLOCK_FRAMES);
+        for (size_t b = 0; b < byBlock.size(); ++b) {
+            // Block b holds the zero-based frame indexes first .. first + count - 1 of frames 1..length.
+            const int32_t first = static_cast<int32_t>(b) * BLOCK_FRAMES;
+            const int32_t count = std::min(BLOCK_FRAMES, length - first);
+            std::fill_n(sums.begin(), count, 0);
+            for (const size_t i : byBlock[b]) AddPlacement(sums.data(), first, count, placements[i], channel);
+            for (int32_t k = 0; k < count; ++k)
+                out[first + k + 1] = static_cast<int16_t>(std::clamp(sums[k], low, high));
+        }
+        return out;
+    }
+
+private:
+    static constexpr int32_t BLOCK_FRAMES = 16384;
+
+    void AddPlacement(int32_t* sums, int32_t first, int32_t count, const Placement& p, int channel) const {
+        const int32_t from = std::max(first, p.Offset);
+        const int32_t to = std::min(first + count, p.Offset + p.Length);
+        const int16_t* samples = p.Channel[channel] + (from - p.Offset) + 1;
+        int32_t* target = sums + (from - first);
+        const int32_t n = to - from;
+        if (exact) {
+            for (int32_t k = 0; k < n; ++k) target[k] += samples[k];
+        } else {
+            for (int32_t k = 0; k < n; ++k)
+                target[k] = ToInt32(gain * static_cast<double>(samples[k]) + target[k]);
+        }
+    }
+
+    std::vector<Placement> placements;
+    int32_t length;
+    float gain;
+    bool exact;
+    int32_t low;
+    int32_t high;
+    std::vector<std::vector<size_t>> byBlock;
+};
 
 // The ceiling in 16-bit sample values; a limit above 100 cannot go beyond full scale.
 int32_t Ceiling(int32_t limit, int32_t fullScale) {
@@ -115,26 +167,18 @@ WaveBuffer MixWaves(const std::vector<const WaveBuffer*>& sounds, const std::vec
                     int32_t gain, int32_t forceStereo, int32_t limit) {
     const int32_t channels = MixChannels(sounds, forceStereo);
     const MixInputs inputs(sounds, channels, WaveChannels == 2 ? forceStereo : 0);
-    const int32_t length = MixLength(inputs, events);
-    const float g = static_cast<float>(gain / 100.0);
-    const int32_t high = Ceiling(limit, 32767);
-    const int32_t low = Ceiling(limit, -32768);
+    std::vector<Placement> placements = Placements(inputs, events);
+    const int32_t length = MixLength(placements);
+    const BlockMixer mixer(std::move(placements), length, static_cast<float>(gain / 100.0),
+                           Ceiling(limit, -32768), Ceiling(limit, 32767));
 
     WaveBuffer result;
     result.Bits = WaveBits;
     result.Channels = channels;
     result.SampleRate = WaveSampleRate;
     result.Length = length;
-    result.RightData.assign(1, 0);
-    // One row of accumulators serves both channels in turn, which halves the mix's largest buffer.
-    std::vector<int32_t> sums(static_cast<size_t>(length) + 1, 0);
-    Accumulate(sums, inputs, events, 0, g);
-    result.LeftData = Clamp(sums, low, high);
-    if (channels == 2) {
-        std::fill(sums.begin(), sums.end(), 0);
-        Accumulate(sums, inputs, events, 1, g);
-        result.RightData = Clamp(sums, low, high);
-    }
+    result.LeftData = mixer.Mix(0);
+    result.RightData = channels == 2 ? mixer.Mix(1) : std::vector<int16_t>{0};
     return result;
 }
 
