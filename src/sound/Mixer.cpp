@@ -1,7 +1,6 @@
 #include "sound/Mixer.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "core/TextRuntime.h"
 #include "platform/RunTimeError.h"
