@@ -127,16 +127,6 @@ TEST_F(MusicTrackRender, BeatFileIsFoundWhateverTheCaseOnDisk) {
     EXPECT_EQ(Sounding(Track().RenderedWave), (Placements{{1, 1000}}));
 }
 
-TEST_F(MusicTrackRender, CurrentSoundIsNotRenderedAgain) {
-    Paint(1, 1, 1);
-    RenderTrack(1);
-    const WaveBuffer first = Track().RenderedWave;
-    Paint(1, 2, 9);
-    RenderTrack(1);
-    EXPECT_EQ(Track().RenderedWave, first);
-    EXPECT_EQ(busyShown, 1);
-}
-
 TEST_F(MusicTrackRender, FailuresGiveAnEmptyCurrentSoundWithoutMessage) {
     const auto damage = [](int variant) {
         TrackInfo& track = CurrentSong.Tracks[1];
@@ -247,15 +237,6 @@ TEST_F(RecordTrackRender, LoudRecordingIsClampedAtEightyFivePercent) {
     EXPECT_EQ(Track().RenderedWave.RightData[50], -27853);
 }
 
-TEST_F(RecordTrackRender, CurrentSoundIsNotRenderedAgain) {
-    Paint(2, 1, 1);
-    Render(100);
-    const WaveBuffer first = Track().RenderedWave;
-    Paint(2, 5, 9);
-    RenderRecordTrack(2);
-    EXPECT_EQ(Track().RenderedWave, first);
-}
-
 TEST_F(RecordTrackRender, DamagedRecordingGivesAnEmptyCurrentSound) {
     Paint(2, 1, 1);
     GiveRecording(2, Click(100, 1000));
@@ -263,4 +244,22 @@ TEST_F(RecordTrackRender, DamagedRecordingGivesAnEmptyCurrentSound) {
     RenderRecordTrack(2);
     EXPECT_EQ(Track().RenderedWave, EmptyWave());
     EXPECT_TRUE(Track().RenderedValid);
+}
+
+// Track 1 is a music track, track 2 a recorded one; each renderer keeps a current sound as it is.
+class TrackRenderCache : public RenderFixture {};
+
+TEST_F(TrackRenderCache, CurrentSoundIsNotRenderedAgain) {
+    GiveBeat(1, "click", Click(10, 10000));
+    GiveStar(1, {{1, 0, 100, 0}});
+    GiveRecording(2, Click(100, 1000));
+    for (const auto& [track, render] : {std::pair{1, &RenderTrack}, std::pair{2, &RenderRecordTrack}}) {
+        Paint(track, 1, 1);
+        render(track);
+        const WaveBuffer first = CurrentSong.Tracks[track].RenderedWave;
+        Paint(track, 2, 9);
+        render(track);
+        EXPECT_EQ(CurrentSong.Tracks[track].RenderedWave, first) << "track " << track;
+    }
+    EXPECT_EQ(busyShown, 2);
 }
