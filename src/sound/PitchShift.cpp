@@ -15,29 +15,46 @@ int64_t OutputLength(int32_t inputLength, float ratio) {
     return static_cast<int64_t>(std::ceil(static_cast<double>(inputLength - 1) * ratio));
 }
 
-// One channel, samples at 1..length. The first slope takes the frame before the first as equal to it;
-// the last segment bends towards its end with half the last difference.
-std::vector<int16_t> ShiftChannel(const std::vector<int16_t>& x, int32_t length, float ratio,
-                                  int64_t outputLength, int32_t bits) {
-    std::vector<int16_t> out(static_cast<size_t>(outputLength) + 1, 0);
+// The cubic of one channel between input frames k and k + 1. The first slope takes the frame before the
+// first as equal to it; the last segment bends towards its end with half the last difference.
+struct Curve {
+    double A, C1, C2, B;
+};
+
+Curve CurveOf(const std::vector<int16_t>& x, int32_t length, int32_t k) {
+    const double before = k == 1 ? x[1] : x[k - 1];
+    const double a = x[k];
+    const double b = x[k + 1];
+    const double c2 = k + 1 == length ? b - (b - a) / 2 : b - (x[k + 2] - a) / 5;
+    return {a, a + (b - before) / 5, c2, b};
+}
+
+// Every channel is read at the same positions, so the curve weights of an output frame serve them all.
+std::vector<std::vector<int16_t>> ShiftChannels(const std::vector<const std::vector<int16_t>*>& inputs,
+                                                int32_t length, float ratio, int64_t outputLength,
+                                                int32_t bits) {
+    std::vector<std::vector<int16_t>> outputs(inputs.size(), std::vector<int16_t>(static_cast<size_t>(outputLength) + 1, 0));
+    std::vector<Curve> curves(inputs.size());
     double segmentStart = 1.0;
     int64_t p = 1;
     for (int32_t k = 1; k < length; ++k) {
         const double segmentEnd = segmentStart + ratio;
-        const double before = k == 1 ? x[1] : x[k - 1];
-        const double a = x[k];
-        const double b = x[k + 1];
-        const double c1 = a + (b - before) / 5;
-        const double c2 = k + 1 == length ? b - (b - a) / 2 : b - (x[k + 2] - a) / 5;
+        for (size_t c = 0; c < inputs.size(); ++c) curves[c] = CurveOf(*inputs[c], length, k);
         for (; p <= outputLength && static_cast<double>(p) < segmentEnd; ++p) {
             const double u = (static_cast<double>(p) - segmentStart) / ratio;
             const double v = 1 - u;
-            const double value = v * v * v * a + 3 * v * v * u * c1 + 3 * v * u * u * c2 + u * u * u * b;
-            out[p] = ToSample(value, bits);
+            const double w0 = v * v * v;
+            const double w1 = 3 * v * v * u;
+            const double w2 = 3 * v * u * u;
+            const double w3 = u * u * u;
+            for (size_t c = 0; c < inputs.size(); ++c) {
+                const Curve& curve = curves[c];
+                outputs[c][p] = ToSample(w0 * curve.A + w1 * curve.C1 + w2 * curve.C2 + w3 * curve.B, bits);
+            }
         }
         segmentStart = segmentEnd;
     }
-    return out;
+    return outputs;
 }
 }  // namespace
 
@@ -57,9 +74,11 @@ WaveBuffer ShiftPitch(const WaveBuffer& sound, int32_t semitones) {
         result.RightData.assign(1, 0);
         return result;
     }
-    result.LeftData = ShiftChannel(sound.LeftData, sound.Length, ratio, outputLength, sound.Bits);
-    result.RightData = sound.Channels == 2
-                           ? ShiftChannel(sound.RightData, sound.Length, ratio, outputLength, sound.Bits)
-                           : std::vector<int16_t>{0};
+    std::vector<const std::vector<int16_t>*> inputs{&sound.LeftData};
+    if (sound.Channels == 2) inputs.push_back(&sound.RightData);
+    std::vector<std::vector<int16_t>> outputs =
+        ShiftChannels(inputs, sound.Length, ratio, outputLength, sound.Bits);
+    result.LeftData = std::move(outputs[0]);
+    result.RightData = sound.Channels == 2 ? std::move(outputs[1]) : std::vector<int16_t>{0};
     return result;
 }
