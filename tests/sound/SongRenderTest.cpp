@@ -120,12 +120,26 @@ TEST_F(SongRender, FillsStepCachesButLeavesTrackSoundsAlone) {
 }
 
 TEST_F(SongRender, FailureGivesAnEmptyCurrentSong) {
-    Paint(1, 2, 2);
-    Paint(2, 600, 600);
-    CurrentSong.Tempo = 2;  // cell 600 would start hours into the song
-    RenderSong();
-    EXPECT_EQ(Song(), EmptyWave());
-    EXPECT_TRUE(CurrentSong.SongWaveValid);
-    EXPECT_EQ(SongStartCell, 2);
+    struct Case {
+        const char* damage;
+        void (*apply)();
+        int32_t startCell;
+    };
+    const Case cases[] = {
+        {"cell 600 hours into the song", [] { CurrentSong.Tempo = 2; }, 2},
+        {"more tracks counted than held", [] { CurrentSong.NumTracks = 4; }, 0},
+        {"more steps counted than held", [] { CurrentSong.Tracks[1].Star.NumberOfSteps = 3; }, 0},
+        {"fewer cells held than counted", [] { CurrentSong.Tracks[2].Cells.resize(300); }, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Paint(1, 2, 2);
+        Paint(2, 600, 600);
+        c.apply();
+        RenderSong();
+        EXPECT_EQ(Song(), EmptyWave()) << c.damage;
+        EXPECT_TRUE(CurrentSong.SongWaveValid) << c.damage;
+        EXPECT_EQ(SongStartCell, c.startCell) << c.damage;
+    }
     EXPECT_TRUE(dialogs.Asked().empty());
 }
