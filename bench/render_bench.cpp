@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ using Clock = std::chrono::steady_clock;
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
+
+// Processor time of this process; steadier than the wall clock on a machine shared with other work.
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // A stereo tone with a fading envelope, different for every seed.
 WaveBuffer Tone(int32_t frames, int32_t seed) {
@@ -104,6 +108,7 @@ double FloorSeconds(int64_t samples, int32_t songFrames) {
     std::vector<int32_t> sums(static_cast<size_t>(songFrames) + sourceLength, 0);
     const int32_t cellFrames = RATE * 60 / TEMPO;
     const auto start = Clock::now();
+    const double cpuStart = CpuSeconds();
     int64_t offset = 0;
     for (int64_t done = 0; done < samples; done += sourceLength) {
         int32_t* target = sums.data() + offset;
@@ -111,6 +116,7 @@ double FloorSeconds(int64_t samples, int32_t songFrames) {
         offset = (offset + cellFrames) % songFrames;
     }
     const double seconds = SecondsSince(start);
+    std::printf("floor processor time: %.3f s\n", CpuSeconds() - cpuStart);
     int64_t check = 0;
     for (const int32_t sum : sums) check += sum;
     std::printf("(floor checksum %lld)\n", static_cast<long long>(check));
@@ -130,8 +136,10 @@ int main() {
     BuildSong(folder + "/");
 
     const auto start = Clock::now();
+    const double cpuStart = CpuSeconds();
     RenderSong();
     const double renderSeconds = SecondsSince(start);
+    std::printf("render processor time: %.3f s\n", CpuSeconds() - cpuStart);
     const long peakKiB = PeakResidentKiB();
 
     const WaveBuffer& song = CurrentSong.SongWave;
