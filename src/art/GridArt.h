@@ -1,0 +1,9 @@
+#pragma once
+
+#include "art/ArtCatalog.h"
+
+namespace art {
+
+ArtEntries GridArtEntries();
+
+}  // namespace art
