@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "core/SongModel.h"
 #include "core/TextRuntime.h"
+#include "editor/MainBusyIndicator.h"
 #include "editor/WindowPlacement.h"
 #include "platform/Dialogs.h"
 #include "platform/ui/Pointers.h"
@@ -47,9 +48,15 @@ MainFrm::MainFrm(QWidget* parent) : QWidget(parent) {
     CreateToolBar();
     ConnectHandlers();
     SetHintTarget([this](const std::string& text) { StatusLbl->setText(QString::fromStdString(text)); });
+    busyIndicator = std::make_unique<MainBusyIndicator>(*this);
+    SetBusyIndicator(busyIndicator.get());
+    Form_Load();
 }
 
-MainFrm::~MainFrm() { SetHintTarget(nullptr); }
+MainFrm::~MainFrm() {
+    SetBusyIndicator(nullptr);
+    SetHintTarget(nullptr);
+}
 
 void MainFrm::ConnectHandlers() {
     connect(MainTitleImb, &ImageBox::MouseDown, this, &MainFrm::MainTitleImb_MouseDown);
@@ -107,13 +114,13 @@ void MainFrm::Form_Load() {
 
     StatusLbl->move(10, (StatusFramePic->ScaleHeight() - StatusLbl->height()) / 2);
 
-    const std::pair<QWidget*, int> lefts[] = {{SelBeatBtn, 3},      {BeatTitleLbl, 5},   {SelRecdBtn, 3},
-                                              {SelStarBtn, 43},     {StarTitleLbl, 45},  {TrackDeleteBtn, 84},
-                                              {PlayOneBtn, 108},    {PlayTitleLbl, 110}, {TrackAddRecBtn, 5}};
+    const std::pair<QWidget*, int> lefts[] = {{SelBeatBtn, 3},   {BeatTitleLbl, 5},   {SelRecdBtn, 3},
+                                              {SelStarBtn, 43},  {StarTitleLbl, 45},  {TrackDeleteBtn, 84},
+                                              {PlayOneBtn, 108}, {PlayTitleLbl, 110}, {TrackAddRecBtn, 5}};
     for (const auto& [control, left] : lefts) TrackTitlePic->PlaceChild(control, left, 0);
     PlayOneBtn->SetPicture(PlayPic);
-    TrackTitlePic->PlaceChild(TrackAddBtn, TrackAddRecBtn->x() - TrackTitlePic->Inset() + TrackAddRecBtn->width() + 4,
-                              0);
+    TrackTitlePic->PlaceChild(TrackAddBtn,
+                              TrackAddRecBtn->x() - TrackTitlePic->Inset() + TrackAddRecBtn->width() + 4, 0);
 
     BuildGridBackground();
 }
@@ -124,12 +131,31 @@ void MainFrm::PlaceFromSettings() {
     const WindowPlacement placement =
         PlacementFromSettings(ReadSetting(SECTION, "WindowState", "0"), ReadSetting(SECTION, "Size", "-1,-1"),
                               ReadSetting(SECTION, "Position", "-1,-1"), screen.width(), screen.height());
-    // The stored size is the outer frame; the frame's own border is known only once it is shown.
-    const QSize frame = frameGeometry().size() - size();
-    resize(PixelsOfTwips(placement.Width) - frame.width(), PixelsOfTwips(placement.Height) - frame.height());
+    pendingOuterSize = QSize(PixelsOfTwips(placement.Width), PixelsOfTwips(placement.Height));
+    resize(pendingOuterSize);
+    FitOuterFrame();
     move(PixelsOfTwips(placement.Left), PixelsOfTwips(placement.Top));
     setWindowState(placement.State == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
     FormLoading = false;
+}
+
+// The stored size is the outer frame, whose border the window system tells only once the window is
+// shown; until then the inside takes the whole size and is shrunk as soon as the border is known.
+void MainFrm::FitOuterFrame() {
+    if (pendingOuterSize.isEmpty()) return;
+    const bool resizedSince = size() != pendingOuterSize || (windowState() & ~Qt::WindowActive) != 0;
+    const QSize border = frameGeometry().size() - size();
+    if (!resizedSince && border.isEmpty()) return;
+    const QSize outer = pendingOuterSize;
+    pendingOuterSize = QSize();
+    if (!resizedSince) resize(outer - border);
+}
+
+bool MainFrm::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) FitOuterFrame();
+    return handled;
 }
 
 void MainFrm::resizeEvent(QResizeEvent* event) {
@@ -177,7 +203,8 @@ void MainFrm::StatusFramePic_Resize() {
     if (WaitStatusBackPic.isNull()) return;
     int x = 0;
     do {
-        ProgressPic->PaintPicture(WaitStatusBackPic, x, 0, WaitStatusBackPic.width(), WaitStatusBackPic.height());
+        ProgressPic->PaintPicture(WaitStatusBackPic, x, 0, WaitStatusBackPic.width(),
+                                  WaitStatusBackPic.height());
         x += WaitStatusBackPic.width();
     } while (x <= w);
 }
@@ -214,7 +241,8 @@ void MainFrm::DragWindowBy(float X, float Y) {
 }
 
 void MainFrm::UpdateSongTitle() {
-    setWindowTitle(QString(platform::PROGRAM_TITLE) + " - [" + QString::fromStdString(CurrentSong.Title) + "]");
+    setWindowTitle(QString(platform::PROGRAM_TITLE) + " - [" + QString::fromStdString(CurrentSong.Title) +
+                   "]");
     SngTitleLbl->SetCaption(QString::fromStdString(CurrentSong.Title));
     SngCreateLbl->SetCaption(QString::fromStdString(CurrentSong.CreatedBy));
 }
@@ -222,8 +250,8 @@ void MainFrm::UpdateSongTitle() {
 void MainFrm::Form_QueryUnload(int& Cancel) {
     if (SongModified) {
         ShowHint("Song changed - Please save if you need it");
-        const int answer = platform::MsgBox("Your song is changed, you need to save it\r\n" + CurrentSong.Title +
-                                                "\r\nClose with out saving?",
+        const int answer = platform::MsgBox("Your song is changed, you need to save it\r\n" +
+                                                CurrentSong.Title + "\r\nClose with out saving?",
                                             platform::MsgButtons::YesNo);
         if (answer != platform::ANSWER_YES) {
             Cancel = 1;
@@ -240,10 +268,12 @@ void MainFrm::StoreWindowPlacement() {
     WriteSetting(SECTION, "WindowState", StrNumber(state));
     if (state != 0) return;
     const QRect outer = frameGeometry();
-    WriteSetting(SECTION, "Position", std::to_string(outer.x() * ui::TWIPS_PER_PIXEL) + "," +
-                                          std::to_string(outer.y() * ui::TWIPS_PER_PIXEL));
-    WriteSetting(SECTION, "Size", std::to_string(outer.width() * ui::TWIPS_PER_PIXEL) + "," +
-                                      std::to_string(outer.height() * ui::TWIPS_PER_PIXEL));
+    WriteSetting(SECTION, "Position",
+                 std::to_string(outer.x() * ui::TWIPS_PER_PIXEL) + "," +
+                     std::to_string(outer.y() * ui::TWIPS_PER_PIXEL));
+    WriteSetting(SECTION, "Size",
+                 std::to_string(outer.width() * ui::TWIPS_PER_PIXEL) + "," +
+                     std::to_string(outer.height() * ui::TWIPS_PER_PIXEL));
 }
 
 void MainFrm::closeEvent(QCloseEvent* event) {

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/ui/Timer.h"
 
 class QSlider;
+class MainBusyIndicator;
 
 // The main window: the skinned frame, the tool bar, the track grid where the child paints, and the
 // status strip. Controls keep the names the rest of the program knows them by.
@@ -157,6 +159,7 @@ public:
     QImage BlankNewPic;
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -169,9 +172,14 @@ private:
     void ConnectHandlers();
     void PlaceFromSettings();
     void StoreWindowPlacement();
+    void FitOuterFrame();
     void DrawRaisedBox(int x1, int y1, int x2, int y2);
     void DrawRowStrip(PictureBox* box, const QImage& strip, int rowTop, int width);
     void DrawRuler(int rowTop, int lastCell);
     void DrawPaintedRuns(const int32_t& TrackNo, int rowTop, int lastCell);
     void DragWindowBy(float X, float Y);
+
+    std::unique_ptr<MainBusyIndicator> busyIndicator;
+    // The stored outer size in pixels until the window system has told the frame's border width.
+    QSize pendingOuterSize;
 };

@@ -58,7 +58,8 @@ ImageBox* Image(QWidget* parent, const QImage& picture, int x, int y) {
     return image;
 }
 
-PictureButton* HiddenTrackButton(PictureBox* strip, int width, int height, uint32_t back, const QString& tip) {
+PictureButton* HiddenTrackButton(PictureBox* strip, int width, int height, uint32_t back,
+                                 const QString& tip) {
     auto* button = new PictureButton(QString(), strip);
     button->resize(width, height);
     button->SetBackColor(back);
@@ -121,8 +122,8 @@ void MainFrm::CreateFramePieces() {
 }
 
 void MainFrm::CreateGridControls() {
-    Label2 = new SkinLabel(" Use the paint brush to draw on these tracks, and you can use the eraser to erase them.",
-                           TrackPic);
+    Label2 = new SkinLabel(
+        " Use the paint brush to draw on these tracks, and you can use the eraser to erase them.", TrackPic);
     Label2->setGeometry(0, 0, TrackPic->width(), 18);
     Label2->SetBackColor(HEAD_BACK);
     Label2->SetForeColor(HEAD_TEXT);
@@ -179,7 +180,8 @@ void MainFrm::CreateToolBar() {
     const QPoint decorations[] = {{360, 16}, {768, -4}, {1064, 0}, {584, 36}, {496, 36},
                                   {120, 44}, {720, 4},  {904, 8},  {976, 4}};
     for (int i = 0; i < 9; ++i) {
-        Image1.push_back(Image(ControlFramePic, ArtImage("Image1", i), decorations[i].x(), decorations[i].y()));
+        Image1.push_back(
+            Image(ControlFramePic, ArtImage("Image1", i), decorations[i].x(), decorations[i].y()));
     }
     Label3 = new SkinLabel(QString(), ControlFramePic);
     Label3->setGeometry(224, 1, 281, 39);

@@ -79,8 +79,8 @@ void MainFrm::DrawRuler(int rowTop, int lastCell) {
     bool light = true;
     for (int c = 1; c <= lastCell + RULER_CELLS; c += RULER_CELLS) {
         if (c > LeftCell - 10) {
-            TrackPic->FillBox(CELL * (c - LeftCell), rowTop - 2, CELL * (c + RULER_CELLS - LeftCell), rowTop + 1,
-                              light ? WHITE : LIGHT_GREY);
+            TrackPic->FillBox(CELL * (c - LeftCell), rowTop - 2, CELL * (c + RULER_CELLS - LeftCell),
+                              rowTop + 1, light ? WHITE : LIGHT_GREY);
         }
         light = !light;
     }
@@ -91,7 +91,8 @@ void MainFrm::DrawPaintedRuns(const int32_t& TrackNo, int rowTop, int lastCell) 
     const QImage& picture = TrackDrawnPic[RunPictureIndex(track.Kind, TrackNo)];
     const int w = picture.width();
     if (w <= 0) return;
-    const int32_t cells = std::min<int32_t>(CurrentSong.NumCells, static_cast<int32_t>(track.Cells.size()) - 1);
+    const int32_t cells =
+        std::min<int32_t>(CurrentSong.NumCells, static_cast<int32_t>(track.Cells.size()) - 1);
     int32_t c = 1;
     while (c <= cells) {
         if (track.Cells[c] != CELL_BRUSH) {
@@ -208,8 +209,8 @@ void MainFrm::BuildGridBackground() {
     const int n = static_cast<int>(BackImg.size()) - 1;
     if (n >= 0) {
         std::vector<bool> used(static_cast<std::size_t>(n) + 1, false);
-        std::mt19937 generator(backgroundSeed.value_or(static_cast<uint32_t>(
-            std::chrono::steady_clock::now().time_since_epoch().count())));
+        std::mt19937 generator(backgroundSeed.value_or(
+            static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
         std::uniform_real_distribution<double> rnd(0.0, 1.0);
         auto draw = [&] { return Whole(n * rnd(generator)); };
         QPainter painter(&HiddenPic);

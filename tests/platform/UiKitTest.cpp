@@ -69,6 +69,11 @@ private slots:
         QCOMPARE(box.Point(15, 16), int64_t{BLUE});
         QCOMPARE(box.Point(12, 14), int64_t{BLUE});
         QCOMPARE(box.Point(13, 14), int64_t{GREY});
+        box.FillBox(-30, 2, -6, 4, BLUE);
+        box.FillBox(25, 2, 40, 4, BLUE);
+        box.LineBox(-10, -10, -2, -2, BLUE);
+        QCOMPARE(box.Point(0, 2), int64_t{GREY});
+        QCOMPARE(box.Point(19, 2), int64_t{GREY});
         QCOMPARE(box.Point(-1, 0), int64_t{-1});
         QCOMPARE(box.Point(20, 0), int64_t{-1});
     }

@@ -1,5 +1,6 @@
 #include "platform/ui/PictureBox.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -32,6 +33,15 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void PictureBox::SetSize(int w, int h) {
+    resize(w, h);
+    // A hidden widget hears of its new size only when shown; the layout code needs it now.
+    if (!testAttribute(Qt::WA_PendingResizeEvent)) return;
+    setAttribute(Qt::WA_PendingResizeEvent, false);
+    QResizeEvent event(size(), QSize());
+    QCoreApplication::sendEvent(this, &event);
+}
+
 void PictureBox::SetBorder(bool on) {
     bordered = on;
     update();
@@ -57,11 +67,13 @@ QImage PictureBox::Image() const { return Canvas().copy(); }
 QImage& PictureBox::Canvas() const {
     const QSize size(ScaleWidth(), ScaleHeight());
     if (canvas.size() != size) {
+        // New area shows the back colour and the background picture, as after Cls.
         QImage grown(size, QImage::Format_RGB32);
         grown.fill(ui::ColorFromBgr(backColor));
-        if (!canvas.isNull()) {
+        if (!grown.isNull()) {
             QPainter painter(&grown);
-            painter.drawImage(0, 0, canvas);
+            if (!background.isNull()) painter.drawImage(0, 0, background);
+            if (!canvas.isNull()) painter.drawImage(0, 0, canvas);
         }
         canvas = std::move(grown);
     }
@@ -123,6 +135,7 @@ void PictureBox::FillBox(double x1, double y1, double x2, double y2, uint32_t bg
     const int right = std::min(image.width() - 1, std::max(Whole(x1), Whole(x2)));
     const int top = std::max(0, std::min(Whole(y1), Whole(y2)));
     const int bottom = std::min(image.height() - 1, std::max(Whole(y1), Whole(y2)));
+    if (left > right || top > bottom) return;
     const QRgb rgb = ui::ColorFromBgr(bgr).rgb();
     for (int y = top; y <= bottom; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));

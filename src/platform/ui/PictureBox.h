@@ -17,6 +17,8 @@ public:
 
     explicit PictureBox(QWidget* parent = nullptr);
 
+    // Sizes the box and runs its Resize handling at once, also while the box is hidden.
+    void SetSize(int width, int height);
     void SetBorder(bool bordered);
     bool Border() const { return bordered; }
     int Inset() const { return bordered ? BORDER : 0; }
