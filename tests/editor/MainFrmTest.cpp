@@ -5,6 +5,7 @@
 
 #include "ScriptedDialogs.h"
 #include "TestFolder.h"
+#include "core/BusyIndicator.h"
 #include "core/Settings.h"
 #include "core/SongModel.h"
 #include "editor/MainFrm.h"
@@ -198,6 +199,35 @@ private slots:
         QCOMPARE(PaintedCells(1), Range(80, 110));
         window->TrackPic_MouseMove(1, 0, -600, TrackY(*window, 1));
         QCOMPARE(PaintedCells(1), Range(1, 110));
+    }
+
+    void mouseOnTheGridPaintsThroughItsHandlers() {
+        Open();
+        const QPoint press(CellX(*window, 7), TrackY(*window, 2));
+        QTest::mousePress(window->TrackPic, Qt::LeftButton, Qt::NoModifier, press);
+        QTest::mouseMove(window->TrackPic, press + QPoint(30, 0));
+        QTest::mouseRelease(window->TrackPic, Qt::LeftButton, Qt::NoModifier, press + QPoint(30, 0));
+        QCOMPARE(PaintedCells(2), Range(7, 17));
+        QVERIFY(!window->Painting);
+        QTest::mouseClick(window->EraserBtn, Qt::LeftButton);
+        QCOMPARE(window->PaintTool, int32_t{CELL_ERASER});
+        QCOMPARE(window->TrackPic->cursor().pixmap().toImage(),
+                 window->EraserBtn->MouseIcon().pixmap().toImage());
+    }
+
+    void busyWorkShowsProgressPanelAndHourglass() {
+        Open();
+        {
+            BusyScope outer;
+            BusyScope inner;
+            QVERIFY(window->ProgressPic->isVisible());
+            QCOMPARE(window->ProgressLbl->text(), QString("Please wait, Now working..."));
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            QDir().mkpath(ZUBI_SCREENSHOT_DIR);
+            QVERIFY(window->grab().save(QString(ZUBI_SCREENSHOT_DIR) + "/busy.png"));
+        }
+        QVERIFY(window->ProgressPic->isHidden());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
     void eraserMarksCellsButLooksUnpainted() {
