@@ -24,9 +24,7 @@ constexpr int MIN_INNER_HEIGHT = 300;
 constexpr int PLAY_MARKER_WIDTH = 3;
 constexpr int CELL_CURSOR_HEIGHT = 32;
 
-int Whole(double value) { return static_cast<int>(RoundHalfEven(value)); }
-
-int PixelsOfTwips(int twips) { return Whole(static_cast<double>(twips) / ui::TWIPS_PER_PIXEL); }
+int PixelsOfTwips(int twips) { return ui::RoundToPixel(static_cast<double>(twips) / ui::TWIPS_PER_PIXEL); }
 
 int StateNumber(Qt::WindowStates states) {
     if (states & Qt::WindowMinimized) return 1;
@@ -211,8 +209,8 @@ void MainFrm::StatusFramePic_Resize() {
 
 void MainFrm::MainTitleImb_MouseDown(int, int, float X, float Y) {
     TitleDragging = true;
-    DragStartX = Whole(X);
-    DragStartY = Whole(Y);
+    DragStartX = ui::RoundToPixel(X);
+    DragStartY = ui::RoundToPixel(Y);
 }
 
 void MainFrm::MainTitleImb_MouseMove(int, int, float X, float Y) {
@@ -234,8 +232,8 @@ void MainFrm::MainTitlePic_MouseUp(int, int, float, float) { TitleDragging = fal
 // The drag start stays put: the pointer keeps its place on the picture, which moves with the window.
 void MainFrm::DragWindowBy(float X, float Y) {
     if (!TitleDragging) return;
-    const int dx = Whole((X - DragStartX) * ui::TWIPS_PER_PIXEL);
-    const int dy = Whole((Y - DragStartY) * ui::TWIPS_PER_PIXEL);
+    const int dx = ui::RoundToPixel((X - DragStartX) * ui::TWIPS_PER_PIXEL);
+    const int dy = ui::RoundToPixel((Y - DragStartY) * ui::TWIPS_PER_PIXEL);
     const QPoint corner = frameGeometry().topLeft();
     move(corner.x() + PixelsOfTwips(dx), corner.y() + PixelsOfTwips(dy));
 }

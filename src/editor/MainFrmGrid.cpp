@@ -5,7 +5,7 @@
 #include <random>
 
 #include "core/SongModel.h"
-#include "core/TextRuntime.h"
+#include "editor/GridGeometry.h"
 #include "editor/MainFrm.h"
 #include "platform/ui/UiUnits.h"
 
@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr int HEADER = 20;
-constexpr int ROW = 46;
-constexpr int CELL = 3;
 constexpr int STRIP_HEIGHT = 42;
 constexpr int RUN_HEIGHT = 32;
 constexpr int RULER_CELLS = 8;
@@ -30,10 +27,6 @@ constexpr int BACKGROUND_STEP_Y = 200;
 constexpr int BACKGROUND_SHIFT = 75;
 
 std::optional<uint32_t> backgroundSeed;
-
-int Whole(double value) { return static_cast<int>(RoundHalfEven(value)); }
-
-int RowTop(int row) { return HEADER + ROW * row; }
 
 // Rows of a kind other than music or recorded get the music strip, so nothing reads past the strips.
 std::size_t StripIndex(int32_t kind) { return kind == TRACK_RECORDED ? 1 : 0; }
@@ -79,8 +72,9 @@ void MainFrm::DrawRuler(int rowTop, int lastCell) {
     bool light = true;
     for (int c = 1; c <= lastCell + RULER_CELLS; c += RULER_CELLS) {
         if (c > LeftCell - 10) {
-            TrackPic->FillBox(CELL * (c - LeftCell), rowTop - 2, CELL * (c + RULER_CELLS - LeftCell),
-                              rowTop + 1, light ? WHITE : LIGHT_GREY);
+            TrackPic->FillBox(grid::CELL * (c - LeftCell), rowTop - 2,
+                              grid::CELL * (c + RULER_CELLS - LeftCell), rowTop + 1,
+                              light ? WHITE : LIGHT_GREY);
         }
         light = !light;
     }
@@ -105,12 +99,12 @@ void MainFrm::DrawPaintedRuns(const int32_t& TrackNo, int rowTop, int lastCell) 
         if (s > lastCell || e < LeftCell) continue;
         e = std::min(e, lastCell);
         // Tiles start at the run's first cell, even out of view, so the pattern holds still while scrolling.
-        int x = CELL * (s - LeftCell);
-        const int xEnd = CELL * (e - LeftCell + 1);
+        int x = grid::CELL * (s - LeftCell);
+        const int xEnd = grid::CELL * (e - LeftCell + 1);
         do {
             const int tile = x + w > xEnd ? xEnd - x : w;
             if (x + w >= 0) {
-                TrackPic->PaintPicture(picture, x, rowTop + 7, tile, RUN_HEIGHT, 0, 0,
+                TrackPic->PaintPicture(picture, x, rowTop + grid::RUN_OFFSET, tile, RUN_HEIGHT, 0, 0,
                                        static_cast<double>(picture.width()) * tile / w, picture.height());
             }
             x += w;
@@ -121,16 +115,16 @@ void MainFrm::DrawPaintedRuns(const int32_t& TrackNo, int rowTop, int lastCell) 
 void MainFrm::DrawTrackOne(const int32_t& TrackNo) {
     const int r = TrackNo - TopTrack;
     if (r < 0) return;
-    VisibleRows = Whole(static_cast<double>(TrackTitlePic->ScaleHeight()) / ROW);
+    VisibleRows = ui::RoundToPixel(static_cast<double>(TrackTitlePic->ScaleHeight()) / grid::ROW);
     if (r > VisibleRows) return;
-    const int rt = RowTop(r);
+    const int rt = grid::RowTop(r);
     const TrackInfo& track = CurrentSong.Tracks[TrackNo];
     const QImage& strip = TrackBlankPic[StripIndex(track.Kind)];
 
     DrawRowStrip(TrackTitlePic, strip, rt, TrackTitlePic->ScaleWidth());
     if (track.Kind == TRACK_RECORDED) {
         DrawRaisedBox(5, rt + 5, 80, rt + 40);
-        TrackTitlePic->PaintPicture(RecordButtonPic, 7, rt + 7, 73, 32);
+        TrackTitlePic->PaintPicture(RecordButtonPic, 7, rt + grid::RUN_OFFSET, 73, 32);
     } else if (track.Kind == TRACK_MUSIC) {
         DrawRaisedBox(5, rt + 5, 40, rt + 40);
         TrackTitlePic->PaintPicture(ImageOf(track.Beat.Picture), 7, rt + 7, 32, 32);
@@ -144,7 +138,7 @@ void MainFrm::DrawTrackOne(const int32_t& TrackNo) {
     TrackTitlePic->PaintPicture(PlayPic, 112, rt + 7, PlayPic.width(), PlayPic.height());
 
     DrawRowStrip(TrackPic, strip, rt, TrackPic->width());
-    const int lastCell = Whole(static_cast<double>(TrackPic->width()) / CELL + LeftCell);
+    const int lastCell = ui::RoundToPixel(static_cast<double>(TrackPic->width()) / grid::CELL + LeftCell);
     DrawRuler(rt, lastCell);
     DrawPaintedRuns(TrackNo, rt, lastCell);
 }
@@ -158,7 +152,7 @@ void MainFrm::DrawTracksAll() {
     const int32_t tracks = CurrentSong.NumTracks;
     for (int32_t t = 1; t <= tracks; ++t) DrawTrackOne(t);
 
-    const int d = CurrentSong.NumTracks - (TrackPic->height() / ROW - 2);
+    const int d = CurrentSong.NumTracks - (TrackPic->height() / grid::ROW - 2);
     if (d <= 1) {
         TrackVScroll->SetMax(1);
         TrackVScroll->setEnabled(false);
@@ -166,10 +160,10 @@ void MainFrm::DrawTracksAll() {
         TrackVScroll->setEnabled(true);
         TrackVScroll->SetMax(d);
     }
-    TrackHScroll->SetMax(
-        std::max(2, CurrentSong.NumCells - Whole(static_cast<double>(TrackPic->width()) / CELL) + 2));
+    TrackHScroll->SetMax(std::max(
+        2, CurrentSong.NumCells - ui::RoundToPixel(static_cast<double>(TrackPic->width()) / grid::CELL) + 2));
 
-    const int addTop = RowTop(CurrentSong.NumTracks - TopTrack + 1) + 4;
+    const int addTop = grid::RowTop(CurrentSong.NumTracks - TopTrack + 1) + 4;
     TrackTitlePic->PlaceChild(TrackAddBtn, TrackAddBtn->x() - TrackTitlePic->Inset(), addTop);
     TrackTitlePic->PlaceChild(TrackAddRecBtn, TrackAddRecBtn->x() - TrackTitlePic->Inset(), addTop);
     HideTrackButtons();
@@ -178,15 +172,15 @@ void MainFrm::DrawTracksAll() {
 
 bool MainFrm::HitTestGrid(const float& X, const float& Y, int32_t& track, int32_t& cell) {
     bool result = true;
-    track = static_cast<int32_t>(std::floor((Y - HEADER) / ROW)) + TopTrack;
-    cell = Whole(X / CELL) + LeftCell;
-    const int last = Whole(static_cast<double>(TrackPic->width()) / CELL + LeftCell);
+    track = static_cast<int32_t>(std::floor((Y - grid::HEADER) / grid::ROW)) + TopTrack;
+    cell = ui::RoundToPixel(X / grid::CELL) + LeftCell;
+    const int last = ui::RoundToPixel(static_cast<double>(TrackPic->width()) / grid::CELL + LeftCell);
     if (cell < LeftCell || cell > last) result = false;
     if (track > CurrentSong.NumTracks || track <= 0) {
         result = false;
     } else {
         const int r = track - TopTrack;
-        if (r > static_cast<double>(TrackPic->height()) / ROW || r < 0) result = false;
+        if (r > static_cast<double>(TrackPic->height()) / grid::ROW || r < 0) result = false;
     }
     return result;
 }
@@ -212,7 +206,7 @@ void MainFrm::BuildGridBackground() {
         std::mt19937 generator(backgroundSeed.value_or(
             static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
         std::uniform_real_distribution<double> rnd(0.0, 1.0);
-        auto draw = [&] { return Whole(n * rnd(generator)); };
+        auto draw = [&] { return ui::RoundToPixel(n * rnd(generator)); };
         QPainter painter(&HiddenPic);
         int shift = BACKGROUND_SHIFT;
         for (int y = 0; y <= sh; y += BACKGROUND_STEP_Y) {
@@ -221,8 +215,9 @@ void MainFrm::BuildGridBackground() {
                 if (used[k]) k = draw();
                 used[k] = true;
                 const QImage& picture = BackImg[k];
-                painter.drawImage(x + shift + Whole((BACKGROUND_STEP_X - picture.width()) / 2.0),
-                                  y + Whole((BACKGROUND_STEP_Y - picture.height()) / 2.0), picture);
+                painter.drawImage(x + shift + ui::RoundToPixel((BACKGROUND_STEP_X - picture.width()) / 2.0),
+                                  y + ui::RoundToPixel((BACKGROUND_STEP_Y - picture.height()) / 2.0),
+                                  picture);
             }
             shift = -shift;
         }

@@ -3,18 +3,15 @@
 #include "core/Helpers.h"
 #include "core/SongModel.h"
 #include "core/TextRuntime.h"
+#include "editor/GridGeometry.h"
 #include "editor/MainFrm.h"
+#include "platform/ui/UiUnits.h"
 
 // Painting cells with the brush or eraser, the cell cursor, and the scroll bars over the grid.
 
 namespace {
 
 constexpr int LEFT_BUTTON = 1;
-constexpr int HEADER = 20;
-constexpr int ROW = 46;
-constexpr int CELL = 3;
-
-int Whole(double value) { return static_cast<int>(RoundHalfEven(value)); }
 
 }  // namespace
 
@@ -38,8 +35,8 @@ void MainFrm::TrackPic_MouseDown(int Button, int, float X, float Y) {
     CurrentSong.SongWaveValid = false;
     SongModified = true;
     DrawTrackOne(t);
-    TrackPic->RefreshRows(HEADER + ROW * (t - TopTrack) - 2, ROW);
-    PaintY = Whole(Y);
+    TrackPic->RefreshRows(grid::RowTop(t - TopTrack) - 2, grid::ROW);
+    PaintY = ui::RoundToPixel(Y);
     PaintTrack = t;
     PaintCell = c;
     Painting = true;
@@ -54,11 +51,11 @@ void MainFrm::TrackPic_MouseMove(int, int, float X, float Y) {
         ShowHint("Music tracks, use the paint brush and eraser to draw here");
         TrackMouPosLbl->SetCaption(QString::fromStdString(StrNumber(c)));
         const int r = (Painting ? PaintTrack : t) - TopTrack;
-        TrackLocatShp->move(CELL * (c - LeftCell), TrackLocatShp->y());
-        if (r < 0 || r > static_cast<double>(TrackPic->height()) / ROW) {
+        TrackLocatShp->move(grid::CELL * (c - LeftCell), TrackLocatShp->y());
+        if (r < 0 || r > static_cast<double>(TrackPic->height()) / grid::ROW) {
             CursorShown = false;
         } else {
-            TrackLocatShp->move(TrackLocatShp->x(), HEADER + ROW * r + 7);
+            TrackLocatShp->move(TrackLocatShp->x(), grid::RowTop(r) + grid::RUN_OFFSET);
             CursorShown = true;
         }
     } else {
@@ -75,7 +72,7 @@ void MainFrm::TrackPic_MouseMove(int, int, float X, float Y) {
     for (int32_t i = std::min(PaintCell, e); i <= std::max(PaintCell, e); ++i) cells[i] = PaintTool;
     CurrentSong.Tracks[PaintTrack].RenderedValid = false;
     DrawTrackOne(PaintTrack);
-    TrackPic->RefreshRows(HEADER + ROW * (PaintTrack - TopTrack) - 2, ROW);
+    TrackPic->RefreshRows(grid::RowTop(PaintTrack - TopTrack) - 2, grid::ROW);
 }
 
 void MainFrm::TrackPic_MouseUp(int, int, float, float) { Painting = false; }

@@ -299,6 +299,21 @@ private slots:
         }
     }
 
+    void thumbDragRedrawsAsItMoves() {
+        SetSong(12, 640);
+        Open();
+        window->TrackPic_MouseMove(0, 0, CellX(*window, 12), TrackY(*window, 2));
+        QVERIFY(window->TrackLocatShp->isVisible());
+        window->TrackVScroll->setSliderDown(true);
+        window->TrackVScroll->setSliderPosition(4);
+        QCOMPARE(window->TopTrack, 4);
+        QVERIFY(window->TrackLocatShp->isHidden());
+        window->TrackVScroll->setSliderPosition(6);
+        QCOMPARE(window->TopTrack, 6);
+        window->TrackVScroll->setSliderDown(false);
+        QCOMPARE(window->TopTrack, 6);
+    }
+
     void lowerMaximumPullsViewBack() {
         Open();
         window->TrackHScroll->SetValue(300);

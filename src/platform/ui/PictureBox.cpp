@@ -7,12 +7,9 @@
 #include <cstdlib>
 #include <utility>
 
-#include "core/TextRuntime.h"
 #include "platform/ui/UiUnits.h"
 
 namespace {
-
-int Whole(double value) { return static_cast<int>(RoundHalfEven(value)); }
 
 QPainter::CompositionMode ModeOf(PictureBox::RasterOp op) {
     switch (op) {
@@ -100,8 +97,8 @@ void PictureBox::SetPixel(int x, int y, QRgb rgb) {
 void PictureBox::Line(double x1, double y1, double x2, double y2, uint32_t bgr) {
     Canvas();
     const QRgb rgb = ui::ColorFromBgr(bgr).rgb();
-    int x = Whole(x1), y = Whole(y1);
-    const int xEnd = Whole(x2), yEnd = Whole(y2);
+    int x = ui::RoundToPixel(x1), y = ui::RoundToPixel(y1);
+    const int xEnd = ui::RoundToPixel(x2), yEnd = ui::RoundToPixel(y2);
     const int dx = std::abs(xEnd - x), dy = -std::abs(yEnd - y);
     const int sx = x < xEnd ? 1 : -1, sy = y < yEnd ? 1 : -1;
     int error = dx + dy;
@@ -121,8 +118,10 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, uint32_t bgr) 
 }
 
 void PictureBox::LineBox(double x1, double y1, double x2, double y2, uint32_t bgr) {
-    const int left = std::min(Whole(x1), Whole(x2)), right = std::max(Whole(x1), Whole(x2));
-    const int top = std::min(Whole(y1), Whole(y2)), bottom = std::max(Whole(y1), Whole(y2));
+    const int left = std::min(ui::RoundToPixel(x1), ui::RoundToPixel(x2)),
+              right = std::max(ui::RoundToPixel(x1), ui::RoundToPixel(x2));
+    const int top = std::min(ui::RoundToPixel(y1), ui::RoundToPixel(y2)),
+              bottom = std::max(ui::RoundToPixel(y1), ui::RoundToPixel(y2));
     FillBox(left, top, right, top, bgr);
     FillBox(left, bottom, right, bottom, bgr);
     FillBox(left, top, left, bottom, bgr);
@@ -131,10 +130,10 @@ void PictureBox::LineBox(double x1, double y1, double x2, double y2, uint32_t bg
 
 void PictureBox::FillBox(double x1, double y1, double x2, double y2, uint32_t bgr) {
     QImage& image = Canvas();
-    const int left = std::max(0, std::min(Whole(x1), Whole(x2)));
-    const int right = std::min(image.width() - 1, std::max(Whole(x1), Whole(x2)));
-    const int top = std::max(0, std::min(Whole(y1), Whole(y2)));
-    const int bottom = std::min(image.height() - 1, std::max(Whole(y1), Whole(y2)));
+    const int left = std::max(0, std::min(ui::RoundToPixel(x1), ui::RoundToPixel(x2)));
+    const int right = std::min(image.width() - 1, std::max(ui::RoundToPixel(x1), ui::RoundToPixel(x2)));
+    const int top = std::max(0, std::min(ui::RoundToPixel(y1), ui::RoundToPixel(y2)));
+    const int bottom = std::min(image.height() - 1, std::max(ui::RoundToPixel(y1), ui::RoundToPixel(y2)));
     if (left > right || top > bottom) return;
     const QRgb rgb = ui::ColorFromBgr(bgr).rgb();
     for (int y = top; y <= bottom; ++y) {
@@ -146,13 +145,13 @@ void PictureBox::FillBox(double x1, double y1, double x2, double y2, uint32_t bg
 
 void PictureBox::PSet(double x, double y, uint32_t bgr) {
     Canvas();
-    SetPixel(Whole(x), Whole(y), ui::ColorFromBgr(bgr).rgb());
+    SetPixel(ui::RoundToPixel(x), ui::RoundToPixel(y), ui::ColorFromBgr(bgr).rgb());
     update();
 }
 
 int64_t PictureBox::Point(double x, double y) {
     const QImage& image = Canvas();
-    const int px = Whole(x), py = Whole(y);
+    const int px = ui::RoundToPixel(x), py = ui::RoundToPixel(y);
     if (px < 0 || py < 0 || px >= image.width() || py >= image.height()) return -1;
     return ui::BgrFromColor(QColor(image.pixel(px, py)));
 }
@@ -164,8 +163,9 @@ void PictureBox::PaintPicture(const QImage& picture, double x, double y, double 
     if (srcHeight <= 0) srcHeight = picture.height() - srcY;
     QPainter painter(&Canvas());
     painter.setCompositionMode(ModeOf(op));
-    painter.drawImage(QRectF(Whole(x), Whole(y), Whole(width), Whole(height)), picture,
-                      QRectF(srcX, srcY, srcWidth, srcHeight));
+    painter.drawImage(
+        QRectF(ui::RoundToPixel(x), ui::RoundToPixel(y), ui::RoundToPixel(width), ui::RoundToPixel(height)),
+        picture, QRectF(srcX, srcY, srcWidth, srcHeight));
     update();
 }
 
@@ -176,7 +176,8 @@ void PictureBox::Print(const QString& text) {
     painter.setFont(printed);
     painter.setPen(ui::ColorFromBgr(foreColor));
     const QFontMetrics metrics(printed);
-    painter.drawText(QPointF(Whole(CurrentX), Whole(CurrentY) + metrics.ascent()), text);
+    painter.drawText(QPointF(ui::RoundToPixel(CurrentX), ui::RoundToPixel(CurrentY) + metrics.ascent()),
+                     text);
     CurrentX = 0;
     CurrentY += metrics.height();
     update();

@@ -6,8 +6,11 @@
 #include <cmath>
 
 #include "core/Picture.h"
+#include "core/TextRuntime.h"
 
 namespace ui {
+
+int RoundToPixel(double value) { return static_cast<int>(RoundHalfEven(value)); }
 
 QColor ColorFromBgr(uint32_t bgr) { return QColor::fromRgb(RgbFromBgr(bgr & 0xFFFFFF)); }
 

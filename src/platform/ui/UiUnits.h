@@ -14,6 +14,9 @@ namespace ui {
 
 inline constexpr int TWIPS_PER_PIXEL = 15;
 
+// Fractional positions round half to even, the same way everywhere.
+int RoundToPixel(double value);
+
 QColor ColorFromBgr(uint32_t bgr);
 uint32_t BgrFromColor(const QColor& color);
 
