@@ -29,6 +29,7 @@ private slots:
         const std::unique_ptr<MainFrm> window = Main();
         QVERIFY(window != nullptr);
         QVERIFY(dialogs.AllAnswered());
+        QCOMPARE(dialogs.Asked().size(), std::size_t{1});
         for (const char* sub : {"Zubi", "Zubi/Beats", "Zubi/Stars", "Zubi/Songs"}) {
             QVERIFY2(std::filesystem::is_directory(folder.File(sub)), sub);
         }
@@ -55,6 +56,7 @@ private slots:
                              "\r\nPlease install the program in a folder you can write to.");
         QVERIFY(Main() == nullptr);
         QVERIFY(dialogs.AllAnswered());
+        QCOMPARE(dialogs.Asked().size(), std::size_t{1});
         QVERIFY(!std::filesystem::exists(missing));
     }
 
@@ -81,6 +83,7 @@ private slots:
         QCOMPARE(CurrentSong.Title, std::string("Beautiful Song"));
         QCOMPARE(SongFileName, std::string("Beautiful Song"));
         QCOMPARE(window->windowTitle(), QString("Quorvel Zubi Composer - [Beautiful Song]"));
+        QVERIFY(dialogs.Asked().empty());
     }
 
     void failedSampleSongLeavesNewSongWithoutFileName() {
@@ -96,6 +99,7 @@ private slots:
         dialogs.ExpectMsgBox("Error Opening sample song file\r\ndisk went away");
         LoadSampleSong(*window, [](const std::string&) { throw std::runtime_error("disk went away"); });
         QVERIFY(dialogs.AllAnswered());
+        QCOMPARE(dialogs.Asked().size(), std::size_t{1});
         QVERIFY(SongFileName.empty());
     }
 };

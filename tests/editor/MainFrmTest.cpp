@@ -57,6 +57,7 @@ class MainFrmTest : public QObject {
     std::unique_ptr<TestFolder> folder;
     std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<MainFrm> window;
+    std::size_t scriptedQuestions = 0;
 
     void Open() {
         window = std::make_unique<MainFrm>();
@@ -87,6 +88,7 @@ private slots:
     void init() {
         folder = std::make_unique<TestFolder>();
         dialogs = std::make_unique<ScriptedDialogs>();
+        scriptedQuestions = 0;
         ResetSongModel();
         NewSong();
         MainFrm::SetBackgroundSeed(7);
@@ -95,6 +97,7 @@ private slots:
     void cleanup() {
         window.reset();
         QVERIFY2(dialogs->AllAnswered(), "a scripted question was never asked");
+        QCOMPARE(dialogs->Asked().size(), scriptedQuestions);
         dialogs.reset();
         folder.reset();
         MainFrm::SetBackgroundSeed(std::nullopt);
@@ -474,6 +477,7 @@ private slots:
         CurrentSong.Title = "My Tune";
         PaintStroke(1, {4, 9});
         const QImage grid = window->TrackPic->Image();
+        ++scriptedQuestions;
         dialogs->ExpectMsgBox(
             "Your song is changed, you need to save it\r\nMy Tune\r\nClose with out saving?", "",
             platform::ANSWER_NO);

@@ -109,6 +109,18 @@ private slots:
         QCOMPARE(box.Point(24, 1), int64_t{GREY});
     }
 
+    void emptyBoxTakesDrawingWithoutHarm() {
+        PictureBox box;
+        box.resize(0, 0);
+        box.Cls();
+        box.PaintPicture(Filled(4, 4, BLUE), 0, 0, 4, 4);
+        box.Print("x");
+        box.FillBox(0, 0, 3, 3, BLUE);
+        box.Line(0, 0, 3, 3, BLUE);
+        QCOMPARE(box.Point(0, 0), int64_t{-1});
+        QVERIFY(box.Image().isNull());
+    }
+
     void drawingSurvivesHidingAndGrowing() {
         PictureBox box;
         box.resize(10, 10);

@@ -158,7 +158,7 @@ int64_t PictureBox::Point(double x, double y) {
 
 void PictureBox::PaintPicture(const QImage& picture, double x, double y, double width, double height,
                               double srcX, double srcY, double srcWidth, double srcHeight, RasterOp op) {
-    if (picture.isNull()) return;
+    if (picture.isNull() || Canvas().isNull()) return;
     if (srcWidth <= 0) srcWidth = picture.width() - srcX;
     if (srcHeight <= 0) srcHeight = picture.height() - srcY;
     QPainter painter(&Canvas());
@@ -170,6 +170,7 @@ void PictureBox::PaintPicture(const QImage& picture, double x, double y, double 
 }
 
 void PictureBox::Print(const QString& text) {
+    if (Canvas().isNull()) return;
     QFont printed = font();
     printed.setStyleStrategy(QFont::NoAntialias);
     QPainter painter(&Canvas());
