@@ -65,7 +65,7 @@ QFont SansFont(int pixelSize, bool bold) {
 }
 
 void FittedText(QPainter& painter, const QRectF& box, const QString& text, QFont font, const QColor& colour) {
-    for (int size = static_cast<int>(box.height()); size > 6; --size) {
+    for (int size = font.pixelSize(); size > 6; --size) {
         font.setPixelSize(size);
         const QFontMetricsF metrics(font);
         if (metrics.horizontalAdvance(text) <= box.width() && metrics.capHeight() * 1.35 <= box.height()) {

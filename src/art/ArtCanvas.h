@@ -46,7 +46,7 @@ QBrush Glossy(const QColor& base);
 QFont ComicFont(int pixelSize, bool bold = true);
 QFont SansFont(int pixelSize, bool bold = true);
 
-// The largest text of the font's family that fits the box, centred in it.
+// The text centred in the box, in the font's own size or smaller where it would not fit.
 void FittedText(QPainter& painter, const QRectF& box, const QString& text, QFont font, const QColor& colour);
 // A rounded panel with a soft gradient, a dark rim and a shine along its top.
 void GlossyPanel(QPainter& painter, const QRectF& rect, qreal radius, const QColor& base);

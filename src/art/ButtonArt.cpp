@@ -23,8 +23,8 @@ void DrawQuestionBadge(QPainter& painter, const QRectF& box, const QColor& colou
 QImage WordButton(int width, Shape icon, const QColor& colour, const QString& word) {
     Canvas canvas(width, 32);
     QPainter& painter = canvas.Paint();
-    icon(painter, QRectF(1, 1, 30, 30), colour);
-    FittedText(painter, QRectF(32, 3, width - 33, 26), word, ComicFont(17), CAPTION_BLUE);
+    icon(painter, QRectF(1, 2, 28, 28), colour);
+    FittedText(painter, QRectF(30, 3, width - 30, 26), word, ComicFont(15), CAPTION_BLUE);
     return canvas.Take();
 }
 

@@ -4,6 +4,7 @@
 
 namespace art {
 
+// Button pictures, the paint tools and their pointers, and the small pictures of a track row.
 ArtEntries ButtonArtEntries();
 
 }  // namespace art

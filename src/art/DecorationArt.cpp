@@ -2,6 +2,7 @@
 
 #include <QSize>
 #include <algorithm>
+#include <cmath>
 
 #include "art/ArtCanvas.h"
 #include "art/FunShapes.h"
@@ -29,8 +30,8 @@ QImage Compose(QSize size, int variant) {
     const bool wide = size.width() >= size.height();
     const qreal along = wide ? size.width() : size.height();
     const qreal across = wide ? size.height() : size.width();
-    const qreal side = across * 0.82;
-    const int count = std::clamp(static_cast<int>(along / (side * 1.1)), 1, 3);
+    const int count = std::clamp(static_cast<int>(std::lround(along / (across * 0.86))), 1, 3);
+    const qreal side = std::min(across * 0.82, along / count * 0.95);
     const qreal sparkle = side * 0.3;
     DrawStar(painter, QRectF(1, 1, sparkle, sparkle), PALETTE[(variant + 2) % PALETTE_COUNT]);
     DrawStar(painter, QRectF(size.width() - sparkle - 1, size.height() - sparkle - 1, sparkle, sparkle),

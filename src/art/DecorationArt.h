@@ -4,6 +4,7 @@
 
 namespace art {
 
+// The tool-bar decorations and the pictures scattered behind the track grid.
 ArtEntries DecorationArtEntries();
 
 }  // namespace art

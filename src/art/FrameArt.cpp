@@ -104,18 +104,20 @@ QImage ToolBarBackground(int) {
     for (int line = 0; line < 5; ++line) {
         painter.drawLine(QPointF(0, 64 + line * 9), QPointF(WIDTH, 64 + line * 9));
     }
-    painter.setOpacity(0.35);
+    painter.setOpacity(0.55);
     for (int x = 30; x < WIDTH; x += 95) {
-        const qreal lift = (x / 95 % 4) * 6.0;
-        DrawNote(painter, QRectF(x, 50 - lift, 22, 40), TITLE_COLOURS[(x / 95) % TITLE_COLOUR_COUNT]);
+        const int step = x / 95;
+        DrawNote(painter, QRectF(x, 49 - (step % 4) * 4.5, 22, 40),
+                 TITLE_COLOURS[step % TITLE_COLOUR_COUNT].lighter(150));
     }
-    painter.setOpacity(0.8);
+    painter.setOpacity(1.0);
+    const QColor twinkles[] = {QColor(255, 235, 80), QColor(255, 255, 235), QColor(255, 190, 230),
+                               QColor(170, 230, 255)};
     QRandomGenerator sprinkle(2024);
     for (int star = 0; star < 70; ++star) {
-        const qreal size = 5 + sprinkle.bounded(7);
+        const qreal size = 5 + sprinkle.bounded(8);
         const QPointF at(sprinkle.bounded(WIDTH), sprinkle.bounded(HEIGHT - 10));
-        DrawStar(painter, QRectF(at, QSizeF(size, size)),
-                 TITLE_COLOURS[star % TITLE_COLOUR_COUNT].lighter(130));
+        DrawStar(painter, QRectF(at, QSizeF(size, size)), twinkles[star % 4]);
     }
     return canvas.Take();
 }

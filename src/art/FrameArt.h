@@ -4,6 +4,7 @@
 
 namespace art {
 
+// The window frame: program icon, title, close boxes, tool-bar ground, busy tile, plain pictures, markers.
 ArtEntries FrameArtEntries();
 
 }  // namespace art

@@ -63,10 +63,10 @@ void DrawHeart(QPainter& painter, const QRectF& box, const QColor& colour) {
     painter.drawEllipse(QRectF(18, 18, 14, 10));
 }
 
-void DrawSun(QPainter& painter, const QRectF& box, const QColor& colour) {
+void DrawSun(QPainter& painter, const QRectF& box, const QColor&) {
     UnitBox unit(painter, box);
     painter.setPen(Outline(1.0));
-    painter.setBrush(colour.lighter(110));
+    painter.setBrush(Glossy(QColor(255, 140, 20)));
     painter.drawPolygon(StarPoints(QPointF(50, 50), 50, 32, 12));
     painter.setBrush(Glossy(QColor(255, 215, 40)));
     painter.drawEllipse(QPointF(50, 50), 33, 33);
@@ -76,11 +76,14 @@ void DrawSun(QPainter& painter, const QRectF& box, const QColor& colour) {
 void DrawCloud(QPainter& painter, const QRectF& box, const QColor& colour) {
     UnitBox unit(painter, box);
     QPainterPath cloud;
-    cloud.addEllipse(QRectF(4, 40, 40, 40));
-    cloud.addEllipse(QRectF(22, 18, 46, 50));
-    cloud.addEllipse(QRectF(52, 32, 42, 46));
-    cloud.addRoundedRect(QRectF(16, 56, 70, 26), 12, 12);
-    cloud = cloud.simplified();
+    for (const QRectF& puff : {QRectF(4, 40, 40, 40), QRectF(22, 18, 46, 50), QRectF(52, 32, 42, 46)}) {
+        QPainterPath round;
+        round.addEllipse(puff);
+        cloud = cloud.united(round);
+    }
+    QPainterPath base;
+    base.addRoundedRect(QRectF(16, 56, 70, 26), 12, 12);
+    cloud = cloud.united(base);
     QLinearGradient fill(0, 20, 0, 85);
     fill.setColorAt(0, Qt::white);
     fill.setColorAt(1, colour.lighter(170));

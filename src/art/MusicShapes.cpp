@@ -1,6 +1,8 @@
 #include "art/MusicShapes.h"
 
 #include <QPainterPath>
+#include <QTransform>
+#include <tuple>
 
 #include "art/ArtCanvas.h"
 
@@ -8,12 +10,11 @@ namespace art {
 
 namespace {
 
-void NoteHead(QPainter& painter, QPointF centre, qreal rx, qreal ry) {
-    painter.save();
-    painter.translate(centre);
-    painter.rotate(-22);
-    painter.drawEllipse(QPointF(0, 0), rx, ry);
-    painter.restore();
+// Note heads lean a little, as in handwritten music.
+QPainterPath NoteHead(QPointF centre, qreal rx, qreal ry) {
+    QPainterPath head;
+    head.addEllipse(QPointF(0, 0), rx, ry);
+    return QTransform().translate(centre.x(), centre.y()).rotate(-22).map(head);
 }
 
 // Two crossing sticks above a drum, and the mallets of a xylophone.
@@ -41,15 +42,13 @@ void DrawNote(QPainter& painter, const QRectF& box, const QColor& colour) {
     flag.cubicTo(86, 40, 70, 36, 58, 32);
     flag.closeSubpath();
     note = note.united(flag);
-    QPainterPath head;
-    head.addEllipse(QPointF(36, 80), 22, 15);
-    note = note.united(head);
+    note = note.united(NoteHead(QPointF(37, 80), 22, 15));
     painter.setPen(Outline(1.2));
     painter.setBrush(Glossy(colour));
     painter.drawPath(note);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255, 150));
-    NoteHead(painter, QPointF(30, 75), 7, 4);
+    painter.drawPath(NoteHead(QPointF(30, 76), 7, 4));
 }
 
 void DrawBeamedNotes(QPainter& painter, const QRectF& box, const QColor& colour) {
@@ -64,10 +63,8 @@ void DrawBeamedNotes(QPainter& painter, const QRectF& box, const QColor& colour)
     beam.lineTo(37, 36);
     beam.closeSubpath();
     notes = notes.united(beam);
-    QPainterPath heads;
-    heads.addEllipse(QPointF(25, 82), 19, 13);
-    heads.addEllipse(QPointF(72, 72), 19, 13);
-    notes = notes.united(heads);
+    notes = notes.united(NoteHead(QPointF(26, 82), 19, 13));
+    notes = notes.united(NoteHead(QPointF(73, 72), 19, 13));
     painter.setPen(Outline(1.2));
     painter.setBrush(Glossy(colour));
     painter.drawPath(notes);
@@ -168,15 +165,23 @@ void DrawXylophone(QPainter& painter, const QRectF& box, const QColor&) {
 
 void DrawMaraca(QPainter& painter, const QRectF& box, const QColor& colour) {
     UnitBox unit(painter, box);
-    painter.setPen(Outline(1.2));
-    painter.setBrush(QColor(160, 100, 50));
-    painter.drawRoundedRect(QRectF(44, 52, 12, 44), 6, 6);
-    painter.setBrush(Glossy(colour));
-    painter.drawEllipse(QRectF(18, 2, 64, 60));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 210));
-    for (const QPointF dot : {QPointF(36, 22), QPointF(56, 16), QPointF(64, 36), QPointF(42, 42)}) {
-        painter.drawEllipse(dot, 5, 5);
+    const QColor partner =
+        QColor::fromHsv((colour.hsvHue() + 150) % 360, colour.hsvSaturation(), colour.value());
+    for (const auto& [x, tilt, shell] : {std::tuple(34, -22, partner), std::tuple(66, 22, colour)}) {
+        painter.save();
+        painter.translate(x, 58);
+        painter.rotate(tilt);
+        painter.setPen(Outline(1.1));
+        painter.setBrush(QColor(170, 105, 50));
+        painter.drawRoundedRect(QRectF(-5, -6, 10, 46), 5, 5);
+        painter.setBrush(Glossy(shell));
+        painter.drawEllipse(QRectF(-19, -54, 38, 50));
+        QPen band(QColor(255, 240, 120), 4);
+        band.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(band);
+        const QPointF zigzag[] = {{-16, -30}, {-8, -36}, {0, -30}, {8, -36}, {16, -30}};
+        painter.drawPolyline(zigzag, 5);
+        painter.restore();
     }
 }
 
