@@ -1,9 +1,15 @@
 #include "core/Startup.h"
 
 #include <filesystem>
+#include <fstream>
 
+#include "core/Helpers.h"
 #include "core/Settings.h"
+#include "core/SongModel.h"
 #include "core/TextRuntime.h"
+#include "platform/Dialogs.h"
+#include "platform/Process.h"
+#include "platform/RunTimeError.h"
 #include "platform/System.h"
 
 bool ErrorTrap = false;
@@ -49,6 +55,64 @@ void RecordMemoryInfo() {
     WriteSetting("", "PhyMemoryLoad", std::to_string(status.LoadPercent));
     WriteSetting("", "TotalPhyMemory", std::to_string(status.TotalPhysical));
 }
+
+namespace {
+constexpr const char* UNPACKED_KEY = "ZubiDecompRel1";
+// Not plain "Zubi": that is the name of the library folder beside it, and one folder cannot hold both.
+constexpr const char* UNPACKER_NAME = "Zubi.exe";
+constexpr const char* UNPACKED_MARKER = "Alarm.Wav";
+constexpr int UNPACK_WAIT_MS = 500;
+
+// The marker comes from an archive made on a system that ignores letter case.
+bool FolderHoldsFileNoCase(const std::string& folder, const std::string& name) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string found = entry.path().filename().string();
+        if (EqualsNoCase(found, name) && FileExists(entry.path().string())) return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool ProgramFolderWritable() {
+    const std::filesystem::path probe = std::filesystem::path(AppPath) / ".zubi-write-probe";
+    bool written = false;
+    {
+        std::ofstream out(probe, std::ios::binary);
+        written = out.good() && (out << 'x') && out.flush();
+    }
+    std::error_code ignored;
+    std::filesystem::remove(probe, ignored);
+    return written;
+}
+
+void UnpackSupportFiles() {
+    if (Val(ReadSetting("", UNPACKED_KEY, "0")) == 1) return;
+    const std::string unpacker = AppPath + "/" + UNPACKER_NAME;
+    if (!FileExists(unpacker)) {
+        platform::MsgBox("Some support files are missing\r\nPlease reinstall");
+        return;
+    }
+    platform::ChildProcess process;
+    if (process.Start(unpacker)) {
+        while (process.Wait(UNPACK_WAIT_MS) == platform::ChildProcess::WaitResult::TimedOut) {
+        }
+    }
+    platform::Sleep(UNPACK_WAIT_MS);
+    if (FolderHoldsFileNoCase(BeatFolder, UNPACKED_MARKER)) WriteSetting("", UNPACKED_KEY, "1");
+}
+
+void CreateLibraryFolders() {
+    for (const std::string* folder : {&BaseFolder, &BeatFolder, &StarFolder, &SongFolder}) {
+        std::error_code error;
+        if (std::filesystem::is_directory(*folder, error)) continue;
+        if (!std::filesystem::create_directory(*folder, error) || error) {
+            throw RunTimeError(RunTimeError::PATH_NOT_FOUND, "Path/File access error: " + *folder);
+        }
+    }
+}
+
+void ReadSaveBeatsFlag() { SaveBeatsFlag = Val(ReadSetting("", "SaveBeats", "1")) == 1; }
 
 void ResetStartup() {
     ErrorTrap = false;

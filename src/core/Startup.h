@@ -21,4 +21,14 @@ int64_t FreeDiskBytes();
 void RecordInstallInfo();
 void RecordMemoryInfo();
 
+// True when files can be created in the program folder, where the settings and libraries live.
+bool ProgramFolderWritable();
+// On the first start, runs the support-file unpacker beside the executable and waits for it; the
+// settings remember the unpacking once its marker beat exists.
+void UnpackSupportFiles();
+// Creates BaseFolder and the library folders under it that are missing; a failure throws RunTimeError.
+void CreateLibraryFolders();
+// SaveBeatsFlag from the settings: only the value 1 (or a missing key) counts as on.
+void ReadSaveBeatsFlag();
+
 void ResetStartup();

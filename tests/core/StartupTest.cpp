@@ -1,12 +1,14 @@
-#include "core/Startup.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "ScriptedDialogs.h"
 #include "TestFolder.h"
 #include "core/Settings.h"
+#include "core/SongModel.h"
+#include "core/Startup.h"
 #include "core/TextRuntime.h"
+#include "platform/RunTimeError.h"
 #include "platform/System.h"
 
 namespace {
@@ -61,6 +63,87 @@ TEST_F(StartupTest, DiagnosticsAreRecordedWithFullSizes) {
 TEST_F(StartupTest, FreeDiskOfVanishedTempFolderIsZero) {
     TempFolder = folder.File("gone");
     EXPECT_EQ(FreeDiskBytes(), 0);
+}
+
+class UnpackTest : public StartupTest {
+protected:
+    void SetUp() override {
+        InitPaths();
+        InitLibraryFolders();
+        CreateLibraryFolders();
+    }
+    // An unpacker script that runs for a while and may leave the marker beat at its very end.
+    void WriteUnpacker(const std::string& body) {
+        folder.Write("Zubi.exe", "#!/bin/sh\n" + body + "\n");
+        std::filesystem::permissions(folder.File("Zubi.exe"), std::filesystem::perms::owner_all);
+    }
+    std::string Unpacked() { return ReadSetting("", "ZubiDecompRel1", "absent"); }
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(UnpackTest, DoneBeforeStartsNothingEvenWithoutUnpacker) {
+    WriteSetting("", "ZubiDecompRel1", "1");
+    UnpackSupportFiles();
+    EXPECT_TRUE(dialogs.Asked().empty());
+}
+
+TEST_F(UnpackTest, MissingUnpackerIsReportedAndStartGoesOn) {
+    dialogs.ExpectMsgBox("Some support files are missing\r\nPlease reinstall");
+    UnpackSupportFiles();
+    EXPECT_EQ(Unpacked(), "absent");
+}
+
+TEST_F(UnpackTest, WaitsForUnpackerAndRemembersMarker) {
+    // The marker appears only after a second, later than the half-second pause after the wait.
+    WriteUnpacker("sleep 1\necho x > \"$(dirname \"$0\")/Zubi/Beats/alarm.wav\"");
+    UnpackSupportFiles();
+    EXPECT_EQ(Unpacked(), "1");
+}
+
+TEST_F(UnpackTest, NoMarkerOrNoStartLeavesKeyForNextStart) {
+    WriteUnpacker("exit 0");
+    UnpackSupportFiles();
+    EXPECT_EQ(Unpacked(), "absent");
+    folder.Write("Zubi.exe", "not a program");
+    std::filesystem::permissions(folder.File("Zubi.exe"), std::filesystem::perms::owner_read);
+    UnpackSupportFiles();
+    EXPECT_EQ(Unpacked(), "absent");
+}
+
+TEST_F(StartupTest, LibraryFoldersAreCreatedOnceAndFailureThrows) {
+    InitPaths();
+    InitLibraryFolders();
+    CreateLibraryFolders();
+    CreateLibraryFolders();
+    for (const std::string& f : {BaseFolder, BeatFolder, StarFolder, SongFolder}) {
+        EXPECT_TRUE(std::filesystem::is_directory(f)) << f;
+    }
+    std::filesystem::remove_all(folder.File("Zubi"));
+    folder.Write("Zubi", "a file in the way");
+    EXPECT_THROW(CreateLibraryFolders(), RunTimeError);
+}
+
+TEST_F(StartupTest, ProgramFolderMustTakeFiles) {
+    InitPaths();
+    EXPECT_TRUE(ProgramFolderWritable());
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    folder.Write("plain", "x");
+    AppPath = folder.File("plain");
+    EXPECT_FALSE(ProgramFolderWritable());
+}
+
+TEST_F(StartupTest, SaveBeatsOnlyForOneOrMissing) {
+    const struct {
+        const char* value;
+        bool on;
+    } cases[] = {{nullptr, true}, {"1", true}, {"0", false}, {"yes", false}, {"2", false}};
+    for (const auto& c : cases) {
+        if (c.value != nullptr) WriteSetting("", "SaveBeats", c.value);
+        SaveBeatsFlag = !c.on;
+        ReadSaveBeatsFlag();
+        EXPECT_EQ(SaveBeatsFlag, c.on) << (c.value ? c.value : "missing");
+    }
+    ResetSongModel();
 }
 
 }  // namespace

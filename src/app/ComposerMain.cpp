@@ -1,0 +1,73 @@
+#include "app/ComposerMain.h"
+
+#include "core/Helpers.h"
+#include "core/SongModel.h"
+#include "core/Startup.h"
+#include "editor/MainFrm.h"
+#include "platform/Dialogs.h"
+#include "platform/RunTimeError.h"
+#include "sound/WaveBuffer.h"
+
+namespace {
+
+constexpr const char* SAMPLE_SONG = "Beautiful Song";
+
+void ShowSong(MainFrm& window) {
+    window.DrawTracksAll();
+    window.UpdateSongTitle();
+}
+
+}  // namespace
+
+std::unique_ptr<MainFrm> Main() {
+    ErrorTrap = true;
+    std::unique_ptr<MainFrm> window;
+    try {
+        InitPaths();
+        // Settings and libraries live in the program folder; without writing there nothing would keep.
+        if (!ProgramFolderWritable()) {
+            platform::MsgBox("The program folder cannot be written to:\r\n" + AppPath +
+                             "\r\nPlease install the program in a folder you can write to.");
+            return nullptr;
+        }
+        RecordInstallInfo();
+        RecordMemoryInfo();
+        InitLibraryFolders();
+        WaveSampleRate = 44100;
+        WaveBits = 16;
+        WaveChannels = 2;
+        UnpackSupportFiles();
+        CreateLibraryFolders();
+        NewSong();
+        window = std::make_unique<MainFrm>();
+        SongFileName = "";
+        window->show();
+        ShowSong(*window);
+        ReadSaveBeatsFlag();
+    } catch (const std::exception& error) {
+        platform::MsgBox(DescribeError(error));
+        // A window already on the screen stays for the child to use; before that, start-up ends here.
+        if (window == nullptr || !window->isVisible()) return nullptr;
+    }
+    return window;
+}
+
+void LoadSampleSong(MainFrm& window, const SongLoader& loadSong) {
+    try {
+        const std::string path = SongFolder + SAMPLE_SONG + ".QvSng";
+        if (!FileExists(path)) return;
+        loadSong(path);
+        if (CurrentSong.NumTracks == 0) {
+            // Keep the new song and no file name, so a later save asks for a name instead of
+            // replacing the sample with an empty song.
+            NewSong();
+            SongFileName = "";
+        } else {
+            CurrentSong.Title = SAMPLE_SONG;
+            SongFileName = SAMPLE_SONG;
+        }
+        ShowSong(window);
+    } catch (const std::exception& error) {
+        platform::MsgBox("Error Opening sample song file\r\n" + DescribeError(error));
+    }
+}

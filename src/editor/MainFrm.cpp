@@ -1,0 +1,286 @@
+#include "editor/MainFrm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QSlider>
+#include <algorithm>
+
+#include "core/Helpers.h"
+#include "core/Settings.h"
+#include "core/SongModel.h"
+#include "core/TextRuntime.h"
+#include "editor/MainBusyIndicator.h"
+#include "editor/WindowPlacement.h"
+#include "platform/Dialogs.h"
+#include "platform/ui/Pointers.h"
+#include "platform/ui/UiUnits.h"
+
+namespace {
+
+constexpr const char* SECTION = "MainWindow";
+constexpr uint32_t FORM_BACK = 0x808080;
+constexpr int MIN_INNER_WIDTH = 400;
+constexpr int MIN_INNER_HEIGHT = 300;
+constexpr int PLAY_MARKER_WIDTH = 3;
+constexpr int CELL_CURSOR_HEIGHT = 32;
+
+int PixelsOfTwips(int twips) { return ui::RoundToPixel(static_cast<double>(twips) / ui::TWIPS_PER_PIXEL); }
+
+int StateNumber(Qt::WindowStates states) {
+    if (states & Qt::WindowMinimized) return 1;
+    if (states & Qt::WindowMaximized) return 2;
+    return 0;
+}
+
+}  // namespace
+
+MainFrm::MainFrm(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, ui::ColorFromBgr(FORM_BACK));
+    setPalette(colours);
+    LoadHolders();
+    CreateFramePieces();
+    CreateGridControls();
+    CreateStatusControls();
+    CreateToolBar();
+    ConnectHandlers();
+    SetHintTarget([this](const std::string& text) { StatusLbl->setText(QString::fromStdString(text)); });
+    busyIndicator = std::make_unique<MainBusyIndicator>(*this);
+    SetBusyIndicator(busyIndicator.get());
+    Form_Load();
+}
+
+MainFrm::~MainFrm() {
+    SetBusyIndicator(nullptr);
+    SetHintTarget(nullptr);
+}
+
+void MainFrm::ConnectHandlers() {
+    connect(MainTitleImb, &ImageBox::MouseDown, this, &MainFrm::MainTitleImb_MouseDown);
+    connect(MainTitleImb, &ImageBox::MouseMove, this, &MainFrm::MainTitleImb_MouseMove);
+    connect(MainTitleImb, &ImageBox::MouseUp, this, &MainFrm::MainTitleImb_MouseUp);
+    connect(MainTitlePic, &PictureBox::MouseDown, this, &MainFrm::MainTitlePic_MouseDown);
+    connect(MainTitlePic, &PictureBox::MouseMove, this, &MainFrm::MainTitlePic_MouseMove);
+    connect(MainTitlePic, &PictureBox::MouseUp, this, &MainFrm::MainTitlePic_MouseUp);
+    connect(CloseImg, &ImageBox::Click, this, &QWidget::close);
+    connect(StatusFramePic, &PictureBox::Resize, this, &MainFrm::StatusFramePic_Resize);
+    connect(TrackFramePic, &PictureBox::Resize, this, &MainFrm::TrackFramePic_Resize);
+    connect(TrackFramePic, &PictureBox::MouseMove, this, &MainFrm::TrackFramePic_MouseMove);
+    connect(TrackPic, &PictureBox::MouseDown, this, &MainFrm::TrackPic_MouseDown);
+    connect(TrackPic, &PictureBox::MouseMove, this, &MainFrm::TrackPic_MouseMove);
+    connect(TrackPic, &PictureBox::MouseUp, this, &MainFrm::TrackPic_MouseUp);
+    connect(BrushBtn, &PictureButton::clicked, this, &MainFrm::BrushBtn_Click);
+    connect(EraserBtn, &PictureButton::clicked, this, &MainFrm::EraserBtn_Click);
+    connect(TrackHScroll, &ClassicScrollBar::Change, this, &MainFrm::TrackHScroll_Change);
+    connect(TrackHScroll, &ClassicScrollBar::Scroll, this, &MainFrm::TrackHScroll_Scroll);
+    connect(TrackVScroll, &ClassicScrollBar::Change, this, &MainFrm::TrackVScroll_Change);
+    connect(TrackVScroll, &ClassicScrollBar::Scroll, this, &MainFrm::TrackVScroll_Scroll);
+}
+
+void MainFrm::Form_Load() {
+    Corner1Pic->move(0, 0);
+    MainTitlePic->move(Corner1Pic->x() + Corner1Pic->width() + 2, 0);
+    Corner2Pic->move(Corner2Pic->x(), 0);
+    ControlFramePic->move(0, MainTitlePic->y() + MainTitlePic->height() + 2);
+    TrackPic->move(0, 0);
+    TrackTitlePic->move(0, ControlFramePic->y() + ControlFramePic->height() + 2);
+    TrackFramePic->move(TrackTitlePic->x() + TrackTitlePic->width(), TrackTitlePic->y());
+    TrackVScroll->move(TrackVScroll->x(), TrackTitlePic->y());
+    TrackHScroll->move(TrackFramePic->x(), TrackHScroll->y());
+
+    HelpFramePic->move(HelpBtn->x() + ControlFramePic->x() + 2, ControlFramePic->y());
+    HelpFramePic->hide();
+
+    Corner3Pic->move(0, Corner3Pic->y());
+    StatusFramePic->move(Corner3Pic->x() + Corner3Pic->width() + 2, StatusFramePic->y());
+    ProgressPic->move(0, 0);
+    ProgressPic->hide();
+    ProgressLbl->move(10, ProgressLbl->y());
+
+    PlaceFromSettings();
+
+    TrackPic->setCursor(BrushBtn->MouseIcon());
+    PaintTool = CELL_BRUSH;
+
+    TrackLocatShp->resize(PLAY_MARKER_WIDTH, CELL_CURSOR_HEIGHT);
+    TrackLocatShp->hide();
+    PlayPosImg[1]->resize(PLAY_MARKER_WIDTH, CELL_CURSOR_HEIGHT);
+    PlayPosImg[0]->setGeometry(PlayPosImg[0]->x(), 0, PLAY_MARKER_WIDTH, PlayPosImg[0]->height());
+    PlayPosImg[0]->hide();
+    PlayPosImg[1]->hide();
+
+    StatusLbl->move(10, (StatusFramePic->ScaleHeight() - StatusLbl->height()) / 2);
+
+    const std::pair<QWidget*, int> lefts[] = {{SelBeatBtn, 3},   {BeatTitleLbl, 5},   {SelRecdBtn, 3},
+                                              {SelStarBtn, 43},  {StarTitleLbl, 45},  {TrackDeleteBtn, 84},
+                                              {PlayOneBtn, 108}, {PlayTitleLbl, 110}, {TrackAddRecBtn, 5}};
+    for (const auto& [control, left] : lefts) TrackTitlePic->PlaceChild(control, left, 0);
+    PlayOneBtn->SetPicture(PlayPic);
+    TrackTitlePic->PlaceChild(TrackAddBtn,
+                              TrackAddRecBtn->x() - TrackTitlePic->Inset() + TrackAddRecBtn->width() + 4, 0);
+
+    BuildGridBackground();
+}
+
+void MainFrm::PlaceFromSettings() {
+    FormLoading = true;
+    const QSize screen = ui::ScreenSizeTwips();
+    const WindowPlacement placement =
+        PlacementFromSettings(ReadSetting(SECTION, "WindowState", "0"), ReadSetting(SECTION, "Size", "-1,-1"),
+                              ReadSetting(SECTION, "Position", "-1,-1"), screen.width(), screen.height());
+    pendingOuterSize = QSize(PixelsOfTwips(placement.Width), PixelsOfTwips(placement.Height));
+    resize(pendingOuterSize);
+    FitOuterFrame();
+    move(PixelsOfTwips(placement.Left), PixelsOfTwips(placement.Top));
+    setWindowState(placement.State == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+    FormLoading = false;
+}
+
+// The stored size is the outer frame, whose border the window system tells only once the window is
+// shown; until then the inside takes the whole size and is shrunk as soon as the border is known.
+void MainFrm::FitOuterFrame() {
+    if (pendingOuterSize.isEmpty()) return;
+    const bool resizedSince = size() != pendingOuterSize || (windowState() & ~Qt::WindowActive) != 0;
+    const QSize border = frameGeometry().size() - size();
+    if (!resizedSince && border.isEmpty()) return;
+    const QSize outer = pendingOuterSize;
+    pendingOuterSize = QSize();
+    if (!resizedSince) resize(outer - border);
+}
+
+bool MainFrm::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) FitOuterFrame();
+    return handled;
+}
+
+void MainFrm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void MainFrm::Form_Resize() {
+    if (FormLoading) return;
+    const int W = std::max(MIN_INNER_WIDTH, width());
+    Corner2Pic->move(W - Corner2Pic->width(), Corner2Pic->y());
+    MainTitlePic->SetSize(W - (Corner1Pic->width() + Corner2Pic->width() + 6), MainTitlePic->height());
+    ControlFramePic->SetSize(W, ControlFramePic->height());
+
+    const int G = W - (TrackTitlePic->x() + TrackTitlePic->width() + TrackVScroll->width());
+    TrackFramePic->SetSize(G, TrackFramePic->height());
+    TrackHScroll->resize(G, TrackHScroll->height());
+    TrackVScroll->move(TrackFramePic->x() + TrackFramePic->width(), TrackVScroll->y());
+
+    StatusFramePic->SetSize(W - (Corner3Pic->x() + Corner3Pic->width() + 2) - (Corner4Pic->width() + 2),
+                            StatusFramePic->height());
+    Corner4Pic->move(W - Corner4Pic->width(), Corner4Pic->y());
+
+    const int H = std::max(MIN_INNER_HEIGHT, height());
+    const int R = H - (ControlFramePic->y() + ControlFramePic->height() + 2) -
+                  (TrackHScroll->height() + StatusFramePic->height() + 2);
+    TrackTitlePic->SetSize(TrackTitlePic->width(), R);
+    TrackFramePic->SetSize(TrackFramePic->width(), R);
+    TrackVScroll->resize(TrackVScroll->width(), R);
+
+    TrackHScroll->move(TrackHScroll->x(), TrackFramePic->y() + TrackFramePic->height());
+    StatusFramePic->move(StatusFramePic->x(), H - StatusFramePic->height());
+    Corner3Pic->move(Corner3Pic->x(), StatusFramePic->y());
+    Corner4Pic->move(Corner4Pic->x(), StatusFramePic->y());
+
+    DrawTracksAll();
+}
+
+void MainFrm::StatusFramePic_Resize() {
+    const int w = StatusFramePic->ScaleWidth();
+    const int h = StatusFramePic->ScaleHeight();
+    StatusLbl->resize(w, h);
+    ProgressPic->SetSize(w, h);
+    ProgressLbl->move(ProgressLbl->x(), (h - ProgressLbl->height()) / 2 - 2);
+    if (WaitStatusBackPic.isNull()) return;
+    int x = 0;
+    do {
+        ProgressPic->PaintPicture(WaitStatusBackPic, x, 0, WaitStatusBackPic.width(),
+                                  WaitStatusBackPic.height());
+        x += WaitStatusBackPic.width();
+    } while (x <= w);
+}
+
+void MainFrm::MainTitleImb_MouseDown(int, int, float X, float Y) {
+    TitleDragging = true;
+    DragStartX = ui::RoundToPixel(X);
+    DragStartY = ui::RoundToPixel(Y);
+}
+
+void MainFrm::MainTitleImb_MouseMove(int, int, float X, float Y) {
+    ShowHint("");
+    HideTrackButtons();
+    DragWindowBy(X, Y);
+}
+
+void MainFrm::MainTitleImb_MouseUp(int, int, float, float) { TitleDragging = false; }
+
+void MainFrm::MainTitlePic_MouseDown(int Button, int Shift, float X, float Y) {
+    MainTitleImb_MouseDown(Button, Shift, X, Y);
+}
+
+void MainFrm::MainTitlePic_MouseMove(int, int, float X, float Y) { DragWindowBy(X, Y); }
+
+void MainFrm::MainTitlePic_MouseUp(int, int, float, float) { TitleDragging = false; }
+
+// The drag start stays put: the pointer keeps its place on the picture, which moves with the window.
+void MainFrm::DragWindowBy(float X, float Y) {
+    if (!TitleDragging) return;
+    const int dx = ui::RoundToPixel((X - DragStartX) * ui::TWIPS_PER_PIXEL);
+    const int dy = ui::RoundToPixel((Y - DragStartY) * ui::TWIPS_PER_PIXEL);
+    const QPoint corner = frameGeometry().topLeft();
+    move(corner.x() + PixelsOfTwips(dx), corner.y() + PixelsOfTwips(dy));
+}
+
+void MainFrm::UpdateSongTitle() {
+    setWindowTitle(QString(platform::PROGRAM_TITLE) + " - [" + QString::fromStdString(CurrentSong.Title) +
+                   "]");
+    SngTitleLbl->SetCaption(QString::fromStdString(CurrentSong.Title));
+    SngCreateLbl->SetCaption(QString::fromStdString(CurrentSong.CreatedBy));
+}
+
+void MainFrm::Form_QueryUnload(int& Cancel) {
+    if (SongModified) {
+        ShowHint("Song changed - Please save if you need it");
+        const int answer = platform::MsgBox("Your song is changed, you need to save it\r\n" +
+                                                CurrentSong.Title + "\r\nClose with out saving?",
+                                            platform::MsgButtons::YesNo);
+        if (answer != platform::ANSWER_YES) {
+            Cancel = 1;
+            return;
+        }
+    }
+    ShowHint("");
+    ui::BeginHourglass();
+    StoreWindowPlacement();
+}
+
+void MainFrm::StoreWindowPlacement() {
+    const int state = StateNumber(windowState());
+    WriteSetting(SECTION, "WindowState", StrNumber(state));
+    if (state != 0) return;
+    const QRect outer = frameGeometry();
+    WriteSetting(SECTION, "Position",
+                 std::to_string(outer.x() * ui::TWIPS_PER_PIXEL) + "," +
+                     std::to_string(outer.y() * ui::TWIPS_PER_PIXEL));
+    WriteSetting(SECTION, "Size",
+                 std::to_string(outer.width() * ui::TWIPS_PER_PIXEL) + "," +
+                     std::to_string(outer.height() * ui::TWIPS_PER_PIXEL));
+}
+
+void MainFrm::closeEvent(QCloseEvent* event) {
+    int cancel = 0;
+    Form_QueryUnload(cancel);
+    if (cancel != 0) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QCoreApplication::quit();
+}

@@ -1,0 +1,185 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/ui/ClassicScrollBar.h"
+#include "platform/ui/ImageBox.h"
+#include "platform/ui/PictureBox.h"
+#include "platform/ui/PictureButton.h"
+#include "platform/ui/ShapeBox.h"
+#include "platform/ui/SkinLabel.h"
+#include "platform/ui/Timer.h"
+
+class QSlider;
+class MainBusyIndicator;
+
+// The main window: the skinned frame, the tool bar, the track grid where the child paints, and the
+// status strip. Controls keep the names the rest of the program knows them by.
+class MainFrm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MainFrm(QWidget* parent = nullptr);
+    ~MainFrm() override;
+
+    // Window placement and frame layout.
+    void Form_Load();
+    void Form_Resize();
+    void Form_QueryUnload(int& Cancel);
+    void StatusFramePic_Resize();
+    void MainTitleImb_MouseDown(int Button, int Shift, float X, float Y);
+    void MainTitleImb_MouseMove(int Button, int Shift, float X, float Y);
+    void MainTitleImb_MouseUp(int Button, int Shift, float X, float Y);
+    void MainTitlePic_MouseDown(int Button, int Shift, float X, float Y);
+    void MainTitlePic_MouseMove(int Button, int Shift, float X, float Y);
+    void MainTitlePic_MouseUp(int Button, int Shift, float X, float Y);
+    void UpdateSongTitle();
+
+    // The track grid.
+    void DrawTrackOne(const int32_t& TrackNo);
+    void DrawTracksAll();
+    bool HitTestGrid(const float& X, const float& Y, int32_t& track, int32_t& cell);
+    void HideTrackButtons();
+    void BuildGridBackground();
+    // Every later background is laid out from this seed instead of the clock.
+    static void SetBackgroundSeed(std::optional<uint32_t> seed);
+
+    // Painting and scrolling.
+    void BrushBtn_Click();
+    void EraserBtn_Click();
+    void TrackPic_MouseDown(int Button, int Shift, float X, float Y);
+    void TrackPic_MouseMove(int Button, int Shift, float X, float Y);
+    void TrackPic_MouseUp(int Button, int Shift, float X, float Y);
+    void TrackFramePic_MouseMove(int Button, int Shift, float X, float Y);
+    void TrackFramePic_Resize();
+    void TrackHScroll_Change();
+    void TrackHScroll_Scroll();
+    void TrackVScroll_Change();
+    void TrackVScroll_Scroll();
+
+    // Members of the window.
+    bool FormLoading = false;
+    bool TitleDragging = false;
+    int32_t DragStartX = 0;
+    int32_t DragStartY = 0;
+    int32_t TopTrack = 0;
+    int32_t LeftCell = 0;
+    int32_t VisibleRows = 0;
+    bool TrackButtonsShown = false;
+    int32_t PaintTool = 0;
+    bool Painting = false;
+    int32_t PaintY = 0;
+    int32_t PaintCell = 0;
+    int32_t PaintTrack = 0;
+    bool CursorShown = false;
+    int32_t HoverTrack = 0;
+    bool TempoUpdating = false;
+
+    // Frame pieces.
+    PictureBox* Corner1Pic;
+    ImageBox* CornerPCImg;
+    PictureBox* MainTitlePic;
+    ImageBox* MainTitleImb;
+    PictureBox* Corner2Pic;
+    ImageBox* CloseImg;
+    PictureBox* ControlFramePic;
+    PictureBox* TrackTitlePic;
+    PictureBox* TrackFramePic;
+    PictureBox* TrackPic;
+    ClassicScrollBar* TrackVScroll;
+    ClassicScrollBar* TrackHScroll;
+    PictureBox* Corner3Pic;
+    PictureBox* StatusFramePic;
+    PictureBox* Corner4Pic;
+    PictureBox* HelpFramePic;
+    SkinLabel* Label6;
+
+    // Inside the grid and the status row.
+    SkinLabel* Label2;
+    std::array<ImageBox*, 2> PlayPosImg;
+    ShapeBox* TrackLocatShp;
+    SkinLabel* BeatTitleLbl;
+    SkinLabel* StarTitleLbl;
+    SkinLabel* PlayTitleLbl;
+    PictureButton* SelBeatBtn;
+    PictureButton* SelStarBtn;
+    PictureButton* SelRecdBtn;
+    PictureButton* TrackDeleteBtn;
+    PictureButton* PlayOneBtn;
+    PictureButton* TrackAddRecBtn;
+    PictureButton* TrackAddBtn;
+    Timer* PlayPosTimer;
+    Timer* TrackTitlePlayTimer;
+    SkinLabel* StatusLbl;
+    PictureBox* ProgressPic;
+    SkinLabel* ProgressLbl;
+    SkinLabel* Label5;
+    SkinLabel* SoundStatusLbl;
+    SkinLabel* TrackMouPosLbl;
+
+    // Tool bar.
+    PictureButton* NewBtn;
+    PictureButton* OpenBtn;
+    PictureButton* SaveBtn;
+    PictureButton* HelpBtn;
+    PictureButton* AboutBtn;
+    PictureButton* PlayAllBtn;
+    PictureButton* PlayStopBtn;
+    PictureButton* BrushBtn;
+    PictureButton* EraserBtn;
+    SkinLabel* Label3;
+    SkinLabel* SngTitle2Lbl;
+    SkinLabel* SngCreate2Lbl;
+    SkinLabel* SngTitleLbl;
+    SkinLabel* SngCreateLbl;
+    PictureButton* SngTitleChgBtn;
+    SkinLabel* Label4;
+    SkinLabel* Label1;
+    SkinLabel* TempoLbl;
+    SkinLabel* SngDurLbl;
+    QSlider* TempoSlider;
+    std::vector<ImageBox*> Image1;
+
+    // Hidden holders.
+    std::array<QImage, 2> TrackBlankPic;
+    std::array<QImage, 11> TrackDrawnPic;
+    QImage RecordButtonPic;
+    QImage DeletePic;
+    QImage PlayPic;
+    QImage HiddenPic;
+    std::vector<QImage> BackImg;
+    QImage WaitStatusBackPic;
+    QImage BlankPic;
+    QImage BlankNewPic;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateFramePieces();
+    void CreateGridControls();
+    void CreateStatusControls();
+    void CreateToolBar();
+    void LoadHolders();
+    void ConnectHandlers();
+    void PlaceFromSettings();
+    void StoreWindowPlacement();
+    void FitOuterFrame();
+    void DrawRaisedBox(int x1, int y1, int x2, int y2);
+    void DrawRowStrip(PictureBox* box, const QImage& strip, int rowTop, int width);
+    void DrawRuler(int rowTop, int lastCell);
+    void DrawPaintedRuns(const int32_t& TrackNo, int rowTop, int lastCell);
+    void DragWindowBy(float X, float Y);
+
+    std::unique_ptr<MainBusyIndicator> busyIndicator;
+    // The stored outer size in pixels until the window system has told the frame's border width.
+    QSize pendingOuterSize;
+};

@@ -1,0 +1,47 @@
+#include "platform/ui/SkinLabel.h"
+
+#include <QMouseEvent>
+
+#include "platform/ui/UiUnits.h"
+
+SkinLabel::SkinLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
+    setMouseTracking(true);
+    setAutoFillBackground(false);
+}
+
+void SkinLabel::SetForeColor(uint32_t bgr) {
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, ui::ColorFromBgr(bgr));
+    setPalette(colours);
+}
+
+void SkinLabel::SetBackColor(uint32_t bgr) {
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, ui::ColorFromBgr(bgr));
+    setPalette(colours);
+    setAutoFillBackground(true);
+}
+
+void SkinLabel::SetSingleBorder(bool border) {
+    setFrameShape(border ? QFrame::Box : QFrame::NoFrame);
+    setLineWidth(1);
+}
+
+void SkinLabel::SetAutoSize(bool on) {
+    autoSize = on;
+    if (autoSize) adjustSize();
+}
+
+void SkinLabel::SetCaption(const QString& caption) {
+    setText(caption);
+    if (autoSize) adjustSize();
+}
+
+void SkinLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (rect().contains(event->position().toPoint())) emit Click();
+}
+
+void SkinLabel::mouseMoveEvent(QMouseEvent* event) {
+    const ui::MouseArgs args = ui::MouseArgsOf(*event);
+    emit MouseMove(args.Button, args.Shift, args.X, args.Y);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLabel>
+#include <cstdint>
+
+// A label that is transparent over its parent's drawing unless it is given a back colour.
+class SkinLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit SkinLabel(const QString& caption = QString(), QWidget* parent = nullptr);
+
+    void SetForeColor(uint32_t bgr);
+    void SetBackColor(uint32_t bgr);
+    // A single black line around the label.
+    void SetSingleBorder(bool border);
+    // The label takes the size of its caption on every change of caption.
+    void SetAutoSize(bool autoSize);
+    void SetCaption(const QString& caption);
+
+signals:
+    void Click();
+    void MouseMove(int button, int shift, float x, float y);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    bool autoSize = false;
+};

@@ -1,0 +1,35 @@
+#include "platform/ui/Timer.h"
+
+Timer::Timer(QObject* parent) : QObject(parent) {
+    timer.setTimerType(Qt::PreciseTimer);
+    connect(&timer, &QTimer::timeout, this, &Timer::Fire);
+}
+
+void Timer::SetInterval(int ms) {
+    interval = ms;
+    timer.stop();
+    Apply();
+}
+
+void Timer::SetEnabled(bool on) {
+    if (on == enabled) return;
+    enabled = on;
+    timer.stop();
+    Apply();
+}
+
+void Timer::EnableFromAnyThread() {
+    QMetaObject::invokeMethod(
+        this, [this] { SetEnabled(true); }, Qt::QueuedConnection);
+}
+
+void Timer::Apply() {
+    if (enabled && interval > 0) timer.start(interval);
+}
+
+void Timer::Fire() {
+    if (ticking) return;
+    ticking = true;
+    emit Tick();
+    ticking = false;
+}

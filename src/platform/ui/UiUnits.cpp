@@ -1,0 +1,77 @@
+#include "platform/ui/UiUnits.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <cmath>
+
+#include "core/Picture.h"
+#include "core/TextRuntime.h"
+
+namespace ui {
+
+int RoundToPixel(double value) { return static_cast<int>(RoundHalfEven(value)); }
+
+QColor ColorFromBgr(uint32_t bgr) { return QColor::fromRgb(RgbFromBgr(bgr & 0xFFFFFF)); }
+
+uint32_t BgrFromColor(const QColor& color) {
+    return static_cast<uint32_t>(color.red()) | static_cast<uint32_t>(color.green()) << 8 |
+           static_cast<uint32_t>(color.blue()) << 16;
+}
+
+QString SubstituteFamily(const QString& family) {
+    if (family.compare("Comic Sans MS", Qt::CaseInsensitive) == 0) return "Comic Neue";
+    return "DejaVu Sans";
+}
+
+int PixelsOfPoints(double points) { return static_cast<int>(std::lround(points * 96.0 / 72.0)); }
+
+QFont KitFont(const QString& family, double points, bool bold, bool underline) {
+    QFont font(SubstituteFamily(family));
+    font.setPixelSize(PixelsOfPoints(points));
+    font.setBold(bold);
+    font.setUnderline(underline);
+    return font;
+}
+
+namespace {
+
+int ClassicButton(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return 1;
+        case Qt::RightButton:
+            return 2;
+        case Qt::MiddleButton:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+int ClassicButtons(Qt::MouseButtons buttons) {
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+           (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+int ClassicShift(Qt::KeyboardModifiers modifiers) {
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+}  // namespace
+
+MouseArgs MouseArgsOf(const QMouseEvent& event, double originX, double originY) {
+    const bool move = event.type() == QEvent::MouseMove;
+    return MouseArgs{move ? ClassicButtons(event.buttons()) : ClassicButton(event.button()),
+                     ClassicShift(event.modifiers()), static_cast<float>(event.position().x() - originX),
+                     static_cast<float>(event.position().y() - originY)};
+}
+
+QSize ScreenSizeTwips() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize pixels = screen != nullptr ? screen->size() : QSize(1024, 768);
+    return pixels * TWIPS_PER_PIXEL;
+}
+
+}  // namespace ui

@@ -1,0 +1,108 @@
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "ScriptedDialogs.h"
+#include "TestFolder.h"
+#include "app/ComposerMain.h"
+#include "core/Settings.h"
+#include "core/SongModel.h"
+#include "core/Startup.h"
+#include "editor/MainFrm.h"
+#include "platform/System.h"
+
+class ComposerMainTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ResetSongModel(); }
+
+    void cleanup() {
+        ResetSongModel();
+        ResetStartup();
+    }
+
+    void firstStartInEmptyFolderPreparesEverything() {
+        TestFolder folder;
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox("Some support files are missing\r\nPlease reinstall");
+        const std::unique_ptr<MainFrm> window = Main();
+        QVERIFY(window != nullptr);
+        QVERIFY(dialogs.AllAnswered());
+        QCOMPARE(dialogs.Asked().size(), std::size_t{1});
+        for (const char* sub : {"Zubi", "Zubi/Beats", "Zubi/Stars", "Zubi/Songs"}) {
+            QVERIFY2(std::filesystem::is_directory(folder.File(sub)), sub);
+        }
+        QCOMPARE(QString::fromStdString(ReadSetting("", "InstalledPath", "")),
+                 QString::fromStdString(folder.Path()));
+        for (const char* key : {"FreeHardDisk", "PhyMemorySz", "PhyMemoryLoad", "TotalPhyMemory"}) {
+            QVERIFY2(ReadSetting("", key, "") != "", key);
+        }
+        QCOMPARE(ReadSetting("", "ZubiDecompRel1", "absent"), std::string("absent"));
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowTitle(), QString("Quorvel Zubi Composer - [New song]"));
+        QCOMPARE(CurrentSong.NumTracks, 2);
+        QVERIFY(SongFileName.empty());
+        QVERIFY(SaveBeatsFlag);
+        QCOMPARE(window->TopTrack, 1);
+    }
+
+    void unwritableProgramFolderEndsStartCleanly() {
+        TestFolder folder;
+        ScriptedDialogs dialogs;
+        const std::string missing = folder.File("gone");
+        platform::SetProgramFolder(missing);
+        dialogs.ExpectMsgBox("The program folder cannot be written to:\r\n" + missing +
+                             "\r\nPlease install the program in a folder you can write to.");
+        QVERIFY(Main() == nullptr);
+        QVERIFY(dialogs.AllAnswered());
+        QCOMPARE(dialogs.Asked().size(), std::size_t{1});
+        QVERIFY(!std::filesystem::exists(missing));
+    }
+
+    void sampleSongOpensUnderItsName() {
+        TestFolder folder;
+        ScriptedDialogs dialogs;
+        WriteSetting("", "ZubiDecompRel1", "1");
+        const std::unique_ptr<MainFrm> window = Main();
+        QVERIFY(window != nullptr);
+        const std::string sample = SongFolder + "Beautiful Song.QvSng";
+        int reads = 0;
+        const SongLoader threeTracks = [&reads](const std::string&) {
+            ++reads;
+            CurrentSong.Title = "stored title";
+            CurrentSong.NumTracks = 3;
+            CurrentSong.Tracks.resize(4);
+            CurrentSong.Tracks[3] = CurrentSong.Tracks[1];
+        };
+        LoadSampleSong(*window, threeTracks);
+        QCOMPARE(reads, 0);
+        folder.Write("Zubi/Songs/Beautiful Song.QvSng", "song");
+        LoadSampleSong(*window, threeTracks);
+        QCOMPARE(reads, 1);
+        QCOMPARE(CurrentSong.Title, std::string("Beautiful Song"));
+        QCOMPARE(SongFileName, std::string("Beautiful Song"));
+        QCOMPARE(window->windowTitle(), QString("Quorvel Zubi Composer - [Beautiful Song]"));
+        QVERIFY(dialogs.Asked().empty());
+    }
+
+    void failedSampleSongLeavesNewSongWithoutFileName() {
+        TestFolder folder;
+        ScriptedDialogs dialogs;
+        WriteSetting("", "ZubiDecompRel1", "1");
+        const std::unique_ptr<MainFrm> window = Main();
+        folder.Write("Zubi/Songs/Beautiful Song.QvSng", "damaged");
+        LoadSampleSong(*window, [](const std::string&) { CurrentSong.NumTracks = 0; });
+        QVERIFY(SongFileName.empty());
+        QCOMPARE(CurrentSong.NumTracks, 2);
+        QCOMPARE(CurrentSong.Title, std::string("New song"));
+        dialogs.ExpectMsgBox("Error Opening sample song file\r\ndisk went away");
+        LoadSampleSong(*window, [](const std::string&) { throw std::runtime_error("disk went away"); });
+        QVERIFY(dialogs.AllAnswered());
+        QCOMPARE(dialogs.Asked().size(), std::size_t{1});
+        QVERIFY(SongFileName.empty());
+    }
+};
+
+QTEST_MAIN(ComposerMainTest)
+#include "ComposerMainTest.moc"
