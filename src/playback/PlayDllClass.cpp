@@ -5,12 +5,6 @@
 #include "playback/PlayMod.h"
 #include "playback/WaveImage.h"
 
-namespace {
-
-constexpr int32_t HEADER_BYTES = 44;
-
-}  // namespace
-
 PlayDllClass::PlayDllClass() { WaveMemo.assign(1, 0); }
 
 PlayDllClass::~PlayDllClass() {
@@ -60,7 +54,7 @@ void PlayDllClass::BackEndMessage(const std::string& Msg, const std::string& Ttl
     platform::MsgBox(Msg, platform::MsgButtons::Ok, Ttl);
 }
 
-bool PlayDllClass::ImageEmpty() { return WaveMemo.size() < 1 + HEADER_BYTES + 1; }
+bool PlayDllClass::ImageEmpty() { return WaveMemo.size() < 1 + WAVE_HEADER_BYTES + 1; }
 
 void PlayDllClass::GetLastPlayedStream(std::vector<int32_t>& Ans) const {
     if (ImageEmpty()) {

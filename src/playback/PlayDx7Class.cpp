@@ -3,10 +3,10 @@
 #include "core/TextRuntime.h"
 #include "platform/RunTimeError.h"
 #include "playback/PlayMod.h"
+#include "playback/WaveImage.h"
 
 namespace {
 
-constexpr int32_t HEADER_BYTES = 44;
 constexpr double TICK_SECONDS = 0.04;
 constexpr int OBJECT_NOT_SET = 91;
 constexpr int INVALID_CALL = 5;
@@ -43,10 +43,10 @@ bool PlayDx7Class::PlayMe(bool LoopMe) {
         if (!Ds) throw RunTimeError(OBJECT_NOT_SET, "Object variable or With block variable not set");
         DsBuf = Ds->CreateSoundBuffer(Format, bufferBytes);
         PlayStatus = 0;
-        if (WaveMemo.size() < static_cast<size_t>(1 + HEADER_BYTES + bufferBytes)) {
+        if (WaveMemo.size() < static_cast<size_t>(1 + WAVE_HEADER_BYTES + bufferBytes)) {
             throw RunTimeError(RunTimeError::SUBSCRIPT_OUT_OF_RANGE, "Subscript out of range");
         }
-        DsBuf->WriteBuffer(&WaveMemo[1 + HEADER_BYTES], static_cast<size_t>(bufferBytes));
+        DsBuf->WriteBuffer(&WaveMemo[1 + WAVE_HEADER_BYTES], static_cast<size_t>(bufferBytes));
         Notifications(bufferBytes, tickBytes);
         LoopMode = LoopMe;
         LoopCount = 0;

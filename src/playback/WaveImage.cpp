@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int32_t HEADER_BYTES = 44;
-
 void Put32(std::vector<uint8_t>& image, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) image[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
@@ -65,11 +63,11 @@ std::vector<uint8_t> BuildWaveImage(int32_t bits, int32_t channels, int32_t samp
         throw RunTimeError(RunTimeError::SUBSCRIPT_OUT_OF_RANGE, "Subscript out of range");
     }
     const int64_t dataSize = int64_t{bits / 8 * channels} * (int64_t{frames} + tailFrames);
-    if (dataSize > INT32_MAX - HEADER_BYTES - 1)
+    if (dataSize > INT32_MAX - WAVE_HEADER_BYTES - 1)
         throw RunTimeError(RunTimeError::OUT_OF_MEMORY, "Out of memory");
-    std::vector<uint8_t> image(static_cast<size_t>(1 + HEADER_BYTES + dataSize), 0);
+    std::vector<uint8_t> image(static_cast<size_t>(1 + WAVE_HEADER_BYTES + dataSize), 0);
     WriteHeader(image, bits, channels, sampleRate, static_cast<uint32_t>(dataSize));
-    size_t at = 1 + HEADER_BYTES;
+    size_t at = 1 + WAVE_HEADER_BYTES;
     for (int32_t i = 1; i <= frames; ++i) {
         WriteSample(image, at, bits, left[i]);
         if (stereo) WriteSample(image, at, bits, right[i]);

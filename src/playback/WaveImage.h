@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+// Bytes of the RIFF/WAVE header in front of the samples.
+inline constexpr int32_t WAVE_HEADER_BYTES = 44;
+
 // The RIFF/WAVE image of a sound, element 0 unused and byte 1 the first of the image: a 44-byte header
 // and the frames, left before right, followed by tailFrames of silence. Throws RunTimeError when a
 // sample array is shorter than the frames or an 8-bit sample lies outside -128..127.
