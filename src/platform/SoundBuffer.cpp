@@ -55,9 +55,12 @@ void SoundBuffer::SetCurrentPosition(int32_t offset) {
     if (offset < 0 || offset >= Size()) Refuse("Play position outside the buffer");
     position = offset;
     if (!playing) return;
+    // Stopped until the new stream runs, so a stream that fails to start leaves no play without sound.
+    playing = false;
     StopStream();
-    heardAtRefresh = 0;
     StartStream(offset);
+    heardAtRefresh = 0;
+    playing = true;
 }
 
 int32_t SoundBuffer::GetCurrentPosition() {
