@@ -127,6 +127,8 @@ void PlayDx7Class::DxEventFrm1_DxEventForward(int32_t) {
     } else if (LoopMode) {
         StopBuffer();
         Status("Play Done");
+    } else if (DsBuf && DsBuf->Playing()) {
+        // Signalled by the buffer this play replaced just before it went: this one has not ended yet.
     } else if (!LoopPlay) {
         PlayStatus = 0;
         IsPlaying = false;

@@ -102,6 +102,16 @@ TEST_F(PlayDx7ClassTest, NewPlayStopsTheOldBufferFirst) {
     EXPECT_EQ(system.Playing(), 1);
 }
 
+TEST_F(PlayDx7ClassTest, EndOfTheReplacedBufferDoesNotEndTheNewPlay) {
+    Start(4410, false);
+    system.Move(150);
+    ASSERT_TRUE(player.PlayMe(false));
+    system.DeliverEvents();
+    EXPECT_EQ(PlayStatus, 1);
+    system.Advance(150);
+    EXPECT_EQ(PlayStatus, 0);
+}
+
 TEST_F(PlayDx7ClassTest, PauseKeepsThePlaceAndContinueGoesOnFromIt) {
     Start(44100, false);
     system.Advance(100);

@@ -66,10 +66,14 @@ ManualSoundSystem::ManualSoundSystem() { platform::SetSoundSystem(this); }
 ManualSoundSystem::~ManualSoundSystem() { platform::SetSoundSystem(nullptr); }
 
 void ManualSoundSystem::Advance(int64_t milliseconds) {
+    Move(milliseconds);
+    DeliverEvents();
+}
+
+void ManualSoundSystem::Move(int64_t milliseconds) {
     clock += milliseconds * 1000;
     const std::vector<ManualSoundBuffer*> moving(buffers.begin(), buffers.end());
     for (ManualSoundBuffer* buffer : moving) buffer->Refresh();
-    DeliverEvents();
 }
 
 void ManualSoundSystem::FailDevice() {

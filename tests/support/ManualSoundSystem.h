@@ -31,6 +31,8 @@ public:
 
     // Moves the clock; every playing buffer moves its cursor and the events it signals are delivered.
     void Advance(int64_t milliseconds);
+    // Moves the clock but leaves the events signalled waiting for DeliverEvents.
+    void Move(int64_t milliseconds);
     // The device goes away under every buffer; the events this signals are delivered.
     void FailDevice();
     void DeliverEvents();
