@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build, then the plain C++ tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# AddressSanitizer and UndefinedBehaviorSanitizer, with a private sound server for the playback tests.
+# Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,6 +12,12 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZUBI_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
+
+# A private sound server for the tests that play and record; stopped however the run ends.
+sound_server=build/sound-server
+trap 'tools/sound-server.sh stop "$sound_server"' EXIT
+server_environment=$(tools/sound-server.sh start "$sound_server")
+eval "$server_environment"
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

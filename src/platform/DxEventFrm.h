@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+namespace platform {
+
+// The hidden window that receives one sound-device event and raises it again as DxEventForward on the
+// user-interface thread, one at a time. Devices may call DXCallback from any thread; each kind of
+// device supplies the window that crosses over to where its owner lives.
+class DxEventFrm {
+public:
+    virtual ~DxEventFrm() = default;
+
+    // The device's call when the event bound to this window is signalled.
+    virtual void DXCallback(int32_t eventid) = 0;
+
+    std::function<void(int32_t eventid)> DxEventForward;
+
+protected:
+    // Raises DxEventForward; a failure inside the handler is shown instead of escaping into the loop.
+    void Forward(int32_t eventid);
+};
+
+// Event objects, each bound to one window; a signalled event calls its window's DXCallback.
+class SoundEvents {
+public:
+    int32_t Create(DxEventFrm& window);
+    void Destroy(int32_t eventId);
+    void Signal(int32_t eventId);
+
+private:
+    std::map<int32_t, DxEventFrm*> windows;
+    int32_t lastId = 0;
+};
+
+}  // namespace platform

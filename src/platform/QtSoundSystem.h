@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/DirectSound.h"
+
+namespace platform {
+
+// Sound output through the desktop's sound server. Use it on the user-interface thread, with the
+// application object alive.
+class QtSoundSystem : public SoundSystem {
+public:
+    std::unique_ptr<DirectSound> DirectSoundCreate() override;
+    std::unique_ptr<DxEventFrm> NewDxEventFrm() override;
+    bool HasOutputDevice() override;
+};
+
+}  // namespace platform

@@ -1,0 +1,163 @@
+#include "playback/PlayDllClass.h"
+
+#include "platform/Dialogs.h"
+#include "platform/RunTimeError.h"
+#include "playback/PlayMod.h"
+#include "playback/WaveImage.h"
+
+PlayDllClass::PlayDllClass() { WaveMemo.assign(1, 0); }
+
+PlayDllClass::~PlayDllClass() {
+    int32_t release = 0;
+    DxObj(release);
+}
+
+void PlayDllClass::DxObj(int32_t& MFrmHwnd) {
+    try {
+        ReleaseBackEnd();
+        PlayerType = 0;
+        PlayStatus = 0;
+        if (MFrmHwnd > 0) OpenBackEnd(MFrmHwnd);
+    } catch (const std::exception&) {
+        ReleaseBackEnd();
+        PlayerType = 0;
+        MFrmHwnd = -1;
+    }
+}
+
+void PlayDllClass::ReleaseBackEnd() {
+    PlayDx7Cls.reset();
+    PlayApiCls.reset();
+}
+
+void PlayDllClass::OpenBackEnd(int32_t& MFrmHwnd) {
+    PlayDx7Cls = std::make_unique<PlayDx7Class>();
+    PlayDx7Cls->MsgBoxOb = [this](const std::string& msg, const std::string& ttl) {
+        BackEndMessage(msg, ttl);
+    };
+    if (PlayDx7Cls->PutONDx7Ds(MFrmHwnd)) {
+        PlayerType = 1;
+        MFrmHwnd = 1;
+        return;
+    }
+    PlayDx7Cls.reset();
+    PlayerType = 2;
+    PlayApiCls = std::make_unique<PlayApiClass>();
+    PlayApiCls->MsgBoxOb = [this](const std::string& msg, const std::string& ttl) {
+        BackEndMessage(msg, ttl);
+    };
+    MFrmHwnd = 2;
+}
+
+void PlayDllClass::BackEndMessage(const std::string& Msg, const std::string& Ttl) {
+    if (Msg == "S2") return;
+    platform::MsgBox(Msg, platform::MsgButtons::Ok, Ttl);
+}
+
+bool PlayDllClass::ImageEmpty() { return WaveMemo.size() < 1 + WAVE_HEADER_BYTES + 1; }
+
+void PlayDllClass::GetLastPlayedStream(std::vector<int32_t>& Ans) const {
+    if (ImageEmpty()) {
+        Ans.assign(1, 0);
+        return;
+    }
+    const size_t bytes = WaveMemo.size() - 1;
+    Ans.assign(bytes / 4 + 1, 0);
+    for (size_t i = 0; i < bytes; ++i) {
+        Ans[i / 4] |= static_cast<int32_t>(static_cast<uint32_t>(WaveMemo[i + 1]) << (8 * (i % 4)));
+    }
+}
+
+void PlayDllClass::StopPlay() {
+    try {
+        if (PlayerType == 1) PlayDx7Cls->StopPlay();
+        if (PlayerType == 2) PlayApiCls->StopPlay();
+    } catch (const std::exception&) {
+        RaiseMsgBoxOb(MsgBoxOb, "Stop Play error", "Stop Play error");
+    }
+}
+
+// Resuming, replaying, pausing and reading the position are conveniences whose failures nobody could act
+// on, so they pass silently.
+void PlayDllClass::PlayContinue() {
+    try {
+        if (!ImageEmpty() && PlayerType == 1) PlayDx7Cls->PlayContinue();
+    } catch (const std::exception&) {
+    }
+}
+
+void PlayDllClass::PlayReplay() {
+    try {
+        if (ImageEmpty()) return;
+        if (PlayerType == 1) PlayDx7Cls->PlayReplay();
+        if (PlayerType == 2) PlayApiCls->PlayMe(LoopRequested && LoopPlay);
+    } catch (const std::exception&) {
+    }
+}
+
+void PlayDllClass::UpdatePlayPosition() {
+    try {
+        if (PlayerType == 1) PlayDx7Cls->UpdatePlayPosition();
+    } catch (const std::exception&) {
+    }
+}
+
+void PlayDllClass::PlayPause() {
+    try {
+        if (PlayerType == 1) PlayDx7Cls->PlayPause();
+    } catch (const std::exception&) {
+    }
+}
+
+const char* PlayDllClass::Refusal(int32_t bits, int32_t channels, int32_t sampleRate, int32_t frames) {
+    // A negative count is as empty as zero and must not reach the image size.
+    if (frames <= 0) return "Zero size wave found";
+    const bool known = (channels == 1 || channels == 2) && (bits == 8 || bits == 16) &&
+                       (sampleRate == 11025 || sampleRate == 22050 || sampleRate == 44100);
+    return known ? "" : "Format not Known to write wave file";
+}
+
+void PlayDllClass::WriteWaveMemo(int32_t FmtBits, int32_t FmtChannal, int32_t FmtFriq, int32_t WaveNos,
+                                 const std::vector<int16_t>& WaveL, const std::vector<int16_t>& WaveR,
+                                 bool PlayIt, bool LoopIt) {
+    const std::string refusal = Refusal(FmtBits, FmtChannal, FmtFriq, WaveNos);
+    if (!refusal.empty()) {
+        RaiseMsgBoxOb(MsgBoxOb, refusal, "Play wave error");
+        if (PlayIt) StopPlay();
+    } else {
+        try {
+            BuildAndPlay(FmtBits, FmtChannal, FmtFriq, WaveNos, WaveL, WaveR, PlayIt, LoopIt);
+        } catch (const std::exception& error) {
+            RaiseMsgBoxOb(MsgBoxOb, DescribeError(error), "Play Wave error");
+        }
+    }
+    RaiseMsgBoxOb(MsgBoxOb, "S1", "");
+}
+
+// The image is built aside and takes the place of the old one only when whole, so a sound that cannot be
+// built leaves the image and its format figures in step with each other.
+void PlayDllClass::BuildAndPlay(int32_t bits, int32_t channels, int32_t sampleRate, int32_t frames,
+                                const std::vector<int16_t>& left, const std::vector<int16_t>& right,
+                                bool play, bool loop) {
+    const int32_t tail = TailFrames(sampleRate, loop, LOOP_GAP_MS);
+    if (PlayerType == 2) PlayApiCls->StopPlay();
+    std::vector<uint8_t> image = BuildWaveImage(bits, channels, sampleRate, frames, left, right, tail);
+    WaveMemo.swap(image);
+    LoopRequested = loop;
+    MemoBits = bits;
+    MemoChannels = channels;
+    MemoSampleRate = sampleRate;
+    MemoLength = frames + tail;
+    if (play && !StartBackEnd(LoopRequested && LoopPlay)) {
+        RaiseMsgBoxOb(MsgBoxOb,
+                      "Could not Play Sound\nDriver busy or not ready\nCheck whether sound driver is ON (in "
+                      "options window)",
+                      "Play Failed");
+    }
+}
+
+bool PlayDllClass::StartBackEnd(bool loop) {
+    if (PlayerType == 1) return PlayDx7Cls->PlayMe(loop);
+    if (PlayerType == 2) return PlayApiCls->PlayMe(loop);
+    return false;
+}

@@ -1,0 +1,137 @@
+#include "playback/PlayMod.h"
+
+#include <algorithm>
+
+#include "core/SongModel.h"
+#include "core/TextRuntime.h"
+#include "platform/Dialogs.h"
+#include "platform/RunTimeError.h"
+
+int32_t SoundDriver = 0;
+int32_t PlayStatus = 0;
+int32_t PlayKind = 0;
+int32_t PlayPos = 0;
+int32_t PlayPosBase = 0;
+int32_t PlayTrackNo = 0;
+int32_t PlayStartCell = 0;
+int32_t PlayTempo = 0;
+bool LoopPlay = false;
+
+std::vector<uint8_t> WaveMemo(1, 0);
+int32_t MemoLength = 0;
+int32_t MemoBits = 0;
+int32_t MemoChannels = 0;
+int32_t MemoSampleRate = 0;
+
+AutoNew<PlayDllClass> PlayDllCls;
+
+namespace {
+
+PlayView* playView = nullptr;
+
+// A program without a main window (a tool or a benchmark) still has sound.
+constexpr int32_t WINDOWLESS_HANDLE = 1;
+
+void ShowDriverFailure(const std::string& description) {
+    platform::MsgBox(
+        "There is an error initializing Sound Driver\n"
+        "Check whether another application is using sound driver exclusively.\n"
+        "If yes, put that off and then and then run this program again.\n\n"
+        "Other wise, if this problem persists you may need to reinstall DirectX7 or Sound Card's "
+        "Driver\r\n\r\n" +
+        description);
+}
+
+void StartAndShow(const WaveBuffer& sound, int32_t frames, const std::vector<int16_t>& left,
+                  const std::vector<int16_t>& right, const std::string& caption) {
+    PlayDllCls->WriteWaveMemo(sound.Bits, sound.Channels, sound.SampleRate, frames, left, right, true,
+                              LoopPlay);
+    if (PlayStatus == 0 || playView == nullptr) return;
+    playView->SetSoundStatus(caption);
+    playView->EnablePlayPosTimer();
+}
+
+void StartAndShow(const WaveBuffer& sound, const std::string& caption) {
+    StartAndShow(sound, sound.Length, sound.LeftData, sound.RightData, caption);
+}
+
+void PlainSound(bool loop) {
+    PlayKind = 0;
+    PlayTrackNo = 0;
+    PlayPosBase = 1;
+    LoopPlay = loop;
+}
+
+}  // namespace
+
+void SetPlayView(PlayView* view) { playView = view; }
+
+void InitSoundDriver(bool on) {
+    try {
+        int32_t handle = 0;
+        if (on) handle = playView != nullptr ? playView->WindowHandle() : WINDOWLESS_HANDLE;
+        PlayDllCls->DxObj(handle);
+        SoundDriver = on ? handle : 0;
+        if (on && handle < 1) ShowDriverFailure("");
+    } catch (const std::exception& error) {
+        SoundDriver = 0;
+        ShowDriverFailure(DescribeError(error));
+    }
+}
+
+void ReleasePlayDll() { PlayDllCls.Release(); }
+
+void PlayWave(const WaveBuffer& sound, const std::string& caption, bool loop) {
+    if (SoundDriver < 1) return;
+    PlainSound(loop);
+    StartAndShow(sound, caption);
+}
+
+void PlayRecorded(const WaveBuffer& sound, int32_t kind, bool loop) {
+    if (SoundDriver < 1) return;
+    PlayKind = kind;
+    PlayPosBase = 1;
+    PlayTrackNo = 0;
+    LoopPlay = loop;
+    StartAndShow(sound, kind == 2 ? "Playing Recorded" : "Playing");
+}
+
+void PlaySong(const WaveBuffer& sound, int32_t trackNo, int32_t startCell, bool loop) {
+    if (SoundDriver < 1) return;
+    PlayKind = 1;
+    PlayStartCell = startCell;
+    PlayPosBase = 1;
+    PlayTrackNo = trackNo;
+    PlayTempo = CurrentSong.Tempo;
+    LoopPlay = loop;
+    StartAndShow(sound, trackNo == -1 ? "Playing All" : "Playing Track " + std::to_string(trackNo));
+}
+
+void PlayWaveDelayed(const WaveBuffer& sound, float delay, const std::string& caption, bool loop) {
+    if (SoundDriver < 1) return;
+    PlainSound(loop);
+    // A negative delay has no silence to give; it plays the sound at once.
+    const int32_t lead = std::max(0, ToInt32(static_cast<double>(delay) * sound.SampleRate));
+    const bool stereo = sound.Channels == 2;
+    if (sound.LeftData.size() <= static_cast<size_t>(sound.Length) ||
+        (stereo && sound.RightData.size() <= static_cast<size_t>(sound.Length))) {
+        throw RunTimeError(RunTimeError::SUBSCRIPT_OUT_OF_RANGE, "Subscript out of range");
+    }
+    const int32_t frames = lead + sound.Length;
+    std::vector<int16_t> left(static_cast<size_t>(frames) + 1, 0);
+    std::vector<int16_t> right(stereo ? left.size() : 0, 0);
+    for (int32_t i = 1; i <= sound.Length; ++i) {
+        left[lead + i] = sound.LeftData[i];
+        if (stereo) right[lead + i] = sound.RightData[i];
+    }
+    StartAndShow(sound, frames, left, right, caption);
+}
+
+void ResetPlayMod() {
+    PlayDllCls.Release();
+    playView = nullptr;
+    SoundDriver = PlayStatus = PlayKind = PlayPos = PlayPosBase = PlayTrackNo = PlayStartCell = PlayTempo = 0;
+    LoopPlay = false;
+    WaveMemo.assign(1, 0);
+    MemoLength = MemoBits = MemoChannels = MemoSampleRate = 0;
+}

@@ -1,0 +1,82 @@
+#include "playback/WaveImage.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "core/TextRuntime.h"
+#include "platform/RunTimeError.h"
+
+namespace {
+
+void Put32(std::vector<uint8_t>& image, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) image[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+void Put16(std::vector<uint8_t>& image, size_t at, uint32_t value) {
+    image[at] = static_cast<uint8_t>(value);
+    image[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+void PutTag(std::vector<uint8_t>& image, size_t at, const char* tag) { std::memcpy(&image[at], tag, 4); }
+
+void WriteHeader(std::vector<uint8_t>& image, int32_t bits, int32_t channels, int32_t sampleRate,
+                 uint32_t dataSize) {
+    const int32_t blockAlign = bits / 8 * channels;
+    PutTag(image, 1, "RIFF");
+    Put32(image, 5, dataSize + 36);
+    PutTag(image, 9, "WAVE");
+    PutTag(image, 13, "fmt ");
+    Put32(image, 17, 16);
+    Put16(image, 21, 1);
+    Put16(image, 23, static_cast<uint32_t>(channels));
+    Put32(image, 25, static_cast<uint32_t>(sampleRate));
+    Put32(image, 29, static_cast<uint32_t>(sampleRate * blockAlign));
+    Put16(image, 33, static_cast<uint32_t>(blockAlign));
+    Put16(image, 35, static_cast<uint32_t>(bits));
+    PutTag(image, 37, "data");
+    Put32(image, 41, dataSize);
+}
+
+uint8_t EightBit(int16_t sample) {
+    if (sample < -128 || sample > 127) throw RunTimeError(RunTimeError::OVERFLOW_ERROR, "Overflow");
+    return static_cast<uint8_t>(sample + 128);
+}
+
+void WriteSample(std::vector<uint8_t>& image, size_t& at, int32_t bits, int16_t sample) {
+    if (bits == 8) {
+        image[at++] = EightBit(sample);
+        return;
+    }
+    Put16(image, at, static_cast<uint16_t>(sample));
+    at += 2;
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildWaveImage(int32_t bits, int32_t channels, int32_t sampleRate, int32_t frames,
+                                    const std::vector<int16_t>& left, const std::vector<int16_t>& right,
+                                    int32_t tailFrames) {
+    const bool stereo = channels == 2;
+    if (left.size() <= static_cast<size_t>(frames) ||
+        (stereo && right.size() <= static_cast<size_t>(frames))) {
+        throw RunTimeError(RunTimeError::SUBSCRIPT_OUT_OF_RANGE, "Subscript out of range");
+    }
+    const int64_t dataSize = int64_t{bits / 8 * channels} * (int64_t{frames} + tailFrames);
+    if (dataSize > INT32_MAX - WAVE_HEADER_BYTES - 1)
+        throw RunTimeError(RunTimeError::OUT_OF_MEMORY, "Out of memory");
+    std::vector<uint8_t> image(static_cast<size_t>(1 + WAVE_HEADER_BYTES + dataSize), 0);
+    WriteHeader(image, bits, channels, sampleRate, static_cast<uint32_t>(dataSize));
+    size_t at = 1 + WAVE_HEADER_BYTES;
+    for (int32_t i = 1; i <= frames; ++i) {
+        WriteSample(image, at, bits, left[i]);
+        if (stereo) WriteSample(image, at, bits, right[i]);
+    }
+    if (bits == 8) std::fill(image.begin() + static_cast<ptrdiff_t>(at), image.end(), uint8_t{128});
+    return image;
+}
+
+int32_t TailFrames(int32_t sampleRate, bool looping, int32_t loopGapMs) {
+    if (!looping) return ToInt32(sampleRate * 0.05);
+    return std::max(0, ToInt32(static_cast<double>(sampleRate) * loopGapMs / 1000));
+}

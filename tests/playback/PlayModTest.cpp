@@ -1,0 +1,165 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PlaybackFixture.h"
+#include "core/SongModel.h"
+
+namespace {
+
+class PlayModTest : public PlaybackTest {
+protected:
+    PlayModTest() { SetPlayView(&view); }
+
+    RecordingPlayView view;
+};
+
+TEST_F(PlayModTest, StartedSoundShowsItsCaptionAndStartsTheTimer) {
+    CurrentSong.Tempo = 250;
+    const struct {
+        const char* caption;
+        std::function<void()> play;
+        int32_t kind;
+        int32_t trackNo;
+    } cases[] = {
+        {"Playing All", [] { PlaySong(Sound(441), -1, 7, false); }, 1, -1},
+        {"Playing Track 12", [] { PlaySong(Sound(441), 12, 3, false); }, 1, 12},
+        {"Playing", [] { PlayRecorded(Sound(441), 1, false); }, 1, 0},
+        {"Playing Recorded", [] { PlayRecorded(Sound(441), 2, false); }, 2, 0},
+        {"Playing Beat", [] { PlayWave(Sound(441), "Playing Beat", true); }, 0, 0},
+        {"Playing Star", [] { PlayWaveDelayed(Sound(441), 0.5f, "Playing Star", false); }, 0, 0},
+    };
+    InitSoundDriver(true);
+    ASSERT_EQ(SoundDriver, 1);
+    for (const auto& c : cases) {
+        view.Status = "";
+        view.TimerOn = false;
+        PlayPosBase = 0;
+        c.play();
+        EXPECT_EQ(view.Status, c.caption);
+        EXPECT_TRUE(view.TimerOn) << c.caption;
+        EXPECT_EQ(PlayKind, c.kind) << c.caption;
+        EXPECT_EQ(PlayTrackNo, c.trackNo) << c.caption;
+        EXPECT_EQ(PlayPosBase, 1) << c.caption;
+    }
+    EXPECT_EQ(PlayTempo, 250);
+    EXPECT_EQ(PlayStartCell, 3);
+}
+
+TEST_F(PlayModTest, LoopArgumentDecidesHowTheSoundPlays) {
+    InitSoundDriver(true);
+    PlayWave(Sound(441), "Playing Beat", true);
+    EXPECT_TRUE(LoopPlay);
+    EXPECT_EQ(PlayStatus, 2);
+    EXPECT_EQ(MemoLength, 441) << "a loop has no silent tail";
+    PlaySong(Sound(441), -1, 1, false);
+    EXPECT_FALSE(LoopPlay);
+    EXPECT_EQ(PlayStatus, 1);
+    EXPECT_EQ(MemoLength, 441 + 2205);
+}
+
+TEST_F(PlayModTest, SimpleCallPlaysWithoutCaptionOrTimer) {
+    system.FailingOpens = 1;
+    InitSoundDriver(true);
+    ASSERT_EQ(SoundDriver, 2);
+    PlaySong(Sound(441), -1, 1, false);
+    EXPECT_EQ(system.Playing(), 1);
+    EXPECT_EQ(PlayStatus, 0);
+    EXPECT_EQ(view.Status, "Sound Status:");
+    EXPECT_FALSE(view.TimerOn);
+}
+
+TEST_F(PlayModTest, SoundThatDoesNotStartChangesNothingOnScreen) {
+    InitSoundDriver(true);
+    PlayWave(EmptyWave(), "Playing Beat", false);
+    system.Accepts = [](const platform::PcmFormat&) { return false; };
+    PlayWave(Sound(441), "Playing Beat", false);
+    EXPECT_EQ(PlayStatus, 0);
+    EXPECT_EQ(view.Status, "Sound Status:");
+    EXPECT_FALSE(view.TimerOn);
+    EXPECT_TRUE(dialogs.Asked().empty());
+}
+
+TEST_F(PlayModTest, ZeroLengthSoundStopsTheSoundPlaying) {
+    InitSoundDriver(true);
+    PlayWave(Sound(441), "Playing Beat", true);
+    ASSERT_EQ(system.Playing(), 1);
+    PlayWave(EmptyWave(), "Playing Beat", true);
+    EXPECT_EQ(system.Playing(), 0);
+    EXPECT_EQ(PlayStatus, 0);
+}
+
+TEST_F(PlayModTest, DelayPutsSilenceBeforeTheSound) {
+    InitSoundDriver(true);
+    const WaveBuffer sound = Sound(100, 1);
+    PlayWave(sound, "Playing Beat", false);
+    const std::vector<uint8_t> undelayed = WaveMemo;
+    PlayWaveDelayed(sound, 0, "Playing Star", false);
+    EXPECT_EQ(WaveMemo, undelayed) << "no delay, no change";
+    PlayWaveDelayed(sound, 0.75f, "Playing Star", false);
+    EXPECT_EQ(MemoLength, 33075 + 100 + 2205);
+    const size_t lead = 1 + 44 + 2 * 33075;
+    EXPECT_EQ(WaveMemo[lead - 1], 0);
+    EXPECT_EQ(WaveMemo[lead], 1) << "the sound's first sample right after the silence";
+    PlayWaveDelayed(sound, -1.0f, "Playing Star", false);
+    EXPECT_EQ(WaveMemo, undelayed) << "a negative delay plays at once";
+}
+
+TEST_F(PlayModTest, DelayedSoundWithTooFewSamplesIsAnError) {
+    InitSoundDriver(true);
+    WaveBuffer broken = Sound(10);
+    broken.Length = 20;
+    EXPECT_THROW(PlayWaveDelayed(broken, 0.1f, "Playing Star", false), RunTimeError);
+}
+
+TEST_F(PlayModTest, NothingPlaysOnceTheDriverIsOff) {
+    InitSoundDriver(true);
+    PlayWave(Sound(441), "Playing Beat", true);
+    InitSoundDriver(false);
+    EXPECT_EQ(SoundDriver, 0);
+    EXPECT_EQ(PlayStatus, 0);
+    EXPECT_EQ(system.Playing(), 0);
+    const int made = system.BuffersCreated();
+    view.Status = "";
+    PlayWave(Sound(441), "Playing Beat", false);
+    PlaySong(Sound(441), -1, 1, false);
+    PlayRecorded(Sound(441), 2, false);
+    PlayWaveDelayed(Sound(441), 1, "Playing Star", false);
+    EXPECT_EQ(system.BuffersCreated(), made);
+    EXPECT_EQ(view.Status, "");
+}
+
+TEST_F(PlayModTest, MissingDeviceFallsBackWithoutAMessage) {
+    system.NoDevice = true;
+    InitSoundDriver(true);
+    EXPECT_EQ(SoundDriver, 2);
+    PlayWave(Sound(441), "Playing Beat", false);
+    EXPECT_EQ(PlayStatus, 0);
+    EXPECT_TRUE(dialogs.Asked().empty());
+}
+
+TEST_F(PlayModTest, WindowWithoutHandleCannotOwnTheDevice) {
+    view.Handle = 0;
+    dialogs.ExpectMsgBox(
+        "There is an error initializing Sound Driver\n"
+        "Check whether another application is using sound driver exclusively.\n"
+        "If yes, put that off and then and then run this program again.\n\n"
+        "Other wise, if this problem persists you may need to reinstall DirectX7 or Sound Card's "
+        "Driver\r\n\r\n");
+    InitSoundDriver(true);
+    EXPECT_EQ(SoundDriver, 0);
+    EXPECT_TRUE(dialogs.AllAnswered());
+}
+
+TEST_F(PlayModTest, ReleasedPlayerIsMadeAgainOnItsNextUse) {
+    InitSoundDriver(true);
+    PlayWave(Sound(441), "Playing Beat", true);
+    InitSoundDriver(false);
+    ReleasePlayDll();
+    EXPECT_FALSE(PlayDllCls.Exists());
+    PlayDllCls->StopPlay();
+    EXPECT_TRUE(PlayDllCls.Exists());
+    EXPECT_EQ(WaveMemo.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// Plays through the whole stack into the private sound server that ./test.sh starts, and records the
+// server's output back through its virtual source.
+#include <QAudioSource>
+#include <QElapsedTimer>
+#include <QMediaDevices>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QtEndian>
+#include <cmath>
+#include <random>
+
+#include "platform/QtSoundSystem.h"
+#include "playback/PlayApiClass.h"
+#include "playback/PlayDx7Class.h"
+#include "playback/PlayMod.h"
+
+namespace {
+
+constexpr int32_t RATE = 44100;
+
+// Different noise on each channel, so a swapped or shifted channel shows.
+WaveBuffer Noise(int32_t frames, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> sample(-12000, 12000);
+    WaveBuffer sound{16, 2, RATE, std::vector<int16_t>(frames + 1), std::vector<int16_t>(frames + 1), frames};
+    for (int32_t i = 1; i <= frames; ++i) {
+        sound.LeftData[i] = static_cast<int16_t>(sample(random));
+        sound.RightData[i] = static_cast<int16_t>(sample(random));
+    }
+    return sound;
+}
+
+// Normalised correlation of the played samples with the recording from the given frame on.
+double Correlation(const std::vector<int16_t>& played, const std::vector<int16_t>& recorded, size_t start) {
+    double both = 0, playedEnergy = 0, recordedEnergy = 0;
+    for (size_t i = 1; i < played.size() && start + i - 1 < recorded.size(); ++i) {
+        const double p = played[i], r = recorded[start + i - 1];
+        both += p * r;
+        playedEnergy += p * p;
+        recordedEnergy += r * r;
+    }
+    return playedEnergy > 0 && recordedEnergy > 0 ? both / std::sqrt(playedEnergy * recordedEnergy) : 0;
+}
+
+// Where the start of the played samples lies in the recording, by its first few milliseconds.
+size_t FindStart(const std::vector<int16_t>& played, const std::vector<int16_t>& recorded) {
+    const std::vector<int16_t> head(played.begin(), played.begin() + 1 + 512);
+    size_t best = 0;
+    double bestScore = -1;
+    for (size_t start = 0; start + 512 < recorded.size(); ++start) {
+        const double score = Correlation(head, recorded, start);
+        if (score > bestScore) {
+            bestScore = score;
+            best = start;
+        }
+    }
+    return best;
+}
+
+// Sink inputs of this process on the server.
+QStringList OwnSinkInputs() {
+    QProcess pactl;
+    pactl.start("pactl", {"list", "sink-inputs"});
+    pactl.waitForFinished(5000);
+    QStringList inputs;
+    QString current;
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    for (const QString& line : QString::fromUtf8(pactl.readAllStandardOutput()).split('\n')) {
+        const QRegularExpressionMatch input = QRegularExpression("^Sink Input #(\\d+)").match(line);
+        if (input.hasMatch()) current = input.captured(1);
+        if (line.contains("application.process.id = \"" + pid + "\"")) inputs << current;
+    }
+    return inputs;
+}
+
+}  // namespace
+
+class PlaybackDeviceTest : public QObject {
+    Q_OBJECT
+
+    platform::QtSoundSystem sounds;
+
+private slots:
+    void initTestCase() {
+        if (!qEnvironmentVariableIsSet("ZUBI_SOUND_SERVER")) {
+            QSKIP("needs the private sound server that ./test.sh starts (ZUBI_SOUND_SERVER=1)");
+        }
+        platform::SetSoundSystem(&sounds);
+    }
+
+    void init() {
+        ResetPlayMod();
+        InitSoundDriver(true);
+        QCOMPARE(SoundDriver, 1);
+    }
+
+    void cleanup() { ResetPlayMod(); }
+
+    void cleanupTestCase() { platform::SetSoundSystem(nullptr); }
+
+    void setupLibraryReportsTheDevice() {
+        int32_t version = 0, revision = 0;
+        QVERIFY(platform::DirectXSetupGetVersion(version, revision) != 0);
+        QCOMPARE(version & ~0x40000, 7);
+    }
+
+    void plainPlayEndsByItselfAfterItsLength() {
+        const WaveBuffer sound = Noise(RATE * 3 / 10, 1);
+        QElapsedTimer clock;
+        clock.start();
+        PlayWave(sound, "Playing Beat", false);
+        QCOMPARE(PlayStatus, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(PlayStatus, 0, 3000);
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY2(elapsed >= 300 && elapsed < 350 + 400, qPrintable(QString::number(elapsed)));
+        QVERIFY2(PlayPos > MemoLength - 2 * RATE / 25, qPrintable(QString::number(PlayPos)));
+        QVERIFY(OwnSinkInputs().isEmpty());
+    }
+
+    void loopingPlayCountsLapsUntilStopped() {
+        const WaveBuffer sound = Noise(RATE / 10, 2);
+        PlayDllCls->WriteWaveMemo(16, 2, RATE, sound.Length, sound.LeftData, sound.RightData, false, true);
+        PlayDx7Class player;
+        QStringList statuses;
+        player.MsgBoxOb = [&statuses](const std::string&, const std::string& ttl) {
+            statuses << QString::fromStdString(ttl);
+        };
+        QVERIFY(player.PutONDx7Ds(1));
+        LoopPlay = true;
+        QVERIFY(player.PlayMe(true));
+        QCOMPARE(PlayStatus, 2);
+        QTRY_VERIFY_WITH_TIMEOUT(statuses.contains("Playing Loop 3"), 2000);
+        QCOMPARE(PlayStatus, 2);
+        QVERIFY(player.StopPlay());
+        QCOMPARE(PlayStatus, 0);
+        const qsizetype seen = statuses.size();
+        QTest::qWait(250);
+        QCOMPARE(statuses.size(), seen);
+        QCOMPARE(statuses.last(), QString("Stopped"));
+    }
+
+    void recordingMatchesWhatWasPlayed() {
+        QAudioFormat format;
+        format.setSampleRate(RATE);
+        format.setChannelCount(2);
+        format.setSampleFormat(QAudioFormat::Int16);
+        QAudioSource source(QMediaDevices::defaultAudioInput(), format);
+        QIODevice* input = source.start();
+        QVERIFY(input != nullptr);
+        QByteArray bytes;
+        connect(input, &QIODevice::readyRead, this, [&] { bytes += input->readAll(); });
+        QTest::qWait(150);
+        const WaveBuffer sound = Noise(RATE / 4, 3);
+        PlayWave(sound, "Playing Beat", false);
+        QTRY_COMPARE_WITH_TIMEOUT(PlayStatus, 0, 3000);
+        QTest::qWait(200);
+        bytes += input->readAll();
+        source.stop();
+
+        std::vector<int16_t> left, right;
+        for (qsizetype at = 0; at + 4 <= bytes.size(); at += 4) {
+            left.push_back(static_cast<int16_t>(qFromLittleEndian<qint16>(bytes.constData() + at)));
+            right.push_back(static_cast<int16_t>(qFromLittleEndian<qint16>(bytes.constData() + at + 2)));
+        }
+        QVERIFY(left.size() > static_cast<size_t>(sound.Length));
+        const size_t start = FindStart(sound.LeftData, left);
+        const double leftMatch = Correlation(sound.LeftData, left, start);
+        const double rightMatch = Correlation(sound.RightData, right, start);
+        QVERIFY2(
+            leftMatch > 0.95 && rightMatch > 0.95,
+            qPrintable(QString("left %1, right %2 at frame %3").arg(leftMatch).arg(rightMatch).arg(start)));
+    }
+
+    void simpleCallPlaysUntilStopped() {
+        const WaveBuffer sound = Noise(RATE / 10, 5);
+        PlayDllCls->WriteWaveMemo(16, 2, RATE, sound.Length, sound.LeftData, sound.RightData, false, true);
+        PlayApiClass player;
+        LoopPlay = true;
+        QVERIFY(player.PlayMe(true));
+        QTRY_COMPARE_WITH_TIMEOUT(OwnSinkInputs().size(), 1, 2000);
+        QTest::qWait(250);
+        QCOMPARE(OwnSinkInputs().size(), 1);
+        QCOMPARE(PlayStatus, 0);
+        QVERIFY(player.StopPlay());
+        QTRY_VERIFY_WITH_TIMEOUT(OwnSinkInputs().isEmpty(), 2000);
+    }
+};
+
+QTEST_GUILESS_MAIN(PlaybackDeviceTest)
+#include "PlaybackDeviceTest.moc"

@@ -1,0 +1,154 @@
+// Sound output without a sound server, and with one that goes away in the middle of a play. Each case
+// needs a process of its own, as the sound library connects once per process.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstring>
+
+#include "platform/Dialogs.h"
+#include "platform/QtSoundSystem.h"
+#include "playback/PlayMod.h"
+
+namespace {
+
+// Counts the questions the program asks and answers each with OK.
+class CountingDialogs : public platform::DialogService {
+public:
+    int Asked = 0;
+    int MsgBox(const std::string&, platform::MsgButtons, platform::MsgIcon, const std::string&) override {
+        ++Asked;
+        return platform::ANSWER_OK;
+    }
+    std::string InputBox(const std::string&, const std::string&, const std::string&) override {
+        ++Asked;
+        return "";
+    }
+    platform::FileDialogResult FileDialog(const platform::FileDialogRequest&) override {
+        ++Asked;
+        return {};
+    }
+};
+
+WaveBuffer Tone(int32_t frames) {
+    WaveBuffer sound{16,    2, 44100, std::vector<int16_t>(frames + 1), std::vector<int16_t>(frames + 1),
+                     frames};
+    for (int32_t i = 1; i <= frames; ++i)
+        sound.LeftData[i] = sound.RightData[i] = static_cast<int16_t>(i % 200 * 50);
+    return sound;
+}
+
+// The sound system and dialogs installed for one test class.
+class FaultTestBase : public QObject {
+    Q_OBJECT
+
+protected:
+    void Install() {
+        platform::SetSoundSystem(&sounds);
+        platform::SetDialogs(&dialogs);
+        ResetPlayMod();
+    }
+    void Uninstall() {
+        ResetPlayMod();
+        platform::SetSoundSystem(nullptr);
+        platform::SetDialogs(nullptr);
+    }
+
+    platform::QtSoundSystem sounds;
+    CountingDialogs dialogs;
+};
+
+}  // namespace
+
+class NoServerTest : public FaultTestBase {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Install(); }
+    void cleanupTestCase() { Uninstall(); }
+
+    void noOutputDeviceIsFound() {
+        QVERIFY(!sounds.HasOutputDevice());
+        int32_t version = -1, revision = -1;
+        QCOMPARE(platform::DirectXSetupGetVersion(version, revision), 0);
+        QCOMPARE(version, 0);
+    }
+
+    void playersFallBackAndPlayNothingQuietly() {
+        InitSoundDriver(true);
+        QCOMPARE(SoundDriver, 2);
+        PlayWave(Tone(4410), "Playing Beat", false);
+        QCOMPARE(PlayStatus, 0);
+        PlayDllCls->StopPlay();
+        PlayDllCls->PlayReplay();
+        QCOMPARE(dialogs.Asked, 0);
+    }
+};
+
+class ServerLossTest : public FaultTestBase {
+    Q_OBJECT
+
+    QTemporaryDir folder;
+
+    int Server(const char* command) {
+        return QProcess::execute(ZUBI_SOUND_SERVER_SCRIPT, {command, folder.path()});
+    }
+
+private slots:
+    void initTestCase() {
+        QProcess start;
+        start.start(ZUBI_SOUND_SERVER_SCRIPT, {"start", folder.path()});
+        QVERIFY(start.waitForFinished(30000));
+        QCOMPARE(start.exitCode(), 0);
+        for (const QByteArray& line : start.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> parts =
+                line.mid(static_cast<qsizetype>(std::strlen("export "))).split('=');
+            if (line.startsWith("export ") && parts.size() == 2) qputenv(parts[0].constData(), parts[1]);
+        }
+        Install();
+    }
+
+    void cleanupTestCase() {
+        Uninstall();
+        Server("stop");
+    }
+
+    void playEndsWhenTheServerGoesAway() {
+        InitSoundDriver(true);
+        QCOMPARE(SoundDriver, 1);
+        PlayWave(Tone(8820), "Playing Beat", true);
+        QCOMPARE(PlayStatus, 2);
+        QTest::qWait(300);
+        QCOMPARE(PlayStatus, 2);
+        QCOMPARE(Server("stop"), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(PlayStatus, 0, 3000);
+    }
+
+    void laterPlaysFailQuietly() {
+        PlayWave(Tone(4410), "Playing Beat", false);
+        QTRY_COMPARE_WITH_TIMEOUT(PlayStatus, 0, 3000);
+        InitSoundDriver(true);
+        PlayWave(Tone(4410), "Playing Beat", false);
+        QTRY_COMPARE_WITH_TIMEOUT(PlayStatus, 0, 3000);
+        QCOMPARE(dialogs.Asked, 0);
+    }
+};
+
+int main(int argc, char** argv) {
+    const bool noServer = argc > 1 && std::strcmp(argv[1], "--no-server") == 0;
+    const bool serverLoss = argc > 1 && std::strcmp(argv[1], "--server-loss") == 0;
+    if (!noServer && !serverLoss) {
+        std::fprintf(stderr, "usage: %s --no-server|--server-loss [test options]\n", argv[0]);
+        return 2;
+    }
+    if (noServer) qputenv("PULSE_SERVER", "unix:/nonexistent/zubi-no-sound-server");
+    QCoreApplication app(argc, argv);
+    argv[1] = argv[0];
+    if (noServer) {
+        NoServerTest test;
+        return QTest::qExec(&test, argc - 1, argv + 1);
+    }
+    ServerLossTest test;
+    return QTest::qExec(&test, argc - 1, argv + 1);
+}
+
+#include "PlaybackFaultTest.moc"

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "platform/DirectSound.h"
+
+class ManualSoundBuffer;
+class ManualEventWindow;
+
+// A sound device for tests: buffers play by a clock that only the test moves, and device events wait in
+// a queue that is delivered after each move, as an event loop would. While alive it is the installed
+// sound system.
+class ManualSoundSystem : public platform::SoundSystem {
+public:
+    ManualSoundSystem();
+    ~ManualSoundSystem() override;
+    ManualSoundSystem(const ManualSoundSystem&) = delete;
+    ManualSoundSystem& operator=(const ManualSoundSystem&) = delete;
+
+    // No output device at all.
+    bool NoDevice = false;
+    // The next count opens of the device fail (later ones succeed).
+    int FailingOpens = 0;
+    // Formats the device plays; all by default.
+    std::function<bool(const platform::PcmFormat&)> Accepts;
+
+    // Moves the clock; every playing buffer moves its cursor and the events it signals are delivered.
+    void Advance(int64_t milliseconds);
+    // Moves the clock but leaves the events signalled waiting for DeliverEvents.
+    void Move(int64_t milliseconds);
+    // The device goes away under every buffer; the events this signals are delivered.
+    void FailDevice();
+    void DeliverEvents();
+
+    // The buffer made last, while it exists.
+    platform::SoundBuffer* Latest() const;
+    int BuffersCreated() const { return created; }
+    // Buffers currently playing.
+    int Playing() const;
+
+    std::unique_ptr<platform::DirectSound> DirectSoundCreate() override;
+    std::unique_ptr<platform::DxEventFrm> NewDxEventFrm() override;
+    bool HasOutputDevice() override { return !NoDevice; }
+
+private:
+    friend class ManualSoundBuffer;
+    friend class ManualEventWindow;
+    friend class ManualDirectSound;
+
+    int64_t clock = 0;  // microseconds
+    int created = 0;
+    std::set<ManualSoundBuffer*> buffers;
+    ManualSoundBuffer* latest = nullptr;
+    std::deque<std::pair<ManualEventWindow*, int32_t>> queue;
+};
