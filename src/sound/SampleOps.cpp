@@ -1,0 +1,154 @@
+#include "sound/SampleOps.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/TextRuntime.h"
+#include "platform/Dialogs.h"
+#include "platform/RunTimeError.h"
+
+namespace {
+constexpr double FULL_TURN = 6.28318530717958;
+constexpr double SINE_SECONDS = 0.2;
+constexpr double SINE_AMPLITUDE = 0.7;
+constexpr double SINE_START_HZ = 650;
+constexpr double SINE_END_HZ = 700;
+constexpr double MONO_MIX = 0.75;
+
+// A channel array sized 0..length whose samples 1..length come from sampleAt(i); element 0 holds 0.
+template <typename SampleAt>
+std::vector<int16_t> BuildChannel(int32_t length, SampleAt sampleAt) {
+    std::vector<int16_t> channel(static_cast<size_t>(length) + 1, 0);
+    for (int32_t i = 1; i <= length; ++i) channel[i] = sampleAt(i);
+    return channel;
+}
+
+double FullScaleHigh(int32_t bits) { return bits == 8 ? 127 : 32767; }
+double FullScaleLow(int32_t bits) { return bits == 8 ? -128 : -32768; }
+
+WaveBuffer StereoToMono(const WaveBuffer& sound) {
+    RequireSamples(sound);
+    WaveBuffer mono = sound;
+    mono.Channels = 1;
+    // The sum is taken in 32 bits so two loud samples do not wrap before they are scaled down.
+    mono.LeftData = BuildChannel(sound.Length, [&](int32_t i) {
+        const int32_t sum = int32_t{sound.LeftData[i]} + int32_t{sound.RightData[i]};
+        return ToSample(sum * MONO_MIX, sound.Bits);
+    });
+    mono.RightData.assign(1, 0);
+    return mono;
+}
+
+struct SideFactors {
+    float LL = 1, LR = 0, RL = 0, RR = 1;
+};
+
+// The factors are kept in single precision because the mixed results were always computed from them.
+SideFactors FactorsForSide(int32_t side) {
+    SideFactors f;
+    if (side > 0) {
+        f.RL = static_cast<float>(side / 100.0);
+        f.LL = 1.0f - f.RL;
+    } else if (side < 0) {
+        f.LR = static_cast<float>(-side / 100.0);
+        f.RR = 1.0f - f.LR;
+    }
+    return f;
+}
+}  // namespace
+
+void RequireSamples(const WaveBuffer& sound) {
+    if (sound.Length == 0) return;
+    const int64_t needed = int64_t{sound.Length} + 1;
+    const bool rightShort = sound.Channels == 2 && static_cast<int64_t>(sound.RightData.size()) < needed;
+    if (sound.Length < 0 || static_cast<int64_t>(sound.LeftData.size()) < needed || rightShort) {
+        throw RunTimeError(RunTimeError::SUBSCRIPT_OUT_OF_RANGE, "Subscript out of range");
+    }
+}
+
+bool IsValidBits(int32_t bits) { return bits == 8 || bits == 16; }
+bool IsValidChannels(int32_t channels) { return channels == 1 || channels == 2; }
+bool IsValidSampleRate(int32_t rate) { return rate == 11025 || rate == 22050 || rate == 44100; }
+
+int16_t ToSample(double value, int32_t bits) {
+    return static_cast<int16_t>(std::clamp(RoundHalfEven(value), FullScaleLow(bits), FullScaleHigh(bits)));
+}
+
+WaveBuffer ConvertChannels(const WaveBuffer& sound, int32_t channelCount) {
+    const int32_t target = channelCount == 0 ? WaveChannels : channelCount;
+    if (sound.Channels == 1 && target == 2) {
+        WaveBuffer stereo = sound;
+        stereo.Channels = 2;
+        stereo.RightData = stereo.LeftData;
+        return stereo;
+    }
+    if (sound.Channels == 2 && target == 1) return StereoToMono(sound);
+    return sound;
+}
+
+WaveBuffer ApplySide(const WaveBuffer& sound, int32_t side) {
+    WaveBuffer result = ConvertChannels(sound, 2);
+    RequireSamples(result);
+    const SideFactors f = FactorsForSide(side);
+    const std::vector<int16_t>& left = result.LeftData;
+    const std::vector<int16_t>& right = result.RightData;
+    std::vector<int16_t> newLeft = BuildChannel(result.Length, [&](int32_t i) {
+        return ToSample(double{f.LL} * left[i] + double{f.LR} * right[i], result.Bits);
+    });
+    std::vector<int16_t> newRight = BuildChannel(result.Length, [&](int32_t i) {
+        return ToSample(double{f.RL} * left[i] + double{f.RR} * right[i], result.Bits);
+    });
+    result.LeftData = std::move(newLeft);
+    result.RightData = std::move(newRight);
+    return result;
+}
+
+WaveBuffer ApplyVolume(const WaveBuffer& sound, int32_t volume, int32_t limit) {
+    RequireSamples(sound);
+    const float gain = static_cast<float>(volume / 100.0);
+    float ceiling = static_cast<float>(limit / 100.0);
+    if (ceiling == 0) ceiling = 1;
+    const double high = RoundHalfEven(ceiling * static_cast<float>(FullScaleHigh(sound.Bits)));
+    const double low = RoundHalfEven(ceiling * static_cast<float>(FullScaleLow(sound.Bits)));
+    auto scaled = [&](const std::vector<int16_t>& channel) {
+        return BuildChannel(sound.Length, [&](int32_t i) {
+            const double value = RoundHalfEven(static_cast<float>(channel[i]) * gain);
+            return ToSample(std::max(std::min(value, high), low), sound.Bits);
+        });
+    };
+    WaveBuffer result = sound;
+    result.LeftData = scaled(sound.LeftData);
+    result.RightData = sound.Channels == 2 ? scaled(sound.RightData) : std::vector<int16_t>{0};
+    return result;
+}
+
+WaveBuffer GenerateSine() {
+    try {
+        WaveBuffer sine;
+        sine.Bits = WaveBits;
+        sine.Channels = WaveChannels;
+        sine.SampleRate = WaveSampleRate;
+        const int32_t frames = ToInt32(WaveSampleRate * SINE_SECONDS);
+        if (frames < 0) throw RunTimeError(RunTimeError::SUBSCRIPT_OUT_OF_RANGE, "Subscript out of range");
+        sine.Length = frames;
+        const double amplitude = RoundHalfEven(SINE_AMPLITUDE * FullScaleHigh(WaveBits));
+        const double w1 = FULL_TURN / (sine.SampleRate / SINE_START_HZ);
+        const double w2 = FULL_TURN / (sine.SampleRate / SINE_END_HZ);
+        // A geometric growth of the phase step gives an exponential sweep between the two pitches.
+        const double growth = std::pow(w2 / w1, 1.0 / frames);
+        double phase = 0;
+        double step = w1;
+        sine.LeftData = BuildChannel(frames, [&](int32_t i) {
+            const int16_t sample = ToInt16(std::sin(phase) * amplitude * (frames - i) / frames);
+            step *= growth;
+            phase += step;
+            if (phase > FULL_TURN) phase -= FULL_TURN;
+            return sample;
+        });
+        sine.RightData = WaveChannels == 2 ? sine.LeftData : std::vector<int16_t>{0};
+        return sine;
+    } catch (const std::exception& error) {
+        platform::MsgBox(DescribeError(error), platform::MsgButtons::Ok, "Generate Sine Error");
+        return EmptyWave();
+    }
+}

@@ -1,0 +1,227 @@
+#include "sound/WaveFile.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+
+#include "core/Helpers.h"
+#include "core/TextRuntime.h"
+#include "platform/AtomicFile.h"
+#include "platform/Dialogs.h"
+#include "platform/RunTimeError.h"
+#include "sound/SampleOps.h"
+
+namespace {
+constexpr uint64_t MIN_FILE_BYTES = 45;
+constexpr uint64_t CHANNELS_OFFSET = 22;
+constexpr uint64_t RATE_OFFSET = 24;
+constexpr uint64_t BITS_OFFSET = 34;
+// The search starts one byte before the canonical tag position, as files were always read.
+constexpr uint64_t FIRST_TAG_OFFSET = 35;
+constexpr uint64_t TAG_BYTES = 4;
+constexpr uint64_t SIZE_BYTES = 4;
+constexpr uint64_t HEADER_BYTES = 44;
+constexpr uint32_t RIFF_SIZE_BEYOND_DATA = 36;
+constexpr uint32_t FORMAT_BLOCK_BYTES = 16;
+constexpr uint16_t PCM_FORMAT = 1;
+constexpr size_t SEARCH_CHUNK = 64 * 1024;
+constexpr int32_t UNSIGNED_BYTE_OFFSET = 128;
+
+const char* const NO_DATA = "No wave Data found in file";
+
+[[noreturn]] void ThrowAccessError() {
+    throw RunTimeError(RunTimeError::FILE_ERROR, "Path/File access error");
+}
+
+// Reads byte ranges of one file; a range beyond what the file holds is a failure, never a short read.
+class ByteFile {
+public:
+    explicit ByteFile(const std::string& path) : in(path, std::ios::binary) {
+        std::error_code error;
+        size = std::filesystem::file_size(path, error);
+        if (!in || error) ThrowAccessError();
+    }
+
+    uint64_t Size() const { return size; }
+
+    std::string Read(uint64_t offset, uint64_t count) {
+        if (offset > size || count > size - offset) ThrowAccessError();
+        std::string bytes(static_cast<size_t>(count), '\0');
+        in.seekg(static_cast<std::streamoff>(offset));
+        in.read(bytes.data(), static_cast<std::streamsize>(count));
+        if (static_cast<uint64_t>(in.gcount()) != count) ThrowAccessError();
+        return bytes;
+    }
+
+    uint8_t ByteAt(uint64_t offset) { return static_cast<uint8_t>(Read(offset, 1)[0]); }
+
+    int32_t Int32At(uint64_t offset) {
+        const std::string bytes = Read(offset, 4);
+        uint32_t value = 0;
+        for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<uint8_t>(bytes[i]);
+        return static_cast<int32_t>(value);
+    }
+
+private:
+    std::ifstream in;
+    uint64_t size = 0;
+};
+
+bool IsDataTag(const char* window) { return EqualsNoCase(std::string_view(window, TAG_BYTES), "DATA"); }
+
+// Windows start from FIRST_TAG_OFFSET up to five bytes before the end: the last byte of the file never
+// belongs to one.
+std::optional<uint64_t> FindDataTag(ByteFile& file) {
+    const uint64_t lastStart = file.Size() - TAG_BYTES - 1;
+    for (uint64_t start = FIRST_TAG_OFFSET; start <= lastStart; start += SEARCH_CHUNK) {
+        const uint64_t starts = std::min<uint64_t>(SEARCH_CHUNK, lastStart - start + 1);
+        const std::string block = file.Read(start, starts + TAG_BYTES - 1);
+        for (uint64_t i = 0; i < starts; ++i) {
+            if (IsDataTag(block.data() + i)) return start + i;
+        }
+    }
+    return std::nullopt;
+}
+
+struct WaveLayout {
+    int32_t Bits = 0;
+    int32_t Channels = 0;
+    int32_t SampleRate = 0;
+    int32_t Length = 0;
+    uint64_t DataOffset = 0;
+};
+
+// The format and the whole frames the file really holds, or nothing after the message that refuses it.
+std::optional<WaveLayout> ReadLayout(ByteFile& file, const std::string& fileName) {
+    const std::string errorTitle = "Error Loading " + fileName;
+    auto refuse = [](const std::string& text, const std::string& title) {
+        platform::MsgBox(text, platform::MsgButtons::Ok, title);
+        return std::nullopt;
+    };
+    if (file.Size() < MIN_FILE_BYTES) return refuse(NO_DATA, errorTitle);
+    const std::optional<uint64_t> tag = FindDataTag(file);
+    if (!tag) return refuse("The String 'Data' - is not found", errorTitle);
+    WaveLayout layout;
+    layout.DataOffset = *tag + TAG_BYTES + SIZE_BYTES;
+    // The size field is not trusted: it must lie inside the file and not be negative.
+    if (layout.DataOffset > file.Size()) return refuse(NO_DATA, errorTitle);
+    const int32_t dataSize = file.Int32At(*tag + TAG_BYTES);
+    if (dataSize < 0) return refuse(NO_DATA, errorTitle);
+    layout.Channels = file.ByteAt(CHANNELS_OFFSET);
+    if (!IsValidChannels(layout.Channels))
+        return refuse("Channal info invalid at byte location 23", errorTitle);
+    layout.SampleRate = file.Int32At(RATE_OFFSET);
+    if (!IsValidSampleRate(layout.SampleRate)) {
+        return refuse("Sampling rate (" + StrNumber(layout.SampleRate) + ") not supported",
+                      "Failed Loading " + fileName);
+    }
+    layout.Bits = file.ByteAt(BITS_OFFSET);
+    if (!IsValidBits(layout.Bits)) return refuse("Bits per sample not supported", errorTitle);
+    const uint64_t blockSize = static_cast<uint64_t>(layout.Bits / 8 * layout.Channels);
+    const uint64_t present =
+        std::min<uint64_t>(static_cast<uint64_t>(dataSize), file.Size() - layout.DataOffset);
+    layout.Length = static_cast<int32_t>(present / blockSize);
+    return layout;
+}
+
+WaveBuffer ReadFrames(ByteFile& file, const WaveLayout& layout) {
+    WaveBuffer sound{layout.Bits, layout.Channels, layout.SampleRate, {}, {}, layout.Length};
+    const size_t frames = static_cast<size_t>(layout.Length);
+    sound.LeftData.assign(frames + 1, 0);
+    if (layout.Channels == 2) sound.RightData.assign(frames + 1, 0);
+    const size_t sampleBytes = static_cast<size_t>(layout.Bits / 8);
+    const std::string bytes = file.Read(layout.DataOffset, frames * sampleBytes * layout.Channels);
+    const auto* at = reinterpret_cast<const uint8_t*>(bytes.data());
+    auto next = [&]() -> int16_t {
+        const int32_t value =
+            sampleBytes == 1 ? at[0] - UNSIGNED_BYTE_OFFSET : static_cast<int16_t>(at[0] | at[1] << 8);
+        at += sampleBytes;
+        return static_cast<int16_t>(value);
+    };
+    for (size_t i = 1; i <= frames; ++i) {
+        sound.LeftData[i] = next();
+        if (layout.Channels == 2) sound.RightData[i] = next();
+    }
+    return sound;
+}
+
+void AppendLittleEndian(std::string& bytes, uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::string EncodeWave(const WaveBuffer& sound) {
+    RequireSamples(sound);
+    const uint32_t blockSize = static_cast<uint32_t>(sound.Bits / 8 * sound.Channels);
+    const uint64_t dataSize = uint64_t{blockSize} * static_cast<uint64_t>(sound.Length);
+    if (dataSize > std::numeric_limits<int32_t>::max() - RIFF_SIZE_BEYOND_DATA) {
+        throw RunTimeError(RunTimeError::OVERFLOW_ERROR, "Overflow");
+    }
+    std::string bytes = "RIFF";
+    bytes.reserve(HEADER_BYTES + dataSize);
+    AppendLittleEndian(bytes, static_cast<uint32_t>(dataSize) + RIFF_SIZE_BEYOND_DATA, 4);
+    bytes += "WAVEfmt ";
+    AppendLittleEndian(bytes, FORMAT_BLOCK_BYTES, 4);
+    AppendLittleEndian(bytes, PCM_FORMAT, 2);
+    AppendLittleEndian(bytes, static_cast<uint32_t>(sound.Channels), 2);
+    AppendLittleEndian(bytes, static_cast<uint32_t>(sound.SampleRate), 4);
+    AppendLittleEndian(bytes, static_cast<uint32_t>(sound.SampleRate) * blockSize, 4);
+    AppendLittleEndian(bytes, blockSize, 2);
+    AppendLittleEndian(bytes, static_cast<uint32_t>(sound.Bits), 2);
+    bytes += "data";
+    AppendLittleEndian(bytes, static_cast<uint32_t>(dataSize), 4);
+    auto append = [&](int16_t sample) {
+        if (sound.Bits == 8) {
+            AppendLittleEndian(bytes,
+                               static_cast<uint32_t>(std::clamp(sample + UNSIGNED_BYTE_OFFSET, 0, 255)), 1);
+        } else {
+            AppendLittleEndian(bytes, static_cast<uint16_t>(sample), 2);
+        }
+    };
+    for (int32_t i = 1; i <= sound.Length; ++i) {
+        append(sound.LeftData[i]);
+        if (sound.Channels == 2) append(sound.RightData[i]);
+    }
+    return bytes;
+}
+}  // namespace
+
+WaveBuffer LoadWaveFile(const std::string& fileName, bool headerOnly) {
+    if (!FileExists(fileName)) return EmptyWave();
+    try {
+        ByteFile file(fileName);
+        const std::optional<WaveLayout> layout = ReadLayout(file, fileName);
+        if (!layout) return EmptyWave();
+        if (headerOnly)
+            return WaveBuffer{layout->Bits, layout->Channels, layout->SampleRate, {}, {}, layout->Length};
+        return ReadFrames(file, *layout);
+    } catch (const std::exception& error) {
+        platform::MsgBox(DescribeError(error), platform::MsgButtons::Ok, "Wave file load error");
+        return EmptyWave();
+    }
+}
+
+bool SaveWaveFile(const WaveBuffer& sound, const std::string& fileName) {
+    if (fileName.empty()) {
+        platform::MsgBox("No file name given to write");
+        return false;
+    }
+    if (sound.Length <= 0) {
+        platform::MsgBox("Silent or Zero size wave found", platform::MsgButtons::Ok, "Writing wave error");
+        return false;
+    }
+    if (!IsValidChannels(sound.Channels) || !IsValidSampleRate(sound.SampleRate) ||
+        !IsValidBits(sound.Bits)) {
+        platform::MsgBox("Format not Known to write wave file");
+        return false;
+    }
+    try {
+        if (!platform::WriteFileAtomically(fileName, EncodeWave(sound))) ThrowAccessError();
+        return true;
+    } catch (const std::exception& error) {
+        platform::MsgBox(DescribeError(error), platform::MsgButtons::Ok, "Wav file Write error");
+        return false;
+    }
+}

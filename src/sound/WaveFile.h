@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "sound/WaveBuffer.h"
+
+// PCM RIFF/WAVE files in the canonical 44-byte layout: 8 or 16 bits, 1 or 2 channels, 11025, 22050 or
+// 44100 Hz. Both routines show their own messages.
+
+// The sound of the file in its own format, or only its format and Length (no sample arrays) with
+// headerOnly. A blank name or a missing file gives the empty sound silently; a refused or unreadable
+// file gives it after a message.
+WaveBuffer LoadWaveFile(const std::string& fileName, bool headerOnly);
+
+// Replaces the file with the sound; an existing file stays as it was unless the new one is complete.
+// False (after a message) when nothing was written.
+bool SaveWaveFile(const WaveBuffer& sound, const std::string& fileName);
