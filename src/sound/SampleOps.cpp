@@ -50,7 +50,7 @@ SideFactors FactorsForSide(int32_t side) {
         f.RL = static_cast<float>(side / 100.0);
         f.LL = 1.0f - f.RL;
     } else if (side < 0) {
-        f.LR = static_cast<float>(-side / 100.0);
+        f.LR = static_cast<float>(-(side / 100.0));
         f.RR = 1.0f - f.LR;
     }
     return f;

@@ -111,8 +111,9 @@ std::optional<WaveLayout> ReadLayout(ByteFile& file, const std::string& fileName
     const int32_t dataSize = file.Int32At(*tag + TAG_BYTES);
     if (dataSize < 0) return refuse(NO_DATA, errorTitle);
     layout.Channels = file.ByteAt(CHANNELS_OFFSET);
-    if (!IsValidChannels(layout.Channels))
+    if (!IsValidChannels(layout.Channels)) {
         return refuse("Channal info invalid at byte location 23", errorTitle);
+    }
     layout.SampleRate = file.Int32At(RATE_OFFSET);
     if (!IsValidSampleRate(layout.SampleRate)) {
         return refuse("Sampling rate (" + StrNumber(layout.SampleRate) + ") not supported",

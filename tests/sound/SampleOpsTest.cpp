@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "ScriptedDialogs.h"
 #include "WaveTestData.h"
@@ -101,6 +102,7 @@ TEST(ApplySide, MovesTheShareAcrossAndQuietensTheSource) {
         {16, 10, {32767, 32767}, {29490, 32767}},
         {16, -10, {-32768, -32768}, {-32768, -29491}},
         {8, 10, {127, 127}, {114, 127}},
+        {16, std::numeric_limits<int32_t>::min(), {1000, 1000}, {32767, -32768}},
     };
     for (const Case& c : cases) {
         const WaveBuffer out = ApplySide(MakeWave(c.Bits, 44100, {c.In.Left}, {c.In.Right}), c.Side);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "core/SongModel.h"
+
+// Beats and stars of the libraries: a beat is "<name>.wav" with "<name>.bmp" in BeatFolder, a star is
+// "<name>.QvSta" (an INI-style file of its steps) with "<name>.bmp" in StarFolder.
+
+// Fills the beat named by beat.Name: date text, sound (cut to 3 seconds, in the file's own format) and
+// picture. A missing file gives the empty sound and the blank picture; Loaded is true either way.
+void LoadBeat(BeatInfo& beat);
+
+// Fills the star named by star.Name from its file; an empty name gives 16 silent steps. Values out of
+// range fall back to defaults. Throws RunTimeError (file not found) when a named star has no file; the
+// picture is set by then.
+void LoadStar(StarInfo& star);
+
+// Writes the star's steps into the star file at the given path, keeping keys of other names.
+void SaveStarFile(const StarInfo& star, const std::string& file);
