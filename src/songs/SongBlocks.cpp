@@ -9,12 +9,6 @@ namespace {
 constexpr uint32_t SCRATCH_BACK_RGB = 0xFFFFFF;
 constexpr uint32_t COLOUR_MASK = 0xFFFFFF;
 
-// Sound block layout: count, Bits, Channels, SampleRate, Length, then each channel's samples two to an
-// integer, n / 2 + 1 integers per channel.
-constexpr int32_t SOUND_CHANNELS = 2;
-constexpr int32_t SOUND_LENGTH = 4;
-constexpr int64_t SOUND_HEAD = 4;
-
 // The file keeps red in the low byte; swapping red and blue is its own inverse.
 uint32_t SwapRedBlue(uint32_t colour) { return RgbFromBgr(colour & COLOUR_MASK); }
 
@@ -69,13 +63,4 @@ Picture PictureFromBlock(const std::vector<int32_t>& block) {
             picture.Set(x, y, SwapRedBlue(static_cast<uint32_t>(block[next++])));
     }
     return picture;
-}
-
-void CheckSoundBlock(const std::vector<int32_t>& block) {
-    const int64_t count = block[0];
-    if (count == 0) return;
-    if (count < SOUND_HEAD || block[SOUND_LENGTH] < 0) DamagedSongBody();
-    const int64_t perChannel = block[SOUND_LENGTH] == 0 ? 0 : block[SOUND_LENGTH] / 2 + 1;
-    const int64_t channels = block[SOUND_CHANNELS] == 2 ? 2 : 1;
-    if (SOUND_HEAD + channels * perChannel > count) DamagedSongBody();
 }

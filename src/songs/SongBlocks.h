@@ -6,7 +6,7 @@
 
 #include "core/Picture.h"
 
-// Text and picture blocks of the song body, and the check on its sound blocks.
+// Text and picture blocks of the song body.
 
 // A text block: the count n of the integers after it, the text's length in bytes, then its Windows-1252
 // bytes from the low byte of the first integer on, zero-padded to n - 1 integers. An empty text is 1, 0.
@@ -23,7 +23,3 @@ inline constexpr int32_t PICTURE_BLOCK_SIZE = PICTURE_SIDE * PICTURE_SIDE;
 void AppendPictureBlock(std::vector<int32_t>& body, const Picture& picture);
 // The picture of a block held in block[1..1024].
 Picture PictureFromBlock(const std::vector<int32_t>& block);
-
-// Throws when the sound block (count first) is too short for the samples its length announces, so
-// unpacking never reads past the block.
-void CheckSoundBlock(const std::vector<int32_t>& block);

@@ -70,27 +70,6 @@ TEST(PictureBlock, LargePictureIsCutAndMissingPictureIsWhite) {
     EXPECT_EQ(std::count(block.begin() + 1024, block.end(), 0xFFFFFF), 1024);
 }
 
-TEST(SoundBlock, LengthMustFitTheBlock) {
-    const std::pair<std::vector<int32_t>, bool> cases[] = {
-        {{0}, true},                   // the empty sound
-        {{3, 16, 1, 44100}, false},    // no room for the length
-        {{4, 16, 2, 44100, 0}, true},  // empty, with its format
-        {{4, 16, 2, 44100, -1}, false},
-        {{6, 16, 1, 44100, 3, 0, 0}, true},  // mono: n / 2 + 1 integers
-        {{6, 16, 1, 44100, 4, 0, 0}, false},
-        {{8, 16, 2, 44100, 3, 0, 0, 0, 0}, true},  // stereo: twice that
-        {{7, 16, 2, 44100, 3, 0, 0, 0}, false},
-        {{4, 16, 1, 44100, 2147483647}, false},
-    };
-    for (const auto& [block, fits] : cases) {
-        if (fits) {
-            EXPECT_NO_THROW(CheckSoundBlock(block)) << block[0] << " " << block.back();
-        } else {
-            EXPECT_THROW(CheckSoundBlock(block), RunTimeError) << block[0] << " " << block.back();
-        }
-    }
-}
-
 std::string LittleEndian(const std::vector<int32_t>& values) {
     std::string bytes;
     for (const int32_t v : values) {
