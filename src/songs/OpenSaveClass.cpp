@@ -1,6 +1,7 @@
 #include "songs/OpenSaveClass.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 
@@ -108,12 +109,15 @@ int32_t WriteBody(BodyWriter& body, const SongInfo& song) {
 }
 
 std::string SavingTime() {
+    // Fixed English month names: the windows may switch the C library to the user's locale.
+    static constexpr const char* MONTHS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char text[32];
-    // strftime runs in the C locale here, so the month is its English abbreviation.
-    std::strftime(text, sizeof text, "%d-%b-%Y/%H:%M:%S", &local);
+    char text[48];
+    std::snprintf(text, sizeof text, "%02d-%s-%04d/%02d:%02d:%02d", local.tm_mday, MONTHS[local.tm_mon],
+                  local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
     return text;
 }
 
