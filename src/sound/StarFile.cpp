@@ -83,14 +83,6 @@ std::string JoinStepList(const StarInfo& star, int32_t StarStep::*field) {
     return text;
 }
 
-void CutToSeconds(WaveBuffer& wave, int32_t seconds) {
-    const int64_t frames = int64_t{seconds} * wave.SampleRate;
-    if (wave.Length <= frames) return;
-    wave.Length = static_cast<int32_t>(frames);
-    wave.LeftData.resize(static_cast<size_t>(frames) + 1);
-    if (wave.Channels == 2) wave.RightData.resize(static_cast<size_t>(frames) + 1);
-}
-
 void MakeDefaultSteps(StarInfo& star) {
     star.NumberOfSteps = DEFAULT_STEPS;
     star.Steps.assign(DEFAULT_STEPS + 1, StarStep{});
@@ -100,6 +92,14 @@ void MakeDefaultSteps(StarInfo& star) {
     }
 }
 }  // namespace
+
+void CutToSeconds(WaveBuffer& wave, int32_t seconds) {
+    const int64_t frames = int64_t{seconds} * wave.SampleRate;
+    if (wave.Length <= frames) return;
+    wave.Length = static_cast<int32_t>(frames);
+    wave.LeftData.resize(static_cast<size_t>(frames) + 1);
+    if (wave.Channels == 2) wave.RightData.resize(static_cast<size_t>(frames) + 1);
+}
 
 void LoadBeat(BeatInfo& beat) {
     const std::string soundFile = ResolveLibraryPath(BeatFolder, beat.Name, BEAT_SOUND);

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/SongModel.h"
 
 // Beats and stars of the libraries: a beat is "<name>.wav" with "<name>.bmp" in BeatFolder, a star is
 // "<name>.QvSta" (an INI-style file of its steps) with "<name>.bmp" in StarFolder.
+
+// Keeps only the first seconds of the sound (beats are at most 3 seconds long).
+void CutToSeconds(WaveBuffer& wave, int32_t seconds);
 
 // Fills the beat named by beat.Name: date text, sound (cut to 3 seconds, in the file's own format) and
 // picture. A missing file gives the empty sound and the blank picture; Loaded is true either way.

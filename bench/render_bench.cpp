@@ -1,0 +1,155 @@
+// Renders a heavy song cold and compares the time with a plain loop that adds as many 16-bit samples
+// into 32-bit accumulators, the least any mix of that song can cost.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/SongModel.h"
+#include "core/Startup.h"
+#include "sound/SongRender.h"
+#include "sound/WaveFile.h"
+
+namespace {
+constexpr int32_t MUSIC_TRACKS = 16;
+constexpr int32_t STEPS = 16;
+constexpr int32_t CELLS = 640;
+constexpr int32_t TEMPO = 320;
+constexpr int32_t RATE = 44100;
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A stereo tone with a fading envelope, different for every seed.
+WaveBuffer Tone(int32_t frames, int32_t seed) {
+    WaveBuffer wave = EmptyWave();
+    wave.Length = frames;
+    wave.LeftData.assign(static_cast<size_t>(frames) + 1, 0);
+    wave.RightData.assign(static_cast<size_t>(frames) + 1, 0);
+    const double hz = 110.0 * (1 + seed % 7);
+    for (int32_t i = 1; i <= frames; ++i) {
+        const double fade = 1.0 - static_cast<double>(i) / frames;
+        const double phase = 2 * M_PI * hz * i / RATE;
+        wave.LeftData[i] = static_cast<int16_t>(12000 * fade * std::sin(phase));
+        wave.RightData[i] = static_cast<int16_t>(12000 * fade * std::sin(phase * 1.5));
+    }
+    return wave;
+}
+
+void BuildSong(const std::string& beatFolder) {
+    BeatFolder = beatFolder;
+    NewSong();
+    CurrentSong.NumTracks = MUSIC_TRACKS + 1;
+    CurrentSong.Tracks.resize(MUSIC_TRACKS + 2);
+    for (int32_t t = 1; t <= MUSIC_TRACKS + 1; ++t) InitTrack(t);
+    for (int32_t t = 1; t <= MUSIC_TRACKS; ++t) {
+        TrackInfo& track = CurrentSong.Tracks[t];
+        track.Beat.Name = "beat" + std::to_string(t);
+        SaveWaveFile(Tone(RATE / 2, t), BeatFolder + track.Beat.Name + ".wav");
+        for (int32_t s = 1; s <= STEPS; ++s) {
+            StarStep& step = track.Star.Steps[s];
+            step.OnPos = 1;
+            step.PitchShift = (s * 5 + t * 3) % 25 - 12;
+            step.Volume = 40 + (s * 13 + t * 7) % 120;
+            step.Side = (s + t) % 21 - 10;
+        }
+        for (int32_t c = 1; c <= CELLS; ++c) track.Cells[c] = CELL_BRUSH;
+    }
+    TrackInfo& recorded = CurrentSong.Tracks[MUSIC_TRACKS + 1];
+    recorded.Kind = TRACK_RECORDED;
+    recorded.Beat.Wave = Tone(10 * RATE, 99);
+    recorded.Beat.Loaded = true;
+    for (int32_t c = 1; c <= CELLS; ++c) recorded.Cells[c] = CELL_BRUSH;
+}
+
+// Samples the song mix adds: every placed step sound and the recorded track's sound, both channels.
+int64_t MixedSamples() {
+    int64_t samples = 0;
+    for (int32_t t = 1; t <= MUSIC_TRACKS; ++t) {
+        const TrackInfo& track = CurrentSong.Tracks[t];
+        int32_t k = 0;
+        for (int32_t c = 1; c <= CELLS; ++c) {
+            k = k == STEPS ? 1 : k + 1;
+            samples += 2 * int64_t{track.Star.Steps[k].Wave.Length};
+        }
+    }
+    return samples + 2 * int64_t{CurrentSong.Tracks[MUSIC_TRACKS + 1].RenderedWave.Length};
+}
+
+int64_t StepSoundBytes() {
+    int64_t bytes = 0;
+    for (int32_t t = 1; t <= MUSIC_TRACKS; ++t) {
+        for (int32_t s = 1; s <= STEPS; ++s) {
+            const WaveBuffer& wave = CurrentSong.Tracks[t].Star.Steps[s].Wave;
+            bytes += 2 * int64_t(wave.LeftData.size() + wave.RightData.size());
+        }
+    }
+    return bytes;
+}
+
+// The floor: the same number of samples added from a 16-bit source into 32-bit accumulators as long as
+// the song, placed every cell like the step sounds are.
+double FloorSeconds(int64_t samples, int32_t songFrames) {
+    const int32_t sourceLength = RATE / 2;
+    std::vector<int16_t> source(static_cast<size_t>(sourceLength));
+    for (int32_t i = 0; i < sourceLength; ++i) source[i] = static_cast<int16_t>(i * 7);
+    std::vector<int32_t> sums(static_cast<size_t>(songFrames) + sourceLength, 0);
+    const int32_t cellFrames = RATE * 60 / TEMPO;
+    const auto start = Clock::now();
+    int64_t offset = 0;
+    for (int64_t done = 0; done < samples; done += sourceLength) {
+        int32_t* target = sums.data() + offset;
+        for (int32_t i = 0; i < sourceLength; ++i) target[i] += source[i];
+        offset = (offset + cellFrames) % songFrames;
+    }
+    const double seconds = SecondsSince(start);
+    int64_t check = 0;
+    for (const int32_t sum : sums) check += sum;
+    std::printf("(floor checksum %lld)\n", static_cast<long long>(check));
+    return seconds;
+}
+
+long PeakResidentKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+}  // namespace
+
+int main() {
+    std::string folder = (std::filesystem::temp_directory_path() / "zubibench-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) return 1;
+    BuildSong(folder + "/");
+
+    const auto start = Clock::now();
+    RenderSong();
+    const double renderSeconds = SecondsSince(start);
+    const long peakKiB = PeakResidentKiB();
+
+    const WaveBuffer& song = CurrentSong.SongWave;
+    const int64_t songBytes = 2 * int64_t(song.LeftData.size() + song.RightData.size());
+    const int64_t stepBytes = StepSoundBytes();
+    const int64_t samples = MixedSamples();
+    const double floorSeconds = FloorSeconds(samples, song.Length);
+    std::filesystem::remove_all(folder);
+
+    const double songSeconds = static_cast<double>(song.Length) / RATE;
+    std::printf("song: %d frames (%.1f s), %lld samples mixed\n", song.Length, songSeconds,
+                static_cast<long long>(samples));
+    std::printf("cold render:        %8.3f s\n", renderSeconds);
+    std::printf("floor (plain adds): %8.3f s\n", floorSeconds);
+    std::printf("ratio:              %8.2f (target <= 4)\n", renderSeconds / floorSeconds);
+    std::printf("song s / render s:  %8.1f\n", songSeconds / renderSeconds);
+    std::printf("peak resident:      %8.1f MiB\n", peakKiB / 1024.0);
+    std::printf("song + step sounds: %8.1f MiB (peak / that = %.2f, target <= 3)\n",
+                (songBytes + stepBytes) / 1048576.0, peakKiB * 1024.0 / (songBytes + stepBytes));
+    return 0;
+}

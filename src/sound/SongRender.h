@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+// The cell whose start is frame 0 of the rendered song: the earliest first painted cell of the tracks
+// that sound, -1 when none does.
+extern int32_t SongStartCell;
+
+// Renders every track of CurrentSong that can sound into CurrentSong.SongWave, unless it is still
+// current. Music tracks place their step sounds straight into the one mix, clamped once at full scale;
+// recorded tracks bring their own rendered sound. A failure leaves an empty song marked current.
+void RenderSong();
+
+void ResetSongRender();

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/SongModel.h"
+#include "sound/WaveBuffer.h"
+
+// The beat a render plays, fetched from its wave file only when a step sound has to be made, and then
+// only once.
+class LazyBeat {
+public:
+    // The beat read from a wave file for rendering, cut to three seconds.
+    explicit LazyBeat(std::string wavePath);
+    // A beat already at hand.
+    explicit LazyBeat(WaveBuffer wave);
+
+    const WaveBuffer& Get();
+
+private:
+    std::string path;
+    std::optional<WaveBuffer> wave;
+};
+
+// A beat's wave file read for rendering: sounds longer than three seconds are cut to their start.
+WaveBuffer ReadBeatForRender(const std::string& wavePath);
+
+// The sound of one step on the beat: working bit depth and rate, then pitch, side and volume. A volume
+// other than 100 also caps the peaks at 80 % of full scale. OnPos is not looked at.
+WaveBuffer MakeStepWave(const StarStep& step, const WaveBuffer& beat);
+
+// Throws RunTimeError unless the star has at least one step and holds every step it claims; song files
+// may carry a step count that does not match their steps.
+void RequireSteps(const StarInfo& star);
+
+// Brings the cached sounds of the star's sounding steps up to date. A step equal in volume, pitch and
+// side to an earlier ready one takes a copy of that sound and stays not ready itself.
+void FillStepWaves(StarInfo& star, LazyBeat& beat);
+
+// Renders one cycle of the star, one step per cell at the song's tempo, into its preview. The beat path
+// names a beat's wave file; "" or a missing file plays the default beat. A failure leaves an empty
+// preview, which stays until an edit clears it.
+void RenderStarPreview(StarInfo& star, const std::string& beatPath);

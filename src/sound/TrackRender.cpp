@@ -1,0 +1,123 @@
+#include "sound/TrackRender.h"
+
+#include <deque>
+#include <map>
+
+#include "core/BusyIndicator.h"
+#include "core/SongModel.h"
+#include "platform/RunTimeError.h"
+#include "sound/RenderFailure.h"
+#include "sound/RenderTiming.h"
+#include "sound/StepSounds.h"
+#include "sound/TrackWalk.h"
+
+namespace {
+constexpr int32_t TRACK_LIMIT = 85;
+
+TrackInfo* FindTrack(int32_t track) {
+    if (track < 1 || track > CurrentSong.NumTracks ||
+        static_cast<size_t>(track) >= CurrentSong.Tracks.size()) {
+        return nullptr;
+    }
+    return &CurrentSong.Tracks[static_cast<size_t>(track)];
+}
+
+template <typename Render>
+void RenderInto(const int32_t& trackNumber, Render render) {
+    TrackInfo* track = FindTrack(trackNumber);
+    if (track == nullptr || track->RenderedValid) return;
+    BusyScope busy;
+    track->RenderedWave = RenderOrEmpty([track, &render] { return render(*track); });
+    track->RenderedValid = true;
+}
+
+WaveBuffer MixMusicTrack(TrackInfo& track) {
+    const std::string beatPath = BeatWavePath(track.Beat.Name);
+    if (beatPath.empty()) return EmptyWave();
+    track.FirstCell = FirstPaintedCell(track, CurrentSong.NumCells);
+    if (track.FirstCell == 0) return EmptyWave();
+    LazyBeat beat(beatPath);
+    FillStepWaves(track.Star, beat);
+
+    const WaveBuffer unused = EmptyWave();
+    std::vector<const WaveBuffer*> sounds{&unused};
+    AddStepSounds(track.Star, sounds);
+    std::vector<MixEvent> events(1);
+    events.reserve(static_cast<size_t>(CountStepEvents(track, CurrentSong.NumCells)) + 1);
+    AddStepEvents(track, CurrentSong.NumCells, track.FirstCell, CellDuration(CurrentSong.Tempo), 0, events);
+    return MixWaves(sounds, events, 100, 0, TRACK_LIMIT);
+}
+
+// The recording and the cut copies of it that short pieces play; pieces of one length share one copy.
+class RecordingPieces {
+public:
+    explicit RecordingPieces(const WaveBuffer& recording)
+        : recording(recording), sounds{&unused, &recording} {
+        byLength[recording.Length] = 1;
+    }
+
+    int32_t Whole() const { return 1; }
+
+    int32_t Cut(int32_t length) {
+        const auto found = byLength.find(length);
+        if (found != byLength.end()) return found->second;
+        WaveBuffer& cut = cuts.emplace_back(recording);
+        cut.Length = length;
+        cut.LeftData.resize(static_cast<size_t>(length) + 1);
+        if (cut.Channels == 2) cut.RightData.resize(static_cast<size_t>(length) + 1);
+        sounds.push_back(&cut);
+        const int32_t index = static_cast<int32_t>(sounds.size()) - 1;
+        byLength[length] = index;
+        return index;
+    }
+
+    const std::vector<const WaveBuffer*>& Sounds() const { return sounds; }
+
+private:
+    const WaveBuffer& recording;
+    const WaveBuffer unused = EmptyWave();
+    std::deque<WaveBuffer> cuts;
+    std::vector<const WaveBuffer*> sounds;
+    std::map<int32_t, int32_t> byLength;
+};
+
+WaveBuffer MixRecording(TrackInfo& track) {
+    if (!track.Beat.Loaded) return EmptyWave();
+    const WaveBuffer& recording = track.Beat.Wave;
+    if (recording.SampleRate <= 0) throw RunTimeError(RunTimeError::OVERFLOW_ERROR, "Overflow");
+    const float duration = static_cast<float>(static_cast<double>(recording.Length) / recording.SampleRate);
+    track.FirstCell = FirstPaintedCell(track, CurrentSong.NumCells);
+    if (track.FirstCell == 0) return EmptyWave();
+
+    const double cellDuration = CellDuration(CurrentSong.Tempo);
+    RecordingPieces pieces(recording);
+    std::vector<MixEvent> events(1);
+    const auto place = [&](int32_t start, int32_t sound) {
+        events.push_back({CellStartFrame(int64_t{start} - track.FirstCell, cellDuration), sound});
+    };
+    const auto closeShort = [&](int32_t start, int32_t cells) {
+        place(start, pieces.Cut(CellStartFrame(cells, cellDuration)));
+    };
+    int32_t start = 0;
+    int32_t cells = 0;
+    for (int32_t c = 1; c <= CurrentSong.NumCells; ++c) {
+        if (track.Cells[c] == CELL_BRUSH) {
+            if (cells == 0) start = c;
+            ++cells;
+            if (static_cast<float>(cells * cellDuration) >= duration) {
+                place(start, pieces.Whole());
+                cells = 0;
+            }
+        } else if (cells > 0) {
+            closeShort(start, cells);
+            cells = 0;
+        }
+    }
+    if (cells > 0) closeShort(start, cells);
+    return MixWaves(pieces.Sounds(), events, 100, 0, TRACK_LIMIT);
+}
+}  // namespace
+
+void RenderTrack(const int32_t& track) { RenderInto(track, MixMusicTrack); }
+
+void RenderRecordTrack(const int32_t& track) { RenderInto(track, MixRecording); }

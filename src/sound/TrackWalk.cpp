@@ -1,0 +1,62 @@
+#include "sound/TrackWalk.h"
+
+#include "core/LibraryPath.h"
+#include "core/Startup.h"
+#include "platform/RunTimeError.h"
+#include "sound/RenderTiming.h"
+#include "sound/StepSounds.h"
+
+namespace {
+void RequireCells(const TrackInfo& track, int32_t numCells) {
+    if (numCells > 0 && track.Cells.size() <= static_cast<size_t>(numCells)) {
+        throw RunTimeError(RunTimeError::SUBSCRIPT_OUT_OF_RANGE, "Subscript out of range");
+    }
+}
+
+// Calls place(cell, step) for every painted cell whose step sounds.
+template <typename Place>
+void WalkSteps(const TrackInfo& track, int32_t numCells, Place place) {
+    RequireCells(track, numCells);
+    RequireSteps(track.Star);
+    const int32_t steps = track.Star.NumberOfSteps;
+    int32_t k = 0;
+    for (int32_t c = 1; c <= numCells; ++c) {
+        if (track.Cells[c] != CELL_BRUSH) {
+            k = 0;
+            continue;
+        }
+        k = k == steps ? 1 : k + 1;
+        if (track.Star.Steps[k].OnPos == 1) place(c, k);
+    }
+}
+}  // namespace
+
+int32_t FirstPaintedCell(const TrackInfo& track, int32_t numCells) {
+    RequireCells(track, numCells);
+    for (int32_t c = 1; c <= numCells; ++c) {
+        if (track.Cells[c] == CELL_BRUSH) return c;
+    }
+    return 0;
+}
+
+int64_t CountStepEvents(const TrackInfo& track, int32_t numCells) {
+    int64_t count = 0;
+    WalkSteps(track, numCells, [&count](int32_t, int32_t) { ++count; });
+    return count;
+}
+
+void AddStepEvents(const TrackInfo& track, int32_t numCells, int32_t origin, double cellDuration,
+                   int32_t soundBase, std::vector<MixEvent>& events) {
+    WalkSteps(track, numCells, [&](int32_t cell, int32_t step) {
+        events.push_back({CellStartFrame(int64_t{cell} - origin, cellDuration), soundBase + step});
+    });
+}
+
+void AddStepSounds(const StarInfo& star, std::vector<const WaveBuffer*>& sounds) {
+    RequireSteps(star);
+    for (int32_t s = 1; s <= star.NumberOfSteps; ++s) sounds.push_back(&star.Steps[s].Wave);
+}
+
+std::string BeatWavePath(const std::string& beatName) {
+    return ResolveLibraryPath(BeatFolder, beatName, ".wav");
+}
