@@ -12,7 +12,9 @@ MappedFile::MappedFile(const std::string& path) {
     if (fd < 0) return;
     struct stat status {};
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
-        void* mapped = ::mmap(nullptr, static_cast<size_t>(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        // Readers walk the whole file: mapping it in one go costs far less than a fault per page.
+        void* mapped = ::mmap(nullptr, static_cast<size_t>(status.st_size), PROT_READ,
+                              MAP_PRIVATE | MAP_POPULATE, fd, 0);
         if (mapped != MAP_FAILED) {
             data = static_cast<const char*>(mapped);
             size = static_cast<size_t>(status.st_size);

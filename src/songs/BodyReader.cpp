@@ -5,9 +5,10 @@
 void DamagedSongBody() { throw RunTimeError(RunTimeError::SUBSCRIPT_OUT_OF_RANGE, "Subscript out of range"); }
 
 int32_t ReadLittleEndian(std::string_view bytes, size_t offset) {
-    uint32_t value = 0;
-    for (int b = 3; b >= 0; --b) value = (value << 8) | static_cast<uint8_t>(bytes[offset + b]);
-    return static_cast<int32_t>(value);
+    // Written as one expression so the compiler turns it into a single load on little-endian machines.
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + offset);
+    return static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
+                                uint32_t{b[3]} << 24);
 }
 
 BodyReader::BodyReader(std::string_view bytes) : bytes(bytes) {}

@@ -18,8 +18,11 @@ public:
     int64_t Finish();
 
 private:
+    void Flush();
+
     platform::AtomicFileWriter& file;
     std::string staged;
+    size_t used = 0;
     int64_t count = 0;
 };
 
