@@ -194,12 +194,14 @@ TEST_F(SongReader, StarMissingFromTheLibraryFailsTheOpen) {
 // when a file of that name exists where the path would lead.
 TEST_F(SongReader, NamesWithPathsStayInsideTheLibraries) {
     FillLibraries();
-    SaveWaveFile(libraryBeat, BaseFolder + "drum.wav");
-    SaveWaveFile(libraryBeat, BeatFolder + "sub/drum.wav");
-    SaveStarFile(libraryStar, BaseFolder + "hop.QvSta");
-    const std::string names[] = {"../drum", "sub/drum", "sub\\drum", "..", "C:drum", "dr\x01um", "dr\tum"};
+    std::filesystem::create_directories(StarFolder + "sub");
+    const std::string names[] = {"../x", "sub/x", "sub\\x", "..", "C:x", "x\x01", "x\t"};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
+        // A beat and a star wait wherever the name would lead if it were taken as a path.
+        ASSERT_TRUE(SaveWaveFile(libraryBeat, BeatFolder + name + ".wav"));
+        SaveStarFile(libraryStar, StarFolder + name + ".QvSta");
+
         MakeReferenceSong();
         SaveBeatsFlag = false;
         CurrentSong.Tracks[1].Beat.Name = name;
@@ -210,7 +212,7 @@ TEST_F(SongReader, NamesWithPathsStayInsideTheLibraries) {
 
         MakeReferenceSong();
         SaveBeatsFlag = false;
-        CurrentSong.Tracks[1].Star.Name = name == "sub/drum" ? "../hop" : name;
+        CurrentSong.Tracks[1].Star.Name = name;
         const std::string path = SaveCurrent();
         ScriptedDialogs dialogs;
         dialogs.ExpectMsgBox(MissingStarMessage(), "Error Loading File");
