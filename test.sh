@@ -26,4 +26,18 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 ctest --test-dir build --output-on-failure -j"$jobs" || status=1
 ctest --test-dir build-asan --output-on-failure -j"$jobs" || status=1
+
+# The song reader under libFuzzer for about a minute, starting from songs the program writes itself.
+# Any crash, leak, sanitizer report or slow input fails the run.
+if command -v clang++ >/dev/null; then
+  cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZUBI_FUZZ=ON >/dev/null
+  cmake --build build-fuzz -j"$jobs"
+  corpus=build-fuzz/song-corpus
+  rm -rf "$corpus"
+  build-fuzz/fuzz/make_song_seeds "$corpus"
+  build-fuzz/fuzz/song_reader_fuzz -max_total_time=60 -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+    -artifact_prefix=build-fuzz/ -print_final_stats=1 "$corpus" || status=1
+else
+  echo "clang++ not found: the song reader fuzz run is skipped"
+fi
 exit $status

@@ -16,32 +16,64 @@ std::filesystem::path SiblingTempName(const std::filesystem::path& target) {
     return target.string() + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(++counter);
 }
 
-bool WriteAndSync(const std::filesystem::path& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) {
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && synced;
-}
-
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
-    const std::filesystem::path temp = SiblingTempName(target);
-    if (!WriteAndSync(temp, bytes) || std::rename(temp.c_str(), target.c_str()) != 0) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
+AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target)
+    : target(target), temp(SiblingTempName(target)) {
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    failed = fd < 0;
+}
+
+AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+
+void AtomicFileWriter::Write(std::string_view bytes) {
+    while (!failed && !bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        failed = n <= 0;
+        if (n > 0) bytes.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+void AtomicFileWriter::WriteAt(uint64_t offset, std::string_view bytes) {
+    while (!failed && !bytes.empty()) {
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        failed = n <= 0;
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<size_t>(n));
+            offset += static_cast<uint64_t>(n);
+        }
+    }
+}
+
+bool AtomicFileWriter::Commit() {
+    if (failed || ::fsync(fd) != 0) {
+        Discard();
         return false;
     }
+    const bool closed = ::close(fd) == 0;
+    fd = -1;
+    if (!closed || std::rename(temp.c_str(), target.c_str()) != 0) {
+        Discard();
+        return false;
+    }
+    temp.clear();
     return true;
+}
+
+void AtomicFileWriter::Discard() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    failed = true;
+    if (temp.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    temp.clear();
+}
+
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+    AtomicFileWriter writer(target);
+    writer.Write(bytes);
+    return writer.Commit();
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, uintmax_t maxBytes) {

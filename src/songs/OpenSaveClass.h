@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/SongModel.h"
+
+class BodyReader;
+
+// Reads and writes song files: a few header lines, "Data=", the whole song as one run of 32-bit
+// little-endian integers, and a short trailer. Holds no state between calls.
+class OpenSaveClass {
+public:
+    // Makes the song of the file the current song. On failure the messages have been shown, the current
+    // song has no tracks left and its other fields are as they were.
+    bool Load_Song(const std::string& File1);
+    // Writes the current song to the file, replacing any file there only once the new one is complete.
+    // Throws RunTimeError when it cannot be written; the old file then stays as it was.
+    void Save_Song(const std::string& File1);
+
+private:
+    using TrackReader = void (*)(SongInfo& song, BodyReader& body);
+
+    static void Save_Data(const SongInfo& song, const std::string& File1);
+    static void Write_Header(std::string& file);
+    static void Write_Trailer(std::string& file);
+
+    static std::string Read_Header_Value(std::string_view file, std::string_view key,
+                                         const std::string& fallback);
+    static void Load_Data_V11(SongInfo& song, std::string_view file);
+    static void Load_Data_V10(SongInfo& song, std::string_view file);
+    static void Load_Data(SongInfo& song, std::string_view file, TrackReader readTracks);
+};
