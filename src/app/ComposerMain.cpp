@@ -6,16 +6,33 @@
 #include "editor/MainFrm.h"
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
+#include "playback/PlayMod.h"
+#include "songs/OpenSaveClass.h"
 #include "sound/WaveBuffer.h"
 
 namespace {
 
 constexpr const char* SAMPLE_SONG = "Beautiful Song";
 
+constexpr uint32_t FAILED_STATUS_BGR = 0x0000FF;
+
 void ShowSong(MainFrm& window) {
     window.DrawTracksAll();
     window.UpdateSongTitle();
 }
+
+void OpenSoundOutput(MainFrm& window) {
+    SetPlayView(&window);
+    InitSoundDriver(true);
+    if (SoundDriver >= 1) {
+        window.SoundStatusLbl->SetCaption("Ready");
+    } else {
+        window.SoundStatusLbl->SetCaption("Device Failed:");
+        window.SoundStatusLbl->SetForeColor(FAILED_STATUS_BGR);
+    }
+}
+
+bool ReadSongFile(const std::string& path) { return OpenSaveClass().Load_Song(path); }
 
 }  // namespace
 
@@ -32,18 +49,22 @@ std::unique_ptr<MainFrm> Main() {
         }
         RecordInstallInfo();
         RecordMemoryInfo();
+        RecordDirectXVersion();
         InitLibraryFolders();
         WaveSampleRate = 44100;
         WaveBits = 16;
         WaveChannels = 2;
         UnpackSupportFiles();
         CreateLibraryFolders();
+        InitDefaultBeatWave();
         NewSong();
         window = std::make_unique<MainFrm>();
         SongFileName = "";
         window->show();
         ShowSong(*window);
+        OpenSoundOutput(*window);
         ReadSaveBeatsFlag();
+        LoadSampleSong(*window, ReadSongFile);
     } catch (const std::exception& error) {
         platform::MsgBox(DescribeError(error));
         // A window already on the screen stays for the child to use; before that, start-up ends here.
@@ -56,8 +77,7 @@ void LoadSampleSong(MainFrm& window, const SongLoader& loadSong) {
     try {
         const std::string path = SongFolder + SAMPLE_SONG + ".QvSng";
         if (!FileExists(path)) return;
-        loadSong(path);
-        if (CurrentSong.NumTracks == 0) {
+        if (!loadSong(path)) {
             // Keep the new song and no file name, so a later save asks for a name instead of
             // replacing the sample with an empty song.
             NewSong();

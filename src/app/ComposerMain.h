@@ -7,12 +7,12 @@
 class MainFrm;
 
 // Start-up of the composer: folders, diagnostics, the first-run unpacking, a new song and the main
-// window, shown and drawn. Returns the main window, which then drives the program, or nullptr when
-// start-up had to end the program (after telling the user why).
+// window, shown and drawn, the sound output and the sample song. Returns the main window, which then drives
+// the program, or nullptr when start-up had to end the program (after telling the user why).
 std::unique_ptr<MainFrm> Main();
 
-// Reads a song file into CurrentSong; a failed read leaves CurrentSong.NumTracks at 0.
-using SongLoader = std::function<void(const std::string& path)>;
+// Reads a song file into CurrentSong; false when the file could not be read.
+using SongLoader = std::function<bool(const std::string& path)>;
 
 // Opens the sample song "Beautiful Song" from the song library when its file is there.
 void LoadSampleSong(MainFrm& window, const SongLoader& loadSong);

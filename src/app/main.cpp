@@ -4,6 +4,8 @@
 #include "editor/MainFrm.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtPictureReader.h"
+#include "platform/QtSoundSystem.h"
+#include "playback/PlayMod.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -11,8 +13,13 @@ int main(int argc, char* argv[]) {
     platform::SetDialogs(&dialogs);
     platform::QtPictureReader pictureReader;
     platform::SetPictureReader(&pictureReader);
+    platform::QtSoundSystem soundSystem;
+    platform::SetSoundSystem(&soundSystem);
     const std::unique_ptr<MainFrm> window = Main();
     const int status = window != nullptr ? QApplication::exec() : 0;
+    // The player and its sound buffers go before the sound system and the application object.
+    ReleasePlayDll();
+    platform::SetSoundSystem(nullptr);
     platform::SetPictureReader(nullptr);
     platform::SetDialogs(nullptr);
     return status;

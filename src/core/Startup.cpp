@@ -8,9 +8,11 @@
 #include "core/SongModel.h"
 #include "core/TextRuntime.h"
 #include "platform/Dialogs.h"
+#include "platform/DirectSound.h"
 #include "platform/Process.h"
 #include "platform/RunTimeError.h"
 #include "platform/System.h"
+#include "sound/SampleOps.h"
 
 bool ErrorTrap = false;
 std::string AppPath;
@@ -113,6 +115,27 @@ void CreateLibraryFolders() {
 }
 
 void ReadSaveBeatsFlag() { SaveBeatsFlag = Val(ReadSetting("", "SaveBeats", "1")) == 1; }
+
+void RecordDirectXVersion() {
+    constexpr int32_t VERSION_FLAG = 0x40000;
+    std::string value;
+    try {
+        int32_t version = 0;
+        int32_t revision = 0;
+        if (platform::DirectXSetupGetVersion(version, revision) != 0) {
+            version &= ~VERSION_FLAG;
+        } else {
+            version = 0;
+            revision = 0;
+        }
+        value = "DirectX-" + std::to_string(version) + "-" + std::to_string(revision);
+    } catch (const std::exception&) {
+        value = "ErrorInDetecting";
+    }
+    WriteSetting("", "DirectXInstalled", value);
+}
+
+void InitDefaultBeatWave() { DefaultBeatWave = GenerateSine(); }
 
 void ResetStartup() {
     ErrorTrap = false;

@@ -20,6 +20,8 @@ void InitLibraryFolders();
 int64_t FreeDiskBytes();
 void RecordInstallInfo();
 void RecordMemoryInfo();
+// "DirectX-<version>-<revision>" of the sound library, or "ErrorInDetecting" when asking fails.
+void RecordDirectXVersion();
 
 // True when files can be created in the program folder, where the settings and libraries live.
 bool ProgramFolderWritable();
@@ -28,6 +30,8 @@ bool ProgramFolderWritable();
 void UnpackSupportFiles();
 // Creates BaseFolder and the library folders under it that are missing; a failure throws RunTimeError.
 void CreateLibraryFolders();
+// DefaultBeatWave: the generated tone a star previews with when its track has no beat.
+void InitDefaultBeatWave();
 // SaveBeatsFlag from the settings: only the value 1 (or a missing key) counts as on.
 void ReadSaveBeatsFlag();
 

@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ui/Pointers.h"
 #include "platform/ui/UiUnits.h"
+#include "playback/PlayMod.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ MainFrm::MainFrm(QWidget* parent) : QWidget(parent) {
 MainFrm::~MainFrm() {
     SetBusyIndicator(nullptr);
     SetHintTarget(nullptr);
+    SetPlayView(nullptr);
 }
 
 void MainFrm::ConnectHandlers() {
@@ -259,7 +261,18 @@ void MainFrm::Form_QueryUnload(int& Cancel) {
     ShowHint("");
     ui::BeginHourglass();
     StoreWindowPlacement();
+    InitSoundDriver(false);
+    ReleasePlayDll();
 }
+
+// The sound device only needs to know that a window owns it.
+int32_t MainFrm::WindowHandle() { return 1; }
+
+void MainFrm::SetSoundStatus(const std::string& caption) {
+    SoundStatusLbl->SetCaption(QString::fromStdString(caption));
+}
+
+void MainFrm::EnablePlayPosTimer() { PlayPosTimer->SetEnabled(true); }
 
 void MainFrm::StoreWindowPlacement() {
     const int state = StateNumber(windowState());

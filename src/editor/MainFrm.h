@@ -15,13 +15,14 @@
 #include "platform/ui/ShapeBox.h"
 #include "platform/ui/SkinLabel.h"
 #include "platform/ui/Timer.h"
+#include "playback/PlayView.h"
 
 class QSlider;
 class MainBusyIndicator;
 
 // The main window: the skinned frame, the tool bar, the track grid where the child paints, and the
 // status strip. Controls keep the names the rest of the program knows them by.
-class MainFrm : public QWidget {
+class MainFrm : public QWidget, public PlayView {
     Q_OBJECT
 
 public:
@@ -40,6 +41,11 @@ public:
     void MainTitlePic_MouseMove(int Button, int Shift, float X, float Y);
     void MainTitlePic_MouseUp(int Button, int Shift, float X, float Y);
     void UpdateSongTitle();
+
+    // What the play commands show and start on this window.
+    int32_t WindowHandle() override;
+    void SetSoundStatus(const std::string& caption) override;
+    void EnablePlayPosTimer() override;
 
     // The track grid.
     void DrawTrackOne(const int32_t& TrackNo);

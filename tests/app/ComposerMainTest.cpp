@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ManualSoundSystem.h"
 #include "ScriptedDialogs.h"
 #include "TestFolder.h"
 #include "app/ComposerMain.h"
@@ -10,6 +11,8 @@
 #include "core/Startup.h"
 #include "editor/MainFrm.h"
 #include "platform/System.h"
+#include "playback/PlayMod.h"
+#include "songs/OpenSaveClass.h"
 
 class ComposerMainTest : public QObject {
     Q_OBJECT
@@ -18,6 +21,7 @@ private slots:
     void init() { ResetSongModel(); }
 
     void cleanup() {
+        ResetPlayMod();
         ResetSongModel();
         ResetStartup();
     }
@@ -45,6 +49,34 @@ private slots:
         QVERIFY(SongFileName.empty());
         QVERIFY(SaveBeatsFlag);
         QCOMPARE(window->TopTrack, 1);
+        QCOMPARE(DefaultBeatWave.Length, 8820);
+    }
+
+    void soundOutputOpensAtStartAndClosesWithTheWindow() {
+        TestFolder folder;
+        ScriptedDialogs dialogs;
+        ManualSoundSystem device;
+        WriteSetting("", "ZubiDecompRel1", "1");
+        const std::unique_ptr<MainFrm> window = Main();
+        QVERIFY(window != nullptr);
+        QCOMPARE(ReadSetting("", "DirectXInstalled", ""), std::string("DirectX-7-0"));
+        QCOMPARE(SoundDriver, 1);
+        QCOMPARE(window->SoundStatusLbl->text(), QString("Ready"));
+        QVERIFY(window->close());
+        QCOMPARE(SoundDriver, 0);
+    }
+
+    void noSoundDeviceIsRecordedAndFallsBackToSimpleCall() {
+        TestFolder folder;
+        ScriptedDialogs dialogs;
+        ManualSoundSystem device;
+        device.NoDevice = true;
+        WriteSetting("", "ZubiDecompRel1", "1");
+        const std::unique_ptr<MainFrm> window = Main();
+        QVERIFY(window != nullptr);
+        QCOMPARE(ReadSetting("", "DirectXInstalled", ""), std::string("DirectX-0-0"));
+        QCOMPARE(SoundDriver, 2);
+        QCOMPARE(window->SoundStatusLbl->text(), QString("Ready"));
     }
 
     void unwritableProgramFolderEndsStartCleanly() {
@@ -74,6 +106,7 @@ private slots:
             CurrentSong.NumTracks = 3;
             CurrentSong.Tracks.resize(4);
             CurrentSong.Tracks[3] = CurrentSong.Tracks[1];
+            return true;
         };
         LoadSampleSong(*window, threeTracks);
         QCOMPARE(reads, 0);
@@ -86,18 +119,42 @@ private slots:
         QVERIFY(dialogs.Asked().empty());
     }
 
+    void startUpOpensTheSampleSongFromItsFile() {
+        TestFolder folder;
+        ScriptedDialogs dialogs;
+        WriteSetting("", "ZubiDecompRel1", "1");
+        std::unique_ptr<MainFrm> window = Main();
+        QVERIFY(window != nullptr);
+        CurrentSong.Tracks[2].Cells[7] = CELL_BRUSH;
+        CurrentSong.Tempo = 400;
+        OpenSaveClass().Save_Song(SongFolder + "Beautiful Song.QvSng");
+        window.reset();
+        ResetSongModel();
+        window = Main();
+        QVERIFY(window != nullptr);
+        QCOMPARE(CurrentSong.Title, std::string("Beautiful Song"));
+        QCOMPARE(SongFileName, std::string("Beautiful Song"));
+        QCOMPARE(CurrentSong.Tempo, 400);
+        QCOMPARE(CurrentSong.Tracks[2].Cells[7], int32_t{CELL_BRUSH});
+        QVERIFY(dialogs.Asked().empty());
+    }
+
     void failedSampleSongLeavesNewSongWithoutFileName() {
         TestFolder folder;
         ScriptedDialogs dialogs;
         WriteSetting("", "ZubiDecompRel1", "1");
         const std::unique_ptr<MainFrm> window = Main();
         folder.Write("Zubi/Songs/Beautiful Song.QvSng", "damaged");
-        LoadSampleSong(*window, [](const std::string&) { CurrentSong.NumTracks = 0; });
+        LoadSampleSong(*window, [](const std::string&) {
+            CurrentSong.NumTracks = 0;
+            return false;
+        });
         QVERIFY(SongFileName.empty());
         QCOMPARE(CurrentSong.NumTracks, 2);
         QCOMPARE(CurrentSong.Title, std::string("New song"));
         dialogs.ExpectMsgBox("Error Opening sample song file\r\ndisk went away");
-        LoadSampleSong(*window, [](const std::string&) { throw std::runtime_error("disk went away"); });
+        LoadSampleSong(*window,
+                       [](const std::string&) -> bool { throw std::runtime_error("disk went away"); });
         QVERIFY(dialogs.AllAnswered());
         QCOMPARE(dialogs.Asked().size(), std::size_t{1});
         QVERIFY(SongFileName.empty());
