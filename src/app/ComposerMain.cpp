@@ -60,6 +60,7 @@ std::unique_ptr<MainFrm> Main() {
         NewSong();
         window = std::make_unique<MainFrm>();
         SongFileName = "";
+        BindHelpFile();
         window->show();
         ShowSong(*window);
         OpenSoundOutput(*window);

@@ -21,6 +21,7 @@ std::string BaseFolder;
 std::string BeatFolder;
 std::string StarFolder;
 std::string SongFolder;
+std::string HelpFile;
 
 void InitPaths() {
     AppPath = platform::ProgramFolder();
@@ -39,6 +40,8 @@ void InitLibraryFolders() {
     StarFolder = BaseFolder + "Stars/";
     SongFolder = BaseFolder + "Songs/";
 }
+
+void BindHelpFile() { HelpFile = AppPath + "/" + platform::ExecutableBaseName() + ".help/"; }
 
 int64_t FreeDiskBytes() {
     const int64_t bytes = platform::FreeDiskBytes(TempFolder + "/");
@@ -145,4 +148,5 @@ void ResetStartup() {
     BeatFolder.clear();
     StarFolder.clear();
     SongFolder.clear();
+    HelpFile.clear();
 }

@@ -11,11 +11,15 @@ extern std::string BaseFolder;
 extern std::string BeatFolder;
 extern std::string StarFolder;
 extern std::string SongFolder;
+// Folder of the help topics, one HTML page per topic number; empty once the program is closing.
+extern std::string HelpFile;
 
 // Sets AppPath and TempFolder; an unusable temporary folder falls back to the program folder.
 void InitPaths();
 // Sets BaseFolder and the three library folders under AppPath.
 void InitLibraryFolders();
+// Binds the help topics beside the executable: "<program folder>/<executable name>.help/".
+void BindHelpFile();
 // Free bytes for the user on the temporary folder's drive, 0 on failure.
 int64_t FreeDiskBytes();
 void RecordInstallInfo();

@@ -8,6 +8,7 @@
 #include "core/Helpers.h"
 #include "core/Settings.h"
 #include "core/SongModel.h"
+#include "core/Startup.h"
 #include "core/TextRuntime.h"
 #include "editor/MainBusyIndicator.h"
 #include "editor/WindowPlacement.h"
@@ -262,6 +263,7 @@ void MainFrm::Form_QueryUnload(int& Cancel) {
     ui::BeginHourglass();
     StoreWindowPlacement();
     InitSoundDriver(false);
+    HelpFile.clear();
     ReleasePlayDll();
 }
 

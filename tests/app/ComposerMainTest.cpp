@@ -50,6 +50,7 @@ private slots:
         QVERIFY(SaveBeatsFlag);
         QCOMPARE(window->TopTrack, 1);
         QCOMPARE(DefaultBeatWave.Length, 8820);
+        QCOMPARE(HelpFile, folder.File("zubitest.help/"));
     }
 
     void soundOutputOpensAtStartAndClosesWithTheWindow() {
@@ -64,6 +65,7 @@ private slots:
         QCOMPARE(window->SoundStatusLbl->text(), QString("Ready"));
         QVERIFY(window->close());
         QCOMPARE(SoundDriver, 0);
+        QVERIFY(HelpFile.empty());
     }
 
     void noSoundDeviceIsRecordedAndFallsBackToSimpleCall() {
