@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/ui/Bevel.h"
 #include "platform/ui/UiUnits.h"
 
 namespace {
@@ -203,16 +204,8 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     // on the bottom and right.
     const QRect outer = rect().adjusted(0, 0, -1, -1);
     const QRect inner = outer.adjusted(1, 1, -1, -1);
-    auto frame = [&painter](const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
-        painter.setPen(topLeft);
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(bottomRight);
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.drawLine(r.topRight(), r.bottomRight());
-    };
-    frame(outer, QColor(128, 128, 128), Qt::white);
-    frame(inner, Qt::black, QColor(192, 192, 192));
+    ui::DrawBevelRing(painter, outer, QColor(128, 128, 128), Qt::white);
+    ui::DrawBevelRing(painter, inner, Qt::black, QColor(192, 192, 192));
 }
 
 void PictureBox::resizeEvent(QResizeEvent* event) {

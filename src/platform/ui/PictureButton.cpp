@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/ui/Bevel.h"
 #include "platform/ui/UiUnits.h"
 
 namespace {
@@ -37,16 +38,8 @@ void PictureButton::PaintFrame(QPainter& painter, bool sunken) const {
     const QColor dark = sunken ? Qt::white : Qt::black;
     const QColor innerLight = sunken ? QColor(128, 128, 128) : QColor(223, 223, 223);
     const QColor innerDark = sunken ? QColor(223, 223, 223) : QColor(128, 128, 128);
-    auto frame = [&painter](const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
-        painter.setPen(topLeft);
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(bottomRight);
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.drawLine(r.topRight(), r.bottomRight());
-    };
-    frame(outer, light, dark);
-    frame(inner, innerLight, innerDark);
+    ui::DrawBevelRing(painter, outer, light, dark);
+    ui::DrawBevelRing(painter, inner, innerLight, innerDark);
 }
 
 void PictureButton::paintEvent(QPaintEvent*) {
