@@ -23,9 +23,6 @@ std::vector<int16_t> BuildChannel(int32_t length, SampleAt sampleAt) {
     return channel;
 }
 
-double FullScaleHigh(int32_t bits) { return bits == 8 ? 127 : 32767; }
-double FullScaleLow(int32_t bits) { return bits == 8 ? -128 : -32768; }
-
 WaveBuffer StereoToMono(const WaveBuffer& sound) {
     RequireSamples(sound);
     WaveBuffer mono = sound;
@@ -69,10 +66,6 @@ void RequireSamples(const WaveBuffer& sound) {
 bool IsValidBits(int32_t bits) { return bits == 8 || bits == 16; }
 bool IsValidChannels(int32_t channels) { return channels == 1 || channels == 2; }
 bool IsValidSampleRate(int32_t rate) { return rate == 11025 || rate == 22050 || rate == 44100; }
-
-int16_t ToSample(double value, int32_t bits) {
-    return static_cast<int16_t>(std::clamp(RoundHalfEven(value), FullScaleLow(bits), FullScaleHigh(bits)));
-}
 
 WaveBuffer ConvertChannels(const WaveBuffer& sound, int32_t channelCount) {
     const int32_t target = channelCount == 0 ? WaveChannels : channelCount;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "sound/WaveBuffer.h"
@@ -16,8 +18,17 @@ bool IsValidBits(int32_t bits);
 bool IsValidChannels(int32_t channels);
 bool IsValidSampleRate(int32_t rate);
 
-// Rounds half to even and clamps to -128..127 for 8 bits, -32768..32767 for any other depth.
-int16_t ToSample(double value, int32_t bits);
+// The full-scale range of a bit depth: -128..127 for 8 bits, -32768..32767 for any other depth.
+inline double FullScaleLow(int32_t bits) { return bits == 8 ? -128 : -32768; }
+inline double FullScaleHigh(int32_t bits) { return bits == 8 ? 127 : 32767; }
+
+// Rounds half to even and clamps to the full scale of the bit depth. It runs once for every computed
+// sample, so it is inline and rounds with one conversion: clamping first gives the same result because
+// the bounds are whole numbers, and within range std::lrint rounds exactly like RoundHalfEven in the
+// default rounding mode (the files that call it are built without errno for the math functions).
+inline int16_t ToSample(double value, int32_t bits) {
+    return static_cast<int16_t>(std::lrint(std::clamp(value, FullScaleLow(bits), FullScaleHigh(bits))));
+}
 
 // The sound with the given channel count (0 means WaveChannels). Only 1 <-> 2 converts.
 WaveBuffer ConvertChannels(const WaveBuffer& sound, int32_t channelCount);
