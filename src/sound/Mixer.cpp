@@ -1,6 +1,7 @@
 #include "sound/Mixer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/TextRuntime.h"
 #include "platform/RunTimeError.h"
@@ -44,7 +45,7 @@ public:
             WaveBuffer wave = sound.Channels != channels ? ConvertChannels(sound, channels) : sound;
             if (wave.Bits != WaveBits || wave.SampleRate != WaveSampleRate)
                 wave = ConvertWaveFormat(wave, 0, 0);
-            if (forceStereo != 0) wave = ApplySide(wave, forceStereo);
+            if (forceStereo != 0) wave = ApplySide(std::move(wave), forceStereo);
             converted[i] = std::move(wave);
             inputs[i] = &converted[i];
         }

@@ -6,8 +6,9 @@
 
 #include "sound/WaveBuffer.h"
 
-// Small operations on whole sounds. Each reads its sound argument and gives a new sound; computed samples
-// are rounded half to even and clamped to the full-scale range of the sound's bit depth.
+// Small operations on whole sounds. Each takes its sound by value and gives the changed sound, so a caller
+// that moves a sound in has it changed in place instead of copied; computed samples are rounded half to
+// even and clamped to the full-scale range of the sound's bit depth.
 
 // Throws RunTimeError (subscript out of range) when a channel in use holds fewer than Length samples, so
 // a damaged record fails instead of being read out of bounds. An empty sound passes whatever it holds.
@@ -31,10 +32,10 @@ inline int16_t ToSample(double value, int32_t bits) {
 }
 
 // The sound with the given channel count (0 means WaveChannels). Only 1 <-> 2 converts.
-WaveBuffer ConvertChannels(const WaveBuffer& sound, int32_t channelCount);
+WaveBuffer ConvertChannels(WaveBuffer sound, int32_t channelCount);
 // A stereo sound cross-mixed by side percent: positive moves that share of the left into the right.
-WaveBuffer ApplySide(const WaveBuffer& sound, int32_t side);
+WaveBuffer ApplySide(WaveBuffer sound, int32_t side);
 // Scaled by volume percent and clamped to limit percent of full scale (a limit of 0 means full scale).
-WaveBuffer ApplyVolume(const WaveBuffer& sound, int32_t volume, int32_t limit);
+WaveBuffer ApplyVolume(WaveBuffer sound, int32_t volume, int32_t limit);
 // The default beat: 0.2 s of a tone rising from 650 to 700 Hz and fading out, in the working format.
 WaveBuffer GenerateSine();

@@ -1,6 +1,8 @@
 #include "sound/StepSounds.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "core/BusyIndicator.h"
 #include "core/Helpers.h"
@@ -71,18 +73,20 @@ WaveBuffer ReadBeatForRender(const std::string& wavePath) {
 
 WaveBuffer MakeStepWave(const StarStep& step, const WaveBuffer& beat) {
     if (beat.Length <= 0) return EmptyWave();
-    // Each stage works on the result of the one before; the beat itself is copied only when no stage
-    // makes a new sound.
+    // Converting and shifting the pitch make new sounds from the one before; side and volume change the
+    // sound made so far in place. The beat itself is copied only for the first stage that changes it in
+    // place, or when no stage runs.
     std::optional<WaveBuffer> made;
     const auto current = [&]() -> const WaveBuffer& { return made ? *made : beat; };
+    const auto take = [&]() -> WaveBuffer { return made ? std::move(*made) : beat; };
     if (beat.Bits != WaveBits || beat.SampleRate != WaveSampleRate) made = ConvertWaveFormat(beat, 0, 0);
     const int32_t pitch = std::clamp(step.PitchShift, -MAX_PITCH_SHIFT, MAX_PITCH_SHIFT);
     if (pitch != 0) made = ShiftPitch(current(), pitch);
     const int32_t side = std::clamp(step.Side, -MAX_SIDE, MAX_SIDE);
     // ApplySide makes a mono sound stereo first.
-    if (WaveChannels == 2 && side != 0) made = ApplySide(current(), side);
-    if (step.Volume != 100) made = ApplyVolume(current(), step.Volume, STEP_VOLUME_LIMIT);
-    return made ? std::move(*made) : beat;
+    if (WaveChannels == 2 && side != 0) made = ApplySide(take(), side);
+    if (step.Volume != 100) made = ApplyVolume(take(), step.Volume, STEP_VOLUME_LIMIT);
+    return take();
 }
 
 void RequireSteps(const StarInfo& star) {
