@@ -136,10 +136,10 @@ double FloorSeconds(int64_t samples, int64_t distinctSamples, int32_t songFrames
     return seconds;
 }
 
-long PeakResidentKiB() {
+rusage Usage() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    return usage;
 }
 }  // namespace
 
@@ -148,12 +148,15 @@ int main() {
     if (mkdtemp(folder.data()) == nullptr) return 1;
     BuildSong(folder + "/");
 
+    const long faultsBefore = Usage().ru_minflt;
     const auto start = Clock::now();
     const double cpuStart = CpuSeconds();
     RenderSong();
     const double renderSeconds = SecondsSince(start);
     std::printf("render processor time: %.3f s\n", CpuSeconds() - cpuStart);
-    const long peakKiB = PeakResidentKiB();
+    // First writes to fresh memory fault page by page, which costs far more under some virtual machines.
+    std::printf("render page faults: %ld\n", Usage().ru_minflt - faultsBefore);
+    const long peakKiB = Usage().ru_maxrss;
 
     const WaveBuffer& song = CurrentSong.SongWave;
     const int64_t songBytes = 2 * int64_t(song.LeftData.size() + song.RightData.size());
