@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -99,20 +100,32 @@ int64_t StepSoundBytes() {
     return bytes;
 }
 
-// The floor: the same number of samples added from a 16-bit source into 32-bit accumulators as long as
-// the song, placed every cell like the step sounds are.
-double FloorSeconds(int64_t samples, int32_t songFrames) {
+// Distinct samples the song mix has to read: every step sound once and the recorded track's sound.
+int64_t DistinctMixedSamples() {
+    const WaveBuffer& recorded = CurrentSong.Tracks[MUSIC_TRACKS + 1].RenderedWave;
+    return StepSoundBytes() / 2 + int64_t(recorded.LeftData.size() + recorded.RightData.size());
+}
+
+// The floor: the same number of samples added from 16-bit sources into 32-bit accumulators as long as
+// the song, placed every cell like the step sounds are. The sources together hold as many samples as the
+// sounds the song mix reads, so that the floor has to fetch them from memory as the mix does instead of
+// adding one small sound that stays in the processor's cache.
+double FloorSeconds(int64_t samples, int64_t distinctSamples, int32_t songFrames) {
     const int32_t sourceLength = RATE / 2;
-    std::vector<int16_t> source(static_cast<size_t>(sourceLength));
-    for (int32_t i = 0; i < sourceLength; ++i) source[i] = static_cast<int16_t>(i * 7);
+    const int64_t sourceCount = std::max<int64_t>(1, distinctSamples / sourceLength);
+    std::vector<int16_t> sources(static_cast<size_t>(sourceCount * sourceLength));
+    for (size_t i = 0; i < sources.size(); ++i) sources[i] = static_cast<int16_t>(i * 7);
     std::vector<int32_t> sums(static_cast<size_t>(songFrames) + sourceLength, 0);
     const int32_t cellFrames = RATE * 60 / TEMPO;
     const auto start = Clock::now();
     const double cpuStart = CpuSeconds();
     int64_t offset = 0;
+    int64_t next = 0;
     for (int64_t done = 0; done < samples; done += sourceLength) {
+        const int16_t* source = sources.data() + next * sourceLength;
         int32_t* target = sums.data() + offset;
         for (int32_t i = 0; i < sourceLength; ++i) target[i] += source[i];
+        next = (next + 1) % sourceCount;
         offset = (offset + cellFrames) % songFrames;
     }
     const double seconds = SecondsSince(start);
@@ -123,10 +136,10 @@ double FloorSeconds(int64_t samples, int32_t songFrames) {
     return seconds;
 }
 
-long PeakResidentKiB() {
+rusage Usage() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    return usage;
 }
 }  // namespace
 
@@ -135,18 +148,21 @@ int main() {
     if (mkdtemp(folder.data()) == nullptr) return 1;
     BuildSong(folder + "/");
 
+    const long faultsBefore = Usage().ru_minflt;
     const auto start = Clock::now();
     const double cpuStart = CpuSeconds();
     RenderSong();
     const double renderSeconds = SecondsSince(start);
     std::printf("render processor time: %.3f s\n", CpuSeconds() - cpuStart);
-    const long peakKiB = PeakResidentKiB();
+    // First writes to fresh memory fault page by page, which costs far more under some virtual machines.
+    std::printf("render page faults: %ld\n", Usage().ru_minflt - faultsBefore);
+    const long peakKiB = Usage().ru_maxrss;
 
     const WaveBuffer& song = CurrentSong.SongWave;
     const int64_t songBytes = 2 * int64_t(song.LeftData.size() + song.RightData.size());
     const int64_t stepBytes = StepSoundBytes();
     const int64_t samples = MixedSamples();
-    const double floorSeconds = FloorSeconds(samples, song.Length);
+    const double floorSeconds = FloorSeconds(samples, DistinctMixedSamples(), song.Length);
     std::filesystem::remove_all(folder);
 
     const double songSeconds = static_cast<double>(song.Length) / RATE;

@@ -1,8 +1,10 @@
 #include "sound/Mixer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/TextRuntime.h"
+#include "platform/Memory.h"
 #include "platform/RunTimeError.h"
 #include "sound/RenderTiming.h"
 #include "sound/SampleOps.h"
@@ -44,7 +46,7 @@ public:
             WaveBuffer wave = sound.Channels != channels ? ConvertChannels(sound, channels) : sound;
             if (wave.Bits != WaveBits || wave.SampleRate != WaveSampleRate)
                 wave = ConvertWaveFormat(wave, 0, 0);
-            if (forceStereo != 0) wave = ApplySide(wave, forceStereo);
+            if (forceStereo != 0) wave = ApplySide(std::move(wave), forceStereo);
             converted[i] = std::move(wave);
             inputs[i] = &converted[i];
         }
@@ -113,10 +115,15 @@ public:
         }
     }
 
-    // Frames 0..length of one channel (0 left, 1 right), clamped to the ceiling.
+    // Frames 0..length of one channel (0 left, 1 right), clamped to the ceiling. The channel is written
+    // once, block by block, into memory that was never touched before: no zero fill ahead of the sums.
     std::vector<int16_t> Mix(int channel) const {
-        std::vector<int16_t> out(static_cast<size_t>(length) + 1, 0);
+        std::vector<int16_t> out;
+        out.reserve(static_cast<size_t>(length) + 1);
+        platform::AdviseLargePages(out.data(), out.capacity() * sizeof(int16_t));
+        out.push_back(0);
         std::vector<int32_t> sums(BLOCK_FRAMES);
+        std::vector<int16_t> clamped(BLOCK_FRAMES);
         for (size_t b = 0; b < byBlock.size(); ++b) {
             // Block b holds the zero-based frame indexes first .. first + count - 1 of frames 1..length.
             const int32_t first = static_cast<int32_t>(b) * BLOCK_FRAMES;
@@ -124,7 +131,8 @@ public:
             std::fill_n(sums.begin(), count, 0);
             for (const size_t i : byBlock[b]) AddPlacement(sums.data(), first, count, placements[i], channel);
             for (int32_t k = 0; k < count; ++k)
-                out[first + k + 1] = static_cast<int16_t>(std::clamp(sums[k], low, high));
+                clamped[k] = static_cast<int16_t>(std::clamp(sums[k], low, high));
+            out.insert(out.end(), clamped.begin(), clamped.begin() + count);
         }
         return out;
     }

@@ -33,7 +33,8 @@ Curve CurveOf(const std::vector<int16_t>& x, int32_t length, int32_t k) {
 std::vector<std::vector<int16_t>> ShiftChannels(const std::vector<const std::vector<int16_t>*>& inputs,
                                                 int32_t length, float ratio, int64_t outputLength,
                                                 int32_t bits) {
-    std::vector<std::vector<int16_t>> outputs(inputs.size(), std::vector<int16_t>(static_cast<size_t>(outputLength) + 1, 0));
+    std::vector<std::vector<int16_t>> outputs(inputs.size());
+    for (std::vector<int16_t>& output : outputs) output.assign(static_cast<size_t>(outputLength) + 1, 0);
     std::vector<Curve> curves(inputs.size());
     double segmentStart = 1.0;
     int64_t p = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/TextRuntime.h"
 #include "platform/Dialogs.h"
@@ -23,8 +24,13 @@ std::vector<int16_t> BuildChannel(int32_t length, SampleAt sampleAt) {
     return channel;
 }
 
-double FullScaleHigh(int32_t bits) { return bits == 8 ? 127 : 32767; }
-double FullScaleLow(int32_t bits) { return bits == 8 ? -128 : -32768; }
+// Cuts a channel array to 0..length with element 0 holding 0, as a channel built anew would be, so that
+// its samples can be replaced in place.
+std::vector<int16_t>& FitChannel(std::vector<int16_t>& channel, int32_t length) {
+    channel.resize(static_cast<size_t>(length) + 1);
+    channel[0] = 0;
+    return channel;
+}
 
 WaveBuffer StereoToMono(const WaveBuffer& sound) {
     RequireSamples(sound);
@@ -70,56 +76,55 @@ bool IsValidBits(int32_t bits) { return bits == 8 || bits == 16; }
 bool IsValidChannels(int32_t channels) { return channels == 1 || channels == 2; }
 bool IsValidSampleRate(int32_t rate) { return rate == 11025 || rate == 22050 || rate == 44100; }
 
-int16_t ToSample(double value, int32_t bits) {
-    return static_cast<int16_t>(std::clamp(RoundHalfEven(value), FullScaleLow(bits), FullScaleHigh(bits)));
-}
-
-WaveBuffer ConvertChannels(const WaveBuffer& sound, int32_t channelCount) {
+WaveBuffer ConvertChannels(WaveBuffer sound, int32_t channelCount) {
     const int32_t target = channelCount == 0 ? WaveChannels : channelCount;
     if (sound.Channels == 1 && target == 2) {
-        WaveBuffer stereo = sound;
-        stereo.Channels = 2;
-        stereo.RightData = stereo.LeftData;
-        return stereo;
+        sound.Channels = 2;
+        sound.RightData = sound.LeftData;
+        return sound;
     }
     if (sound.Channels == 2 && target == 1) return StereoToMono(sound);
     return sound;
 }
 
-WaveBuffer ApplySide(const WaveBuffer& sound, int32_t side) {
-    WaveBuffer result = ConvertChannels(sound, 2);
+WaveBuffer ApplySide(WaveBuffer sound, int32_t side) {
+    WaveBuffer result = ConvertChannels(std::move(sound), 2);
     RequireSamples(result);
     const SideFactors f = FactorsForSide(side);
-    const std::vector<int16_t>& left = result.LeftData;
-    const std::vector<int16_t>& right = result.RightData;
-    std::vector<int16_t> newLeft = BuildChannel(result.Length, [&](int32_t i) {
-        return ToSample(double{f.LL} * left[i] + double{f.LR} * right[i], result.Bits);
-    });
-    std::vector<int16_t> newRight = BuildChannel(result.Length, [&](int32_t i) {
-        return ToSample(double{f.RL} * left[i] + double{f.RR} * right[i], result.Bits);
-    });
-    result.LeftData = std::move(newLeft);
-    result.RightData = std::move(newRight);
+    std::vector<int16_t>& left = FitChannel(result.LeftData, result.Length);
+    std::vector<int16_t>& right = FitChannel(result.RightData, result.Length);
+    for (int32_t i = 1; i <= result.Length; ++i) {
+        const double l = left[i];
+        const double r = right[i];
+        left[i] = ToSample(double{f.LL} * l + double{f.LR} * r, result.Bits);
+        right[i] = ToSample(double{f.RL} * l + double{f.RR} * r, result.Bits);
+    }
     return result;
 }
 
-WaveBuffer ApplyVolume(const WaveBuffer& sound, int32_t volume, int32_t limit) {
+WaveBuffer ApplyVolume(WaveBuffer sound, int32_t volume, int32_t limit) {
     RequireSamples(sound);
     const float gain = static_cast<float>(volume / 100.0);
     float ceiling = static_cast<float>(limit / 100.0);
     if (ceiling == 0) ceiling = 1;
     const double high = RoundHalfEven(ceiling * static_cast<float>(FullScaleHigh(sound.Bits)));
     const double low = RoundHalfEven(ceiling * static_cast<float>(FullScaleLow(sound.Bits)));
-    auto scaled = [&](const std::vector<int16_t>& channel) {
-        return BuildChannel(sound.Length, [&](int32_t i) {
-            const double value = RoundHalfEven(static_cast<float>(channel[i]) * gain);
-            return ToSample(std::max(std::min(value, high), low), sound.Bits);
-        });
+    // The single-precision product is clamped before it is rounded: as both bounds are whole numbers,
+    // that gives what rounding it first would, and ToSample rounds only once.
+    const auto scale = [&](std::vector<int16_t>& channel) {
+        FitChannel(channel, sound.Length);
+        for (int32_t i = 1; i <= sound.Length; ++i) {
+            const double product = static_cast<float>(channel[i]) * gain;
+            channel[i] = ToSample(std::max(std::min(product, high), low), sound.Bits);
+        }
     };
-    WaveBuffer result = sound;
-    result.LeftData = scaled(sound.LeftData);
-    result.RightData = sound.Channels == 2 ? scaled(sound.RightData) : std::vector<int16_t>{0};
-    return result;
+    scale(sound.LeftData);
+    if (sound.Channels == 2) {
+        scale(sound.RightData);
+    } else {
+        sound.RightData.assign(1, 0);
+    }
+    return sound;
 }
 
 WaveBuffer GenerateSine() {

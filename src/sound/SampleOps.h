@@ -1,11 +1,14 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "sound/WaveBuffer.h"
 
-// Small operations on whole sounds. Each reads its sound argument and gives a new sound; computed samples
-// are rounded half to even and clamped to the full-scale range of the sound's bit depth.
+// Small operations on whole sounds. Each takes its sound by value and gives the changed sound, so a caller
+// that moves a sound in has it changed in place instead of copied; computed samples are rounded half to
+// even and clamped to the full-scale range of the sound's bit depth.
 
 // Throws RunTimeError (subscript out of range) when a channel in use holds fewer than Length samples, so
 // a damaged record fails instead of being read out of bounds. An empty sound passes whatever it holds.
@@ -16,14 +19,23 @@ bool IsValidBits(int32_t bits);
 bool IsValidChannels(int32_t channels);
 bool IsValidSampleRate(int32_t rate);
 
-// Rounds half to even and clamps to -128..127 for 8 bits, -32768..32767 for any other depth.
-int16_t ToSample(double value, int32_t bits);
+// The full-scale range of a bit depth: -128..127 for 8 bits, -32768..32767 for any other depth.
+inline double FullScaleLow(int32_t bits) { return bits == 8 ? -128 : -32768; }
+inline double FullScaleHigh(int32_t bits) { return bits == 8 ? 127 : 32767; }
+
+// Rounds half to even and clamps to the full scale of the bit depth. It runs once for every computed
+// sample, so it is inline and rounds with one conversion: clamping first gives the same result because
+// the bounds are whole numbers, and within range std::lrint rounds exactly like RoundHalfEven in the
+// default rounding mode (the files that call it are built without errno for the math functions).
+inline int16_t ToSample(double value, int32_t bits) {
+    return static_cast<int16_t>(std::lrint(std::clamp(value, FullScaleLow(bits), FullScaleHigh(bits))));
+}
 
 // The sound with the given channel count (0 means WaveChannels). Only 1 <-> 2 converts.
-WaveBuffer ConvertChannels(const WaveBuffer& sound, int32_t channelCount);
+WaveBuffer ConvertChannels(WaveBuffer sound, int32_t channelCount);
 // A stereo sound cross-mixed by side percent: positive moves that share of the left into the right.
-WaveBuffer ApplySide(const WaveBuffer& sound, int32_t side);
+WaveBuffer ApplySide(WaveBuffer sound, int32_t side);
 // Scaled by volume percent and clamped to limit percent of full scale (a limit of 0 means full scale).
-WaveBuffer ApplyVolume(const WaveBuffer& sound, int32_t volume, int32_t limit);
+WaveBuffer ApplyVolume(WaveBuffer sound, int32_t volume, int32_t limit);
 // The default beat: 0.2 s of a tone rising from 650 to 700 Hz and fading out, in the working format.
 WaveBuffer GenerateSine();

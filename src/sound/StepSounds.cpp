@@ -1,6 +1,9 @@
 #include "sound/StepSounds.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/BusyIndicator.h"
 #include "core/Helpers.h"
@@ -25,6 +28,53 @@ constexpr int32_t MAX_SIDE = 100;
 
 bool SameSound(const StarStep& a, const StarStep& b) {
     return a.Volume == b.Volume && a.PitchShift == b.PitchShift && a.Side == b.Side;
+}
+
+// An earlier step with a made sound equal to the one step s needs, or null.
+const StarStep* ReadyTwin(const StarInfo& star, int32_t s) {
+    const auto first = star.Steps.begin() + 1;
+    const auto twin = std::find_if(first, first + (s - 1), [&](const StarStep& earlier) {
+        return earlier.OnPos == 1 && earlier.WaveReady && SameSound(earlier, star.Steps[s]);
+    });
+    return twin != first + (s - 1) ? &*twin : nullptr;
+}
+
+int32_t StepPitch(const StarStep& step) {
+    return std::clamp(step.PitchShift, -MAX_PITCH_SHIFT, MAX_PITCH_SHIFT);
+}
+
+// The part of a step sound that depends on the pitch alone: the beat in the working bit depth and rate,
+// shifted. The beat itself is copied only when neither changes it.
+WaveBuffer PitchedBeat(const WaveBuffer& beat, int32_t pitch) {
+    if (beat.Length <= 0) return EmptyWave();
+    std::optional<WaveBuffer> converted;
+    if (beat.Bits != WaveBits || beat.SampleRate != WaveSampleRate) converted = ConvertWaveFormat(beat, 0, 0);
+    const WaveBuffer& source = converted ? *converted : beat;
+    if (pitch != 0) return ShiftPitch(source, pitch);
+    return converted ? std::move(*converted) : beat;
+}
+
+// The step's side and volume applied in place to its pitched beat.
+WaveBuffer ShapeStepWave(const StarStep& step, WaveBuffer sound) {
+    const int32_t side = std::clamp(step.Side, -MAX_SIDE, MAX_SIDE);
+    // ApplySide makes a mono sound stereo first.
+    if (WaveChannels == 2 && side != 0) sound = ApplySide(std::move(sound), side);
+    if (step.Volume != 100) sound = ApplyVolume(std::move(sound), step.Volume, STEP_VOLUME_LIMIT);
+    return sound;
+}
+
+// The sounding steps without a made sound. Steps of one pitch start from the same shifted beat, so they
+// are listed a pitch at a time and each pitch is shifted once; in index order within a pitch, so that a
+// step still finds its earlier twins.
+std::vector<int32_t> PendingByPitch(const StarInfo& star) {
+    std::vector<int32_t> pending;
+    for (int32_t s = 1; s <= star.NumberOfSteps; ++s) {
+        if (star.Steps[s].OnPos == 1 && !star.Steps[s].WaveReady) pending.push_back(s);
+    }
+    std::stable_sort(pending.begin(), pending.end(), [&star](int32_t a, int32_t b) {
+        return StepPitch(star.Steps[a]) < StepPitch(star.Steps[b]);
+    });
+    return pending;
 }
 
 // The end mark that stretches a preview to its whole cycle: one silent frame in the working format.
@@ -70,19 +120,7 @@ WaveBuffer ReadBeatForRender(const std::string& wavePath) {
 }
 
 WaveBuffer MakeStepWave(const StarStep& step, const WaveBuffer& beat) {
-    if (beat.Length <= 0) return EmptyWave();
-    // Each stage works on the result of the one before; the beat itself is copied only when no stage
-    // makes a new sound.
-    std::optional<WaveBuffer> made;
-    const auto current = [&]() -> const WaveBuffer& { return made ? *made : beat; };
-    if (beat.Bits != WaveBits || beat.SampleRate != WaveSampleRate) made = ConvertWaveFormat(beat, 0, 0);
-    const int32_t pitch = std::clamp(step.PitchShift, -MAX_PITCH_SHIFT, MAX_PITCH_SHIFT);
-    if (pitch != 0) made = ShiftPitch(current(), pitch);
-    const int32_t side = std::clamp(step.Side, -MAX_SIDE, MAX_SIDE);
-    // ApplySide makes a mono sound stereo first.
-    if (WaveChannels == 2 && side != 0) made = ApplySide(current(), side);
-    if (step.Volume != 100) made = ApplyVolume(current(), step.Volume, STEP_VOLUME_LIMIT);
-    return made ? std::move(*made) : beat;
+    return ShapeStepWave(step, PitchedBeat(beat, StepPitch(step)));
 }
 
 void RequireSteps(const StarInfo& star) {
@@ -93,18 +131,18 @@ void RequireSteps(const StarInfo& star) {
 
 void FillStepWaves(StarInfo& star, LazyBeat& beat) {
     RequireSteps(star);
-    const int32_t n = star.NumberOfSteps;
-    for (int32_t s = 1; s <= n; ++s) {
-        StarStep& step = star.Steps[s];
-        if (step.OnPos != 1 || step.WaveReady) continue;
-        const auto first = star.Steps.begin() + 1;
-        const auto twin = std::find_if(first, first + (s - 1), [&step](const StarStep& earlier) {
-            return earlier.OnPos == 1 && earlier.WaveReady && SameSound(earlier, step);
-        });
-        if (twin != first + (s - 1)) {
-            step.Wave = twin->Wave;
-        } else {
-            step.Wave = MakeStepWave(step, beat.Get());
+    const std::vector<int32_t> pending = PendingByPitch(star);
+    for (auto group = pending.begin(); group != pending.end();) {
+        const int32_t pitch = StepPitch(star.Steps[*group]);
+        std::optional<WaveBuffer> pitched;
+        for (; group != pending.end() && StepPitch(star.Steps[*group]) == pitch; ++group) {
+            StarStep& step = star.Steps[*group];
+            if (const StarStep* twin = ReadyTwin(star, *group)) {
+                step.Wave = twin->Wave;
+                continue;
+            }
+            if (!pitched) pitched = PitchedBeat(beat.Get(), pitch);
+            step.Wave = ShapeStepWave(step, *pitched);
             step.WaveReady = true;
         }
     }

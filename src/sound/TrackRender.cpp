@@ -1,5 +1,6 @@
 #include "sound/TrackRender.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 
@@ -48,6 +49,15 @@ WaveBuffer MixMusicTrack(TrackInfo& track) {
     return MixWaves(sounds, events, 100, 0, TRACK_LIMIT);
 }
 
+// Elements 0..length of a channel array, copied without the rest; any beyond its end are silent.
+std::vector<int16_t> CutChannel(const std::vector<int16_t>& channel, int32_t length) {
+    const size_t size = static_cast<size_t>(length) + 1;
+    std::vector<int16_t> cut(channel.begin(),
+                             channel.begin() + static_cast<ptrdiff_t>(std::min(size, channel.size())));
+    cut.resize(size);
+    return cut;
+}
+
 // The recording and the cut copies of it that short pieces play; pieces of one length share one copy.
 class RecordingPieces {
 public:
@@ -61,10 +71,13 @@ public:
     int32_t Cut(int32_t length) {
         const auto found = byLength.find(length);
         if (found != byLength.end()) return found->second;
-        WaveBuffer& cut = cuts.emplace_back(recording);
+        WaveBuffer& cut = cuts.emplace_back();
+        cut.Bits = recording.Bits;
+        cut.Channels = recording.Channels;
+        cut.SampleRate = recording.SampleRate;
         cut.Length = length;
-        cut.LeftData.resize(static_cast<size_t>(length) + 1);
-        if (cut.Channels == 2) cut.RightData.resize(static_cast<size_t>(length) + 1);
+        cut.LeftData = CutChannel(recording.LeftData, length);
+        cut.RightData = cut.Channels == 2 ? CutChannel(recording.RightData, length) : recording.RightData;
         sounds.push_back(&cut);
         const int32_t index = static_cast<int32_t>(sounds.size()) - 1;
         byLength[length] = index;

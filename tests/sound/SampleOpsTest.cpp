@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 #include "ScriptedDialogs.h"
 #include "WaveTestData.h"
+#include "core/TextRuntime.h"
 #include "platform/RunTimeError.h"
 #include "sound/SampleOps.h"
 
@@ -15,6 +17,29 @@ struct FramePair {
     int16_t Left;
     int16_t Right;
 };
+
+// ToSample rounds by a conversion instruction after clamping; it has to agree with rounding half to even
+// first and clamping after, on ties, near-ties, both signs and values far outside the range.
+TEST(ToSample, AgreesWithRoundingHalfToEvenThenClamping) {
+    const std::vector<double> ties = {0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 126.5, 127.5, -127.5, -128.5, -129.5};
+    const std::vector<double> nearTies = {0.49999999999999994, 2.5000000000000004, -2.4999999999999996};
+    const std::vector<double> edges = {0.0, -0.0, 32766.5, 32767.5, 32768.5, -32767.5, -32768.5, -32769.5};
+    const std::vector<double> outside = {65535.5, 1e9, -1e9, 4.5e15, -4.5e15, 1e300, -1e300};
+    std::vector<double> values;
+    for (const auto* group : {&ties, &nearTies, &edges, &outside}) {
+        values.insert(values.end(), group->begin(), group->end());
+    }
+    for (const int32_t bits : {8, 16}) {
+        for (const double value : values) {
+            const double expected = std::clamp(RoundHalfEven(value), FullScaleLow(bits), FullScaleHigh(bits));
+            EXPECT_EQ(ToSample(value, bits), static_cast<int16_t>(expected)) << value << " at " << bits;
+        }
+    }
+    EXPECT_EQ(ToSample(2.5, 16), 2);
+    EXPECT_EQ(ToSample(-3.5, 16), -4);
+    EXPECT_EQ(ToSample(32767.5, 16), 32767);
+    EXPECT_EQ(ToSample(-128.5, 8), -128);
+}
 
 TEST(ConvertChannels, StereoToMonoTakesThreeQuartersOfTheSumRoundedAndClamped) {
     struct Case {
