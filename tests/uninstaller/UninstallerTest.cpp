@@ -1,7 +1,8 @@
-#include <QCoreApplication>
+#include <QApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -107,6 +108,8 @@ class UninstallerTest : public QObject {
     }
 
 private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
     void init() {
         folder = std::make_unique<TestFolder>();
         dialogs = std::make_unique<ScriptedDialogs>();
@@ -309,31 +312,46 @@ private slots:
         QVERIFY(ProductExe.empty());
     }
 
-    void cancelEndsWithNothingDeleted() {
-        InstallComposer();
-        WriteSetupUninstaller();
-        WriteLibrary("Zubi", "Beats", "Stars", "Songs");
-        StartConfirmed(COMPOSER);
-        Expect(COMPOSER + " UnInstall Canceled", COMPOSER);
-        QTest::mouseClick(FeedBack().CancelBtn, Qt::LeftButton);
-        QCOMPARE(UninstExitCode, std::optional<int>(0));
-        QVERIFY(!FeedBackLoaded());
-        QVERIFY(Exists(Program(SETTINGS)));
-        QVERIFY(Exists(Program("Zubi/Songs/My own song.QvSng")));
-        QVERIFY(!Exists(Program("ran.txt")));
+    void windowEndsTheProgram_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("uninstalled");
+        QTest::newRow("Continue") << "Continue" << 1 << "Quorvel Zubi Composer UnInstall Completed" << true;
+        QTest::newRow("Cancel") << "Cancel" << 0 << "Quorvel Zubi Composer UnInstall Canceled" << false;
+        QTest::newRow("close box") << "close" << 0 << "" << false;
     }
 
-    void closeBoxEndsSilently() {
+    void windowEndsTheProgram() {
+        QFETCH(QString, action);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        QFETCH(bool, uninstalled);
         InstallComposer();
         WriteSetupUninstaller();
         WriteLibrary("Zubi", "Beats", "Stars", "Songs");
         StartConfirmed(COMPOSER);
-        QVERIFY(FeedBack().close());
-        QCOMPARE(UninstExitCode, std::optional<int>(0));
+        if (!message.isEmpty()) Expect(message.toStdString(), COMPOSER);
+        FeedBackFrm* window = &FeedBack();
+        QTimer::singleShot(0, window, [window, action] {
+            if (action == "close") {
+                window->close();
+            } else {
+                QTest::mouseClick(action == "Continue" ? window->ContinueBtn : window->CancelBtn,
+                                  Qt::LeftButton);
+            }
+        });
+        // Only a safety net so that a window that never ends the program cannot hang the run.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+        guard.start(60000);
+        QCOMPARE(QCoreApplication::exec(), code);
+        QCOMPARE(UninstExitCode, std::optional<int>(code));
         QVERIFY(!FeedBackLoaded());
-        QVERIFY(Exists(Program(SETTINGS)));
-        QVERIFY(Exists(Program("Zubi/Songs/My own song.QvSng")));
-        QVERIFY(!Exists(Program("ran.txt")));
+        QCOMPARE(Exists(Program(SETTINGS)), !uninstalled);
+        QCOMPARE(Exists(Program("Zubi/Songs/My own song.QvSng")), !uninstalled);
+        QCOMPARE(Exists(Program("ran.txt")), uninstalled);
     }
 
     void waitsForSetupUninstallerWithQuotedArguments() {
