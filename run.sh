@@ -7,12 +7,13 @@ cd "$(dirname "$0")"
 tools/install-deps.sh
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target QuorvelZubiComposer
+cmake --build build -j"$(nproc)" --target QuorvelZubiComposer QvUninst
 
-# The program folder is the executable's own folder: settings and libraries are kept beside it.
+# The program folder is the executable's own folder: settings and libraries are kept beside it, and
+# the uninstaller sits beside the composer to find what to remove.
 program=build/program
 mkdir -p "$program"
-cp -f build/src/app/QuorvelZubiComposer "$program/"
+cp -f build/src/app/QuorvelZubiComposer build/src/uninstaller/QvUninst "$program/"
 
 # Absolute window positions and the title drag need X; under Wayland run through XWayland.
 if [[ -n "${WAYLAND_DISPLAY:-}" || "${XDG_SESSION_TYPE:-}" == wayland ]]; then

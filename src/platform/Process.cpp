@@ -19,11 +19,15 @@ ChildProcess::~ChildProcess() {
     if (pid > 0) waitpid(pid, nullptr, WNOHANG);
 }
 
-bool ChildProcess::Start(const std::string& program) {
-    std::string path = program;
-    char* argv[] = {path.data(), nullptr};
+bool ChildProcess::Start(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     pid_t child = 0;
-    if (posix_spawn(&child, path.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+    startError = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (startError != 0) return false;
     pid = child;
     return true;
 }

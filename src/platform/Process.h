@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 // Starting another program of the installation and waiting for it, without a shell in between.
 namespace platform {
@@ -16,14 +17,18 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // Runs the program with no arguments; false when it could not be started.
-    bool Start(const std::string& program);
+    // Runs the program with the arguments; false when it could not be started, with the reason in
+    // StartError. A program named without a folder is looked for along PATH.
+    bool Start(const std::string& program, const std::vector<std::string>& arguments = {});
     bool Started() const { return pid > 0; }
+    // The errno of the last failed start, 0 after a good one.
+    int StartError() const { return startError; }
     // Waits up to the time-out for the program to end.
     WaitResult Wait(int timeoutMs);
 
 private:
     pid_t pid = 0;
+    int startError = 0;
 };
 
 // Blocks the calling thread.

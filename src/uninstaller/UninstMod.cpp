@@ -1,0 +1,171 @@
+#include "uninstaller/UninstMod.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QUrl>
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/Dialogs.h"
+#include "platform/Process.h"
+#include "platform/RunTimeError.h"
+#include "platform/System.h"
+#include "uninstaller/CommandWords.h"
+#include "uninstaller/FeedBackFrm.h"
+#include "uninstaller/FolderRemoval.h"
+#include "uninstaller/ProductTable.h"
+
+std::string ProductName;
+int32_t ProductIndex = FALLBACK_ROW;
+std::string ProductExe;
+std::string FeedbackPage;
+std::string CommandLine;
+std::optional<int> UninstExitCode;
+
+namespace {
+
+// The uninstall entry starts us with the setup uninstaller's command; anything else is a user
+// double-clicking the program.
+const char* const SETUP_UNINSTALLER = "St6unst.exe";
+// The maker's real support address is not known to this build: a reserved example address stands in.
+const char* const SUPPORT_MAIL = "support@example.com";
+constexpr int WAIT_STEP_MS = 500;
+
+QPointer<FeedBackFrm> feedBack;
+
+bool ContainsNoCase(const std::string& text, const std::string& part) {
+    const auto same = [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); };
+    return !std::ranges::search(text, part, same).empty();
+}
+
+void Say(const std::string& text) { platform::MsgBox(text, platform::MsgButtons::Ok, UninstallTitle()); }
+
+void ShowFailure(const std::exception& error) {
+    Say("Part of the uninstall routine failed.\r\n" + DescribeError(error));
+}
+
+void ExplainDoubleClick() {
+    if (!ProductExe.empty()) {
+        Say("This is uninstall program for the use of control panel's 'Add/Remove program'");
+        return;
+    }
+    Say("This was the uninstall program used by control panel's 'Add/Remove program'\n\nIf you have already "
+        "uninstalled " +
+        ProductName + " from this directory\nYou may delete this file and this directory");
+}
+
+bool Confirmed() {
+    return platform::MsgBox("Do you wish to Uninstall " + ProductName + "?",
+                            platform::MsgButtons::YesNoCancel, UninstallTitle(),
+                            platform::MsgIcon::Stop) == platform::ANSWER_YES;
+}
+
+void StartAndWait(const std::string& line) {
+    const std::vector<std::string> words = SplitCommandLine(line);
+    platform::ChildProcess process;
+    if (words.empty() || !process.Start(words.front(), {words.begin() + 1, words.end()})) {
+        const std::string program = words.empty() ? line : words.front();
+        throw RunTimeError(RunTimeError::FILE_NOT_FOUND,
+                           "Could not start " + program + ": " + std::strerror(process.StartError()));
+    }
+    while (process.Wait(WAIT_STEP_MS) == platform::ChildProcess::WaitResult::TimedOut) {
+    }
+}
+
+std::string MailText(const std::string& text) {
+    return QUrl::toPercentEncoding(QString::fromStdString(text)).toStdString();
+}
+
+}  // namespace
+
+bool UninstMain(const std::vector<std::string>& arguments) {
+    try {
+        CommandLine = JoinArguments(arguments);
+        FindInstalledProduct();
+        if (!ContainsNoCase(CommandLine, SETUP_UNINSTALLER)) {
+            ExplainDoubleClick();
+            return false;
+        }
+        if (!Confirmed()) return false;
+        FeedBackFrm& window = FeedBack();
+        window.setWindowTitle(QString::fromStdString("Uninstalling " + ProductName));
+        window.show();
+        window.repaint();
+        return true;
+    } catch (const std::exception& error) {
+        ShowFailure(error);
+        return false;
+    }
+}
+
+void FindInstalledProduct() {
+    const ProductRow& row = ProductInFolder(platform::ProgramFolder(), ProductTable());
+    ProductIndex = row.Index;
+    ProductName = row.Name;
+    ProductExe = row.Exe;
+    FeedbackPage = row.Page;
+}
+
+void DeleteProductData() {
+    const std::filesystem::path folder = platform::ProgramFolder();
+    if (!ProductExe.empty()) DeleteOneFile(folder / (ProductExe + ".ini"));
+    if (ProductIndex != COMPOSER_ROW) return;
+    for (const std::filesystem::path& library : EntriesNamedNoCase(folder, "zubi")) {
+        DeleteFolderAndSubFolders(library, {"beats", "stars", "songs"});
+    }
+}
+
+void RunSetupUninstaller() {
+    try {
+        StartAndWait(CommandLine);
+        platform::Sleep(WAIT_STEP_MS);
+        Say(ProductName + " UnInstall Completed");
+    } catch (const std::exception& error) {
+        ShowFailure(error);
+    }
+    EndProgram(1);
+}
+
+void CancelUninstall() {
+    Say(ProductName + " UnInstall Canceled");
+    EndProgram(0);
+}
+
+void EndProgram(int code) {
+    UninstExitCode = code;
+    if (feedBack != nullptr) {
+        feedBack->hide();
+        feedBack->deleteLater();
+        feedBack = nullptr;
+    }
+    QCoreApplication::exit(code);
+}
+
+FeedBackFrm& FeedBack() {
+    if (feedBack == nullptr) feedBack = new FeedBackFrm;
+    return *feedBack;
+}
+
+bool FeedBackLoaded() { return feedBack != nullptr; }
+
+std::string UninstallTitle() { return "Uninstall " + ProductName; }
+
+std::string FeedbackMailLink() {
+    return std::string("mailto:") + SUPPORT_MAIL +
+           "?subject=" + MailText(ProductName + " uninstall comments") + "&body=" +
+           MailText("Type here the reason for not using " + ProductName +
+                    " and let us know what should be done to improve this software.");
+}
+
+void ResetUninstaller() {
+    delete feedBack.data();
+    feedBack = nullptr;
+    ProductName.clear();
+    ProductIndex = FALLBACK_ROW;
+    ProductExe.clear();
+    FeedbackPage.clear();
+    CommandLine.clear();
+    UninstExitCode.reset();
+}

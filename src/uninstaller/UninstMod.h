@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class FeedBackFrm;
+
+// The detected product and the setup uninstaller's command line.
+extern std::string ProductName;
+extern int32_t ProductIndex;
+extern std::string ProductExe;
+extern std::string FeedbackPage;
+extern std::string CommandLine;
+
+// The exit code once the program has ended, empty while it runs on.
+extern std::optional<int> UninstExitCode;
+
+// Start-up: checks how the program was started, asks for confirmation and opens the feedback window.
+// True when the window is open and the program lives on in the event loop.
+bool UninstMain(const std::vector<std::string>& arguments);
+
+void FindInstalledProduct();
+// The product's settings file and, for the composer, its library with all its files.
+void DeleteProductData();
+// Runs the setup uninstaller, waits for it and ends the program.
+void RunSetupUninstaller();
+void CancelUninstall();
+
+// Unloads the feedback window and leaves the event loop with the code.
+void EndProgram(int code);
+
+// The feedback window, loaded on first use.
+FeedBackFrm& FeedBack();
+bool FeedBackLoaded();
+
+// "Uninstall " and the product: the title of every message.
+std::string UninstallTitle();
+// The mail link of the feedback window, subject and body filled in for the product.
+std::string FeedbackMailLink();
+
+// Back to the state before start-up, the window unloaded.
+void ResetUninstaller();

@@ -1,0 +1,19 @@
+#include <QApplication>
+
+#include "platform/QtDialogs.h"
+#include "uninstaller/UninstMod.h"
+
+int main(int argc, char* argv[]) {
+    // Taken before the toolkit sees them: it would swallow any of the setup command's words that look
+    // like its own options.
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    QApplication application(argc, argv);
+    // The window's close box ends the program through its own handler, with its own exit code.
+    QApplication::setQuitOnLastWindowClosed(false);
+    platform::QtDialogs dialogs;
+    platform::SetDialogs(&dialogs);
+    const int status = UninstMain(arguments) ? QApplication::exec() : 0;
+    ResetUninstaller();
+    platform::SetDialogs(nullptr);
+    return status;
+}

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "TestFolder.h"
+#include "platform/Process.h"
+
+namespace {
+
+// A program that writes its arguments, one a line, into a file beside it.
+std::string WriteEchoProgram(const TestFolder& folder) {
+    folder.Write("echo-args", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                                  folder.File("args.txt") + "'\n");
+    std::filesystem::permissions(folder.File("echo-args"), std::filesystem::perms::owner_all);
+    return folder.File("echo-args");
+}
+
+void WaitToEnd(platform::ChildProcess& process) {
+    while (process.Wait(100) == platform::ChildProcess::WaitResult::TimedOut) {
+    }
+}
+
+}  // namespace
+
+TEST(ChildProcess, PassesArgumentsUntouchedByAnyShell) {
+    TestFolder folder;
+    platform::ChildProcess process;
+    ASSERT_TRUE(process.Start(WriteEchoProgram(folder), {"two words", "$HOME", "*", "a\"b"}));
+    WaitToEnd(process);
+    EXPECT_EQ(folder.Read("args.txt"), "two words\n$HOME\n*\na\"b\n");
+    EXPECT_EQ(process.StartError(), 0);
+}
+
+TEST(ChildProcess, MissingProgramGivesReason) {
+    TestFolder folder;
+    platform::ChildProcess process;
+    EXPECT_FALSE(process.Start(folder.File("nothing-here"), {"x"}));
+    EXPECT_FALSE(process.Started());
+    EXPECT_EQ(process.StartError(), ENOENT);
+    EXPECT_EQ(process.Wait(10), platform::ChildProcess::WaitResult::Failed);
+}

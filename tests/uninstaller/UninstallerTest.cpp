@@ -1,0 +1,516 @@
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "RecordingShell.h"
+#include "ScriptedDialogs.h"
+#include "TestFolder.h"
+#include "platform/ui/SkinLabel.h"
+#include "platform/ui/UiUnits.h"
+#include "uninstaller/CommandWords.h"
+#include "uninstaller/FeedBackFrm.h"
+#include "uninstaller/ProductTable.h"
+#include "uninstaller/UninstIcon.h"
+#include "uninstaller/UninstMod.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string COMPOSER = "Quorvel Zubi Composer";
+const std::string FALLBACK = "Quorvel Product";
+const std::string SETTINGS = "QuorvelZubiComposer.ini";
+
+std::vector<std::string> Words(const QStringList& list) {
+    std::vector<std::string> words;
+    for (const QString& word : list) words.push_back(word.toStdString());
+    return words;
+}
+
+QStringList List(const std::vector<std::string>& words) {
+    QStringList list;
+    for (const std::string& word : words) list << QString::fromStdString(word);
+    return list;
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+void MakeFile(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << "data";
+}
+
+}  // namespace
+
+class UninstallerTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<ScriptedDialogs> dialogs;
+    std::unique_ptr<RecordingShell> shell;
+    std::size_t scriptedQuestions = 0;
+
+    fs::path Program(const std::string& relative = "") const { return fs::path(folder->Path()) / relative; }
+
+    void Expect(const std::string& text, const std::string& product, int answer = platform::ANSWER_OK) {
+        dialogs->ExpectMsgBox(text, "Uninstall " + product, answer);
+        ++scriptedQuestions;
+    }
+
+    void InstallComposer() const {
+        folder->Write("QuorvelZubiComposer", "composer");
+        folder->Write(SETTINGS, "[General]\r\n");
+        folder->Write("QvUninst", "uninstaller");
+    }
+
+    // A setup uninstaller that notes its arguments, one a line, in ran.txt after the delay.
+    void WriteSetupUninstaller(const std::string& delaySeconds = "0") const {
+        folder->Write("St6unst.exe", "#!/bin/sh\nsleep " + delaySeconds +
+                                         "\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                                         folder->File("ran.tmp") + "'\nmv '" + folder->File("ran.tmp") +
+                                         "' '" + folder->File("ran.txt") + "'\n");
+        fs::permissions(Program("St6unst.exe"), fs::perms::owner_all);
+    }
+
+    std::vector<std::string> SetupCommand() const {
+        return {folder->File("St6unst.exe"), "-n", "ST6UNST.LOG"};
+    }
+
+    void WriteLibrary(const std::string& zubi, const std::string& beats, const std::string& stars,
+                      const std::string& songs) const {
+        MakeFile(Program(zubi) / beats / "drum.wav");
+        MakeFile(Program(zubi) / beats / "drum.bmp");
+        MakeFile(Program(zubi) / stars / "twinkle.QvSta");
+        MakeFile(Program(zubi) / songs / "Beautiful Song.QvSng");
+        MakeFile(Program(zubi) / songs / "My own song.QvSng");
+        MakeFile(Program(zubi) / "QvBeats.ini");
+    }
+
+    void StartConfirmed(const std::string& product) {
+        Expect("Do you wish to Uninstall " + product + "?", product, platform::ANSWER_YES);
+        QVERIFY(UninstMain(SetupCommand()));
+        QVERIFY(FeedBack().isVisible());
+    }
+
+    void ContinueToTheEnd(const std::string& product) {
+        Expect(product + " UnInstall Completed", product);
+        QTest::mouseClick(FeedBack().ContinueBtn, Qt::LeftButton);
+        QCOMPARE(UninstExitCode, std::optional<int>(1));
+        QVERIFY(!FeedBackLoaded());
+    }
+
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void init() {
+        folder = std::make_unique<TestFolder>();
+        dialogs = std::make_unique<ScriptedDialogs>();
+        shell = std::make_unique<RecordingShell>();
+        scriptedQuestions = 0;
+        ResetUninstaller();
+    }
+
+    void cleanup() {
+        ResetUninstaller();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(dialogs->AllAnswered(), "a scripted question was never asked");
+        QCOMPARE(dialogs->Asked().size(), scriptedQuestions);
+        shell.reset();
+        dialogs.reset();
+        folder.reset();
+    }
+
+    void startedWithoutSetupCommandExplains_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("composerBeside");
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("message");
+        const QString stillInstalled =
+            "This is uninstall program for the use of control panel's 'Add/Remove program'";
+        QTest::newRow("double-click beside the composer")
+            << QStringList() << true << QString::fromStdString(COMPOSER) << stillInstalled;
+        QTest::newRow("other command beside the composer")
+            << QStringList{"/usr/bin/setup", "-x"} << true << QString::fromStdString(COMPOSER)
+            << stillInstalled;
+        QTest::newRow("double-click after the composer went")
+            << QStringList() << false << QString::fromStdString(FALLBACK)
+            << "This was the uninstall program used by control panel's 'Add/Remove program'\n\nIf you have "
+               "already "
+               "uninstalled Quorvel Product from this directory\nYou may delete this file and this directory";
+    }
+
+    void startedWithoutSetupCommandExplains() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, composerBeside);
+        QFETCH(QString, product);
+        QFETCH(QString, message);
+        if (composerBeside) InstallComposer();
+        WriteLibrary("Zubi", "Beats", "Stars", "Songs");
+        Expect(message.toStdString(), product.toStdString());
+        QVERIFY(!UninstMain(Words(arguments)));
+        QVERIFY(!FeedBackLoaded());
+        QVERIFY(Exists(Program("Zubi/Songs/My own song.QvSng")));
+        QCOMPARE(Exists(Program(SETTINGS)), composerBeside);
+    }
+
+    void confirmationDecides_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("as written, Yes")
+            << QStringList{"/opt/setup/St6unst.exe", "-n", "log"} << int(platform::ANSWER_YES) << true;
+        QTest::newRow("lower case, Yes")
+            << QStringList{"/opt/setup/st6unst.exe"} << int(platform::ANSWER_YES) << true;
+        QTest::newRow("upper case, No")
+            << QStringList{"/opt/setup/ST6UNST.EXE"} << int(platform::ANSWER_NO) << false;
+        QTest::newRow("Cancel") << QStringList{"St6unst.exe"} << int(platform::ANSWER_CANCEL) << false;
+    }
+
+    void confirmationDecides() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, answer);
+        QFETCH(bool, opens);
+        InstallComposer();
+        WriteLibrary("Zubi", "Beats", "Stars", "Songs");
+        Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, answer);
+        QCOMPARE(UninstMain(Words(arguments)), opens);
+        QCOMPARE(QString::fromStdString(CommandLine), arguments.join(' '));
+        QCOMPARE(dialogs->Asked().back().Buttons, platform::MsgButtons::YesNoCancel);
+        QCOMPARE(FeedBackLoaded(), opens);
+        if (opens) {
+            QVERIFY(FeedBack().isVisible());
+            QCOMPARE(FeedBack().windowTitle(), QString("Uninstalling Quorvel Zubi Composer"));
+        }
+        QVERIFY(Exists(Program(SETTINGS)));
+        QVERIFY(Exists(Program("Zubi/Songs/My own song.QvSng")));
+        QVERIFY(!UninstExitCode.has_value());
+    }
+
+    void continueRemovesSettingsAndLibrary_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("as the composer makes them") << QStringList{"Zubi", "Beats", "Stars", "Songs"};
+        QTest::newRow("lower case") << QStringList{"zubi", "beats", "stars", "songs"};
+        QTest::newRow("upper case") << QStringList{"ZUBI", "BEATS", "STARS", "SONGS"};
+    }
+
+    void continueRemovesSettingsAndLibrary() {
+        QFETCH(QStringList, names);
+        InstallComposer();
+        WriteSetupUninstaller();
+        WriteLibrary(names[0].toStdString(), names[1].toStdString(), names[2].toStdString(),
+                     names[3].toStdString());
+        MakeFile(Program("notes.txt"));
+        StartConfirmed(COMPOSER);
+        ContinueToTheEnd(COMPOSER);
+        QVERIFY(!Exists(Program(SETTINGS)));
+        QVERIFY(!Exists(Program(names[0].toStdString())));
+        QCOMPARE(folder->Read("ran.txt"), std::string("-n\nST6UNST.LOG\n"));
+        // What the setup uninstaller removes is its own business.
+        QVERIFY(Exists(Program("QuorvelZubiComposer")));
+        QVERIFY(Exists(Program("QvUninst")));
+        QVERIFY(Exists(Program("notes.txt")));
+    }
+
+    void childsOwnSubFolderStays() {
+        InstallComposer();
+        WriteSetupUninstaller();
+        WriteLibrary("Zubi", "Beats", "Stars", "Songs");
+        MakeFile(Program("Zubi/Songs/Mine/tune.QvSng"));
+        StartConfirmed(COMPOSER);
+        ContinueToTheEnd(COMPOSER);
+        QVERIFY(Exists(Program("Zubi/Songs/Mine/tune.QvSng")));
+        QVERIFY(!Exists(Program("Zubi/Songs/My own song.QvSng")));
+        QVERIFY(!Exists(Program("Zubi/QvBeats.ini")));
+        QVERIFY(!Exists(Program("Zubi/Beats")));
+        QVERIFY(!Exists(Program("Zubi/Stars")));
+    }
+
+    void linksAreRemovedNeverFollowed_data() {
+        QTest::addColumn<bool>("libraryIsLink");
+        QTest::newRow("links inside the library") << false;
+        QTest::newRow("the library itself a link") << true;
+    }
+
+    void linksAreRemovedNeverFollowed() {
+        QFETCH(bool, libraryIsLink);
+        QTemporaryDir outside;
+        const fs::path elsewhere = outside.path().toStdString();
+        MakeFile(elsewhere / "Beats/kept.wav");
+        MakeFile(elsewhere / "kept.QvSng");
+        InstallComposer();
+        WriteSetupUninstaller();
+        if (libraryIsLink) {
+            fs::create_directory_symlink(elsewhere, Program("Zubi"));
+        } else {
+            WriteLibrary("Zubi", "Beats", "Stars", "Songs");
+            fs::create_symlink(elsewhere / "kept.QvSng", Program("Zubi/Songs/linked.QvSng"));
+            fs::create_directory_symlink(elsewhere / "Beats", Program("Zubi/Beats/more"));
+            fs::create_directory_symlink(elsewhere / "Beats", Program("Zubi/Stars2"));
+            fs::remove_all(Program("Zubi/Stars"));
+            fs::create_directory_symlink(elsewhere / "Beats", Program("Zubi/Stars"));
+        }
+        StartConfirmed(COMPOSER);
+        ContinueToTheEnd(COMPOSER);
+        QVERIFY(Exists(elsewhere / "Beats/kept.wav"));
+        QVERIFY(Exists(elsewhere / "kept.QvSng"));
+        QVERIFY(!Exists(Program("Zubi")));
+    }
+
+    void fallbackRowLeavesDataButRunsSetup() {
+        folder->Write(SETTINGS, "[General]\r\n");
+        WriteSetupUninstaller();
+        WriteLibrary("Zubi", "Beats", "Stars", "Songs");
+        StartConfirmed(FALLBACK);
+        ContinueToTheEnd(FALLBACK);
+        QVERIFY(Exists(Program(SETTINGS)));
+        QVERIFY(Exists(Program("Zubi/Songs/My own song.QvSng")));
+        QVERIFY(Exists(Program("ran.txt")));
+    }
+
+    void productFoundOnlyWhenAlone_data() {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<int>("row");
+        QTest::newRow("none") << QStringList() << QStringList() << 0;
+        QTest::newRow("one") << QStringList{"ProductB"} << QStringList() << 2;
+        QTest::newRow("several") << QStringList{"ProductA", "ProductB"} << QStringList() << 0;
+        QTest::newRow("a folder of that name is no product")
+            << QStringList{"ProductA"} << QStringList{"ProductB"} << 1;
+        QTest::newRow("other case is another file") << QStringList{"productb"} << QStringList() << 0;
+    }
+
+    void productFoundOnlyWhenAlone() {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, folders);
+        QFETCH(int, row);
+        const std::vector<ProductRow> table{
+            {0, "Fallback", "", "page0"}, {1, "A", "ProductA", "page1"}, {2, "B", "ProductB", "page2"}};
+        for (const QString& name : files) folder->Write(name.toStdString(), "x");
+        for (const QString& name : folders) fs::create_directory(Program(name.toStdString()));
+        QCOMPARE(ProductInFolder(folder->Path(), table).Index, row);
+    }
+
+    void composerRowSelected() {
+        InstallComposer();
+        FindInstalledProduct();
+        QCOMPARE(ProductIndex, COMPOSER_ROW);
+        QCOMPARE(ProductName, COMPOSER);
+        QCOMPARE(ProductExe, std::string("QuorvelZubiComposer"));
+        QVERIFY(FeedbackPage.starts_with("https://www.example.com/"));
+        fs::remove(Program("QuorvelZubiComposer"));
+        FindInstalledProduct();
+        QCOMPARE(ProductIndex, FALLBACK_ROW);
+        QCOMPARE(ProductName, FALLBACK);
+        QVERIFY(ProductExe.empty());
+    }
+
+    void windowEndsTheProgram_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("uninstalled");
+        QTest::newRow("Continue") << "Continue" << 1 << "Quorvel Zubi Composer UnInstall Completed" << true;
+        QTest::newRow("Cancel") << "Cancel" << 0 << "Quorvel Zubi Composer UnInstall Canceled" << false;
+        QTest::newRow("close box") << "close" << 0 << "" << false;
+    }
+
+    void windowEndsTheProgram() {
+        QFETCH(QString, action);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        QFETCH(bool, uninstalled);
+        InstallComposer();
+        WriteSetupUninstaller();
+        WriteLibrary("Zubi", "Beats", "Stars", "Songs");
+        StartConfirmed(COMPOSER);
+        if (!message.isEmpty()) Expect(message.toStdString(), COMPOSER);
+        FeedBackFrm* window = &FeedBack();
+        QTimer::singleShot(0, window, [window, action] {
+            if (action == "close") {
+                window->close();
+            } else {
+                QTest::mouseClick(action == "Continue" ? window->ContinueBtn : window->CancelBtn,
+                                  Qt::LeftButton);
+            }
+        });
+        // Only a safety net so that a window that never ends the program cannot hang the run.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+        guard.start(60000);
+        QCOMPARE(QCoreApplication::exec(), code);
+        QCOMPARE(UninstExitCode, std::optional<int>(code));
+        QVERIFY(!FeedBackLoaded());
+        QCOMPARE(Exists(Program(SETTINGS)), !uninstalled);
+        QCOMPARE(Exists(Program("Zubi/Songs/My own song.QvSng")), !uninstalled);
+        QCOMPARE(Exists(Program("ran.txt")), uninstalled);
+    }
+
+    void waitsForSetupUninstallerWithQuotedArguments() {
+        InstallComposer();
+        WriteSetupUninstaller("1");
+        const std::string log = folder->File("Setup Logs/ST6UNST.LOG");
+        Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, platform::ANSWER_YES);
+        QVERIFY(UninstMain({folder->File("St6unst.exe"), "-n", "\"" + log + "\""}));
+        ContinueToTheEnd(COMPOSER);
+        // The marker is written only after the delay, so it is there only if the end was waited for.
+        QCOMPARE(folder->Read("ran.txt"), "-n\n" + log + "\n");
+    }
+
+    void setupUninstallerThatCannotStartIsReported() {
+        InstallComposer();
+        Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, platform::ANSWER_YES);
+        QVERIFY(UninstMain({folder->File("gone/St6unst.exe"), "-n"}));
+        Expect("Part of the uninstall routine failed.\r\nCould not start " +
+                   folder->File("gone/St6unst.exe") + ": No such file or directory",
+               COMPOSER);
+        FeedBack().ContinueBtn_Click();
+        QCOMPARE(UninstExitCode, std::optional<int>(1));
+        QVERIFY(!FeedBackLoaded());
+    }
+
+    void feedbackLinks_data() {
+        QTest::addColumn<bool>("composerBeside");
+        QTest::addColumn<int>("member");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("composer page")
+            << true << 0 << "https://www.example.com/feedback/uninstall-zubi-composer";
+        QTest::newRow("fallback page") << false << 0 << "https://www.example.com/contact";
+        QTest::newRow("composer mail") << true << 1
+                                       << "mailto:support@example.com?subject=Quorvel%20Zubi%20Composer%"
+                                          "20uninstall%20comments&body=Type%20here%"
+                                          "20the%20reason%20for%20not%20using%20Quorvel%20Zubi%20Composer%"
+                                          "20and%20let%20us%20know%20what%"
+                                          "20should%20be%20done%20to%20improve%20this%20software.";
+        QTest::newRow("fallback mail") << false << 1
+                                       << "mailto:support@example.com?subject=Quorvel%20Product%20uninstall%"
+                                          "20comments&body=Type%20here%20the%"
+                                          "20reason%20for%20not%20using%20Quorvel%20Product%20and%20let%20us%"
+                                          "20know%20what%20should%20be%"
+                                          "20done%20to%20improve%20this%20software.";
+    }
+
+    void feedbackLinks() {
+        QFETCH(bool, composerBeside);
+        QFETCH(int, member);
+        QFETCH(QString, target);
+        if (composerBeside) InstallComposer();
+        StartConfirmed(composerBeside ? COMPOSER : FALLBACK);
+        SkinLabel* link = FeedBack().WebSiteLbl[member];
+        QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(link, Qt::LeftButton);
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(shell->opened, std::vector<std::string>(2, target.toStdString()));
+        QVERIFY(FeedBack().isVisible());
+    }
+
+    void linkThatCannotOpenShowsWhy() {
+        InstallComposer();
+        StartConfirmed(COMPOSER);
+        shell->fail = true;
+        Expect("No program for https://www.example.com/feedback/uninstall-zubi-composer", COMPOSER);
+        FeedBack().WebSiteLbl_Click(0);
+        QVERIFY(FeedBack().isVisible());
+        QVERIFY(!UninstExitCode.has_value());
+    }
+
+    void commandLineSplitting_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("blanks") << "  /a/St6unst.exe  -n\tlog " << QStringList{"/a/St6unst.exe", "-n", "log"};
+        QTest::newRow("double quotes") << "\"/my dir/St6unst.exe\" -n \"/my dir/x.log\""
+                                       << QStringList{"/my dir/St6unst.exe", "-n", "/my dir/x.log"};
+        QTest::newRow("single quotes keep double") << "a 'say \"hi\"'" << QStringList{"a", "say \"hi\""};
+        QTest::newRow("quote inside a word") << "--log=\"a b\"c" << QStringList{"--log=a bc"};
+        QTest::newRow("empty quotes are a word") << "a \"\" b" << QStringList{"a", "", "b"};
+        QTest::newRow("unclosed quote runs to the end") << "a \"b c" << QStringList{"a", "b c"};
+        QTest::newRow("nothing special for a shell")
+            << "x $HOME * ; rm" << QStringList{"x", "$HOME", "*", ";", "rm"};
+        QTest::newRow("empty") << "" << QStringList();
+    }
+
+    void commandLineSplitting() {
+        QFETCH(QString, line);
+        QFETCH(QStringList, words);
+        QCOMPARE(List(SplitCommandLine(line.toStdString())), words);
+    }
+
+    void argumentsJoinedWithBlanks() {
+        QCOMPARE(JoinArguments({"/a/St6unst.exe", "-n", "x y"}), std::string("/a/St6unst.exe -n x y"));
+        QCOMPARE(JoinArguments({}), std::string());
+    }
+
+    void windowLayout_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QPoint>("position");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("bold");
+        const QStringList texts{"Hello",
+                                "Thank you for trying Quorvel Product.",
+                                "For some reason you have decided to uninstall.",
+                                "Please help us improve.",
+                                "We request you to fill in a quick survey about this product.",
+                                "Click here to fillup a feedback form in our website",
+                                "(no need to enter email address, only few clicks)",
+                                "Or, if you prefer to send an email,",
+                                "Click here",
+                                "Thanks,"};
+        const QList<QPoint> positions{{16, 8},   {16, 32},  {16, 56},  {16, 80},   {16, 104},
+                                      {16, 128}, {72, 144}, {16, 168}, {232, 168}, {16, 192}};
+        const QList<bool> bold{false, true, false, true, false, true, false, false, false, false};
+        for (int i = 0; i < texts.size(); ++i) {
+            QTest::newRow(qPrintable(texts[i])) << i << positions[i] << texts[i] << bold[i];
+        }
+    }
+
+    void windowLayout() {
+        QFETCH(int, index);
+        QFETCH(QPoint, position);
+        QFETCH(QString, text);
+        QFETCH(bool, bold);
+        FeedBackFrm& window = FeedBack();
+        const std::array<SkinLabel*, 10> labels{
+            window.Label3,        window.Label4, window.Label1, window.Label7,        window.Label2,
+            window.WebSiteLbl[0], window.Label9, window.Label8, window.WebSiteLbl[1], window.Label5};
+        const SkinLabel* label = labels[static_cast<std::size_t>(index)];
+        QCOMPARE(label->pos(), position);
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->font().bold(), bold);
+        QCOMPARE(label->font().pixelSize(), ui::PixelsOfPoints(9));
+    }
+
+    void windowFrameAndButtons() {
+        FeedBackFrm& window = FeedBack();
+        QCOMPARE(window.size(), QSize(394, 275));
+        QCOMPARE(window.minimumSize(), window.maximumSize());
+        QVERIFY(!(window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(window.windowTitle(), QString(" Request Feedback"));
+        QCOMPARE(window.ContinueBtn->geometry(), QRect(104, 240, 137, 25));
+        QCOMPARE(window.CancelBtn->geometry(), QRect(256, 240, 129, 25));
+        QCOMPARE(window.ContinueBtn->text(), QString("Continue Uninstall .."));
+        QCOMPARE(window.CancelBtn->text(), QString("Cancel  Uninstall"));
+        QVERIFY(window.WebSiteLbl[0]->font().underline());
+        QCOMPARE(ui::BgrFromColor(window.WebSiteLbl[1]->palette().color(QPalette::WindowText)), 0xFF0000u);
+        QVERIFY(!window.windowIcon().isNull());
+    }
+
+    void iconIsDrawn() {
+        const QImage icon = UninstallerIcon();
+        QCOMPARE(icon.size(), QSize(32, 32));
+        QCOMPARE(icon.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(icon.pixelColor(23, 3), QColor(0xD0, 0x20, 0x20));
+        QCOMPARE(icon.pixelColor(23, 9), QColor(Qt::white));
+        QCOMPARE(icon.pixelColor(8, 20), QColor(0xE8, 0xC8, 0x60));
+    }
+};
+
+QTEST_MAIN(UninstallerTest)
+#include "UninstallerTest.moc"
