@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <limits>
 
+#include "RecordingHelp.h"
+#include "RecordingShell.h"
 #include "ScriptedDialogs.h"
 #include "TestFolder.h"
 #include "core/Startup.h"
-#include "platform/RunTimeError.h"
-#include "platform/Shell.h"
 
 namespace {
 
@@ -91,26 +91,25 @@ TEST(FormatSeconds, NotANumberGivesError) {
     EXPECT_EQ(FormatSeconds(std::numeric_limits<float>::infinity()), "Error");
 }
 
-class RecordingShell : public platform::ShellService {
-public:
-    void Open(const std::string& target) override {
-        opened.push_back(target);
-        if (fail) throw RunTimeError(RunTimeError::FILE_NOT_FOUND, "No program for " + target);
-    }
-    std::vector<std::string> opened;
-    bool fail = false;
-};
-
 TEST(OpenWithShell, HandsTargetToDesktopAndShowsFailure) {
     RecordingShell shell;
-    platform::SetShell(&shell);
     ScriptedDialogs dialogs;
     OpenWithShell("mailto:someone@example.com");
-    shell.fail = true;
+    shell.Fail = true;
     dialogs.ExpectMsgBox("No program for http://example.com");
     OpenWithShell("http://example.com");
-    platform::SetShell(nullptr);
-    EXPECT_EQ(shell.opened, (std::vector<std::string>{"mailto:someone@example.com", "http://example.com"}));
+    EXPECT_EQ(shell.Opened, (std::vector<std::string>{"mailto:someone@example.com", "http://example.com"}));
+}
+
+TEST(ShowHelpTopic, AsksForTopicInBoundHelpFolderUntilClosing) {
+    RecordingHelp help;
+    HelpFile = "/opt/zubi/QuorvelZubiComposer.help/";
+    ShowHelpTopic(420);
+    EXPECT_EQ(help.Folder, HelpFile);
+    HelpFile.clear();
+    ShowHelpTopic(200);
+    EXPECT_EQ(help.Topics, (std::vector<int32_t>{420}));
+    ResetStartup();
 }
 
 TEST(LoadItemPicture, MissingOrUndecodableFileGivesBlank) {

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Shell.h"
+
+// Records every target handed to the desktop instead of opening it; while Fail is set, opening fails
+// with a description that names the target. While alive it is the installed shell.
+class RecordingShell : public platform::ShellService {
+public:
+    RecordingShell();
+    ~RecordingShell() override;
+
+    void Open(const std::string& target) override;
+
+    std::vector<std::string> Opened;
+    bool Fail = false;
+};
