@@ -13,6 +13,8 @@ cmake --build build -j"$(nproc)" --target QuorvelZubiComposer
 program=build/program
 mkdir -p "$program"
 cp -f build/src/app/QuorvelZubiComposer "$program/"
+rm -rf "$program/QuorvelZubiComposer.help"
+cp -r build/src/app/QuorvelZubiComposer.help "$program/"
 
 # Absolute window positions and the title drag need X; under Wayland run through XWayland.
 if [[ -n "${WAYLAND_DISPLAY:-}" || "${XDG_SESSION_TYPE:-}" == wayland ]]; then
