@@ -48,6 +48,7 @@ SkinLabel* Label(QWidget* parent, const QString& caption, const QFont& font, QRe
 QPlainTextEdit* TextBox(QWidget* parent, const QString& text, QRect place) {
     auto* box = new QPlainTextEdit(text, parent);
     box->setReadOnly(true);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setGeometry(place);
     return box;
 }
@@ -72,16 +73,17 @@ AboutFrm::AboutFrm(QWidget* parent) : QDialog(parent) {
 }
 
 void AboutFrm::CreateControls() {
-    AppTitleLbl = Label(this, platform::PROGRAM_TITLE, ui::KitFont("Arial", 18, true), QRect(12, 8, 280, 30));
+    AppTitleLbl = Label(this, platform::PROGRAM_TITLE, ui::KitFont("Arial", 18, true), QRect(8, 8, 300, 30));
     AppTitleLbl->SetForeColor(DARK_RED);
-    open_lbl = Label(this, QString(), ui::KitFont("Arial", 11.25, true), QRect(292, 12, 100, 20));
+    AppTitleLbl->SetAutoSize(true);
+    open_lbl = Label(this, QString(), ui::KitFont("Arial", 11.25, true), QRect(330, 14, 64, 20));
     open_lbl->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
     Frame1 = new QGroupBox("About this program", this);
-    Frame1->setGeometry(8, 44, 386, 150);
-    ch = TextBox(Frame1, CREDITS, QRect(10, 20, 366, 80));
+    Frame1->setGeometry(8, 40, 386, 160);
+    ch = TextBox(Frame1, CREDITS, QRect(10, 20, 366, 84));
     InfoTxt = TextBox(Frame1, QString("Web site: www.example.com\nQuestions and ideas: ") + SUPPORT_MAIL,
-                      QRect(10, 104, 366, 38));
+                      QRect(10, 108, 366, 44));
     ch->installEventFilter(this);
     ch->viewport()->installEventFilter(this);
 
@@ -96,10 +98,10 @@ void AboutFrm::CreateControls() {
 
 void AboutFrm::CreateLinks() {
     Frame2 = new QGroupBox(this);
-    Frame2->setGeometry(8, 198, 386, 96);
+    Frame2->setGeometry(8, 204, 386, 92);
     AdditionLbl =
         Label(Frame2, "In addition to this we also have other music softwares. Please visit our web site.",
-              ui::KitFont("Arial", 9), QRect(10, 10, 366, 32));
+              ui::KitFont("Arial", 9), QRect(10, 8, 366, 32));
     AdditionLbl->setWordWrap(true);
     AdditionLbl->setCursor(Qt::PointingHandCursor);
     const std::pair<int, QString> links[] = {
@@ -107,7 +109,7 @@ void AboutFrm::CreateLinks() {
         {1, "Click here to ask a question"},
         {3, "Email"},
     };
-    int top = 44;
+    int top = 42;
     for (const auto& [index, caption] : links) {
         SkinLabel* link =
             Label(Frame2, caption, ui::KitFont("Tahoma", 8.25, false, true), QRect(10, top, 366, 15));
