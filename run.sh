@@ -14,6 +14,8 @@ cmake --build build -j"$(nproc)" --target QuorvelZubiComposer QvUninst
 program=build/program
 mkdir -p "$program"
 cp -f build/src/app/QuorvelZubiComposer build/src/uninstaller/QvUninst "$program/"
+rm -rf "$program/QuorvelZubiComposer.help"
+cp -r build/src/app/QuorvelZubiComposer.help "$program/"
 
 # Absolute window positions and the title drag need X; under Wayland run through XWayland.
 if [[ -n "${WAYLAND_DISPLAY:-}" || "${XDG_SESSION_TYPE:-}" == wayland ]]; then

@@ -1,8 +1,10 @@
 #include <QApplication>
 
 #include "app/ComposerMain.h"
+#include "core/Helpers.h"
 #include "editor/MainFrm.h"
 #include "platform/QtDialogs.h"
+#include "platform/QtHelp.h"
 #include "platform/QtPictureReader.h"
 #include "platform/QtSoundSystem.h"
 #include "playback/PlayMod.h"
@@ -11,6 +13,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     platform::QtDialogs dialogs;
     platform::SetDialogs(&dialogs);
+    platform::QtHelp help(OpenWithShell);
+    platform::SetHelp(&help);
     platform::QtPictureReader pictureReader;
     platform::SetPictureReader(&pictureReader);
     platform::QtSoundSystem soundSystem;
@@ -21,6 +25,7 @@ int main(int argc, char* argv[]) {
     ReleasePlayDll();
     platform::SetSoundSystem(nullptr);
     platform::SetPictureReader(nullptr);
+    platform::SetHelp(nullptr);
     platform::SetDialogs(nullptr);
     return status;
 }

@@ -7,6 +7,7 @@
 #include "core/Startup.h"
 #include "core/TextRuntime.h"
 #include "platform/Dialogs.h"
+#include "platform/Help.h"
 #include "platform/PictureFile.h"
 #include "platform/RunTimeError.h"
 #include "platform/Shell.h"
@@ -62,6 +63,11 @@ void OpenWithShell(const std::string& target) {
     } catch (const std::exception& error) {
         platform::MsgBox(DescribeError(error));
     }
+}
+
+void ShowHelpTopic(int32_t contextId) {
+    if (HelpFile.empty()) return;
+    platform::Help().ShowTopic(HelpFile, contextId);
 }
 
 std::string FormatSeconds(float seconds) {

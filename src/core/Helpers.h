@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -15,6 +16,8 @@ bool DeleteFileIfPresent(const std::string& path);
 std::string MakeTempFileName(const std::string& extension);
 // Hands a document, web address or mail link to the desktop; a failure is shown by its description.
 void OpenWithShell(const std::string& target);
+// Shows the help topic of that context number; nothing once the program is closing.
+void ShowHelpTopic(int32_t contextId);
 // A duration as [h:][mm:]ss.ss, with a trailing ".00" dropped.
 std::string FormatSeconds(float seconds);
 

@@ -46,7 +46,9 @@ MainFrm::MainFrm(QWidget* parent) : QWidget(parent) {
     CreateGridControls();
     CreateStatusControls();
     CreateToolBar();
+    CreateHelpPanel();
     ConnectHandlers();
+    WatchHints();
     SetHintTarget([this](const std::string& text) { StatusLbl->setText(QString::fromStdString(text)); });
     busyIndicator = std::make_unique<MainBusyIndicator>(*this);
     SetBusyIndicator(busyIndicator.get());

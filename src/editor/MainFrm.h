@@ -18,6 +18,8 @@
 #include "playback/PlayView.h"
 
 class QSlider;
+class AboutFrm;
+class HoverWatch;
 class MainBusyIndicator;
 
 // The main window: the skinned frame, the tool bar, the track grid where the child paints, and the
@@ -69,6 +71,15 @@ public:
     void TrackVScroll_Change();
     void TrackVScroll_Scroll();
 
+    // The help panel, the hints of the controls and the About box.
+    void HelpBtn_Click();
+    void HelpFramClosImg_Click();
+    void HelpFramClosTimer_Timer();
+    void HelpSubBtn_Click(int Index);
+    void AboutBtn_Click();
+    // The hint of the control the pointer moves over, with what else the move tidies away.
+    void Control_MouseMove(QWidget* control);
+
     // Members of the window.
     bool FormLoading = false;
     bool TitleDragging = false;
@@ -105,6 +116,9 @@ public:
     PictureBox* Corner4Pic;
     PictureBox* HelpFramePic;
     SkinLabel* Label6;
+    std::array<PictureButton*, 12> HelpSubBtn;
+    ImageBox* HelpFramClosImg;
+    Timer* HelpFramClosTimer;
 
     // Inside the grid and the status row.
     SkinLabel* Label2;
@@ -174,6 +188,8 @@ private:
     void CreateGridControls();
     void CreateStatusControls();
     void CreateToolBar();
+    void CreateHelpPanel();
+    void WatchHints();
     void LoadHolders();
     void ConnectHandlers();
     void PlaceFromSettings();
@@ -186,6 +202,8 @@ private:
     void DragWindowBy(float X, float Y);
 
     std::unique_ptr<MainBusyIndicator> busyIndicator;
+    HoverWatch* hints = nullptr;
+    AboutFrm* aboutBox = nullptr;
     // The stored outer size in pixels until the window system has told the frame's border width.
     QSize pendingOuterSize;
 };

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "RecordingHelp.h"
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
 #include "TestFolder.h"
@@ -94,10 +95,21 @@ TEST(OpenWithShell, HandsTargetToDesktopAndShowsFailure) {
     RecordingShell shell;
     ScriptedDialogs dialogs;
     OpenWithShell("mailto:someone@example.com");
-    shell.fail = true;
+    shell.Fail = true;
     dialogs.ExpectMsgBox("No program for http://example.com");
     OpenWithShell("http://example.com");
-    EXPECT_EQ(shell.opened, (std::vector<std::string>{"mailto:someone@example.com", "http://example.com"}));
+    EXPECT_EQ(shell.Opened, (std::vector<std::string>{"mailto:someone@example.com", "http://example.com"}));
+}
+
+TEST(ShowHelpTopic, AsksForTopicInBoundHelpFolderUntilClosing) {
+    RecordingHelp help;
+    HelpFile = "/opt/zubi/QuorvelZubiComposer.help/";
+    ShowHelpTopic(420);
+    EXPECT_EQ(help.Folder, HelpFile);
+    HelpFile.clear();
+    ShowHelpTopic(200);
+    EXPECT_EQ(help.Topics, (std::vector<int32_t>{420}));
+    ResetStartup();
 }
 
 TEST(LoadItemPicture, MissingOrUndecodableFileGivesBlank) {

@@ -4,6 +4,7 @@
 #include "TestFolder.h"
 #include "core/Helpers.h"
 #include "platform/QtDialogs.h"
+#include "platform/QtHelp.h"
 #include "platform/QtPictureReader.h"
 
 class QtPlatformTest : public QObject {
@@ -51,6 +52,27 @@ private slots:
         QCOMPARE(filters.size(), 2);
         QCOMPARE(filters[0], QString("Picture files(*.bmp;*.jpg;*.gif) (*.bmp *.jpg *.gif)"));
         QCOMPARE(filters[1], QString("All files (*.*)"));
+    }
+
+    void helpShowsTopicPagesAndFollowsLinks() {
+        TestFolder folder;
+        folder.Write(
+            "410.html",
+            "<p>Beats page <a href=\"420.html\">stars</a> <a href=\"https://www.example.com/x\">web</a></p>");
+        folder.Write("420.html", "<p>Stars page</p>");
+        std::vector<std::string> opened;
+        platform::QtHelp help([&opened](const std::string& target) { opened.push_back(target); });
+        help.ShowTopic(folder.Path() + "/", 410);
+        QVERIFY(help.isVisible());
+        QVERIFY(help.toPlainText().startsWith("Beats page"));
+        emit help.anchorClicked(QUrl("420.html"));
+        QCOMPARE(help.toPlainText(), QString("Stars page"));
+        emit help.anchorClicked(QUrl("https://www.example.com/x"));
+        QCOMPARE(opened, std::vector<std::string>{"https://www.example.com/x"});
+        // A missing page says so instead of leaving the last topic on show.
+        help.ShowTopic(folder.Path() + "/", 999);
+        QVERIFY(help.toPlainText().startsWith("This help page is missing"));
+        QVERIFY(help.toPlainText().endsWith("/999.html"));
     }
 };
 

@@ -408,14 +408,14 @@ private slots:
         QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
         QTest::mouseClick(link, Qt::LeftButton);
         QTest::mouseClick(link, Qt::LeftButton);
-        QCOMPARE(shell->opened, std::vector<std::string>(2, target.toStdString()));
+        QCOMPARE(shell->Opened, std::vector<std::string>(2, target.toStdString()));
         QVERIFY(FeedBack().isVisible());
     }
 
     void linkThatCannotOpenShowsWhy() {
         InstallComposer();
         StartConfirmed(COMPOSER);
-        shell->fail = true;
+        shell->Fail = true;
         Expect("No program for https://www.example.com/feedback/uninstall-zubi-composer", COMPOSER);
         FeedBack().WebSiteLbl_Click(0);
         QVERIFY(FeedBack().isVisible());

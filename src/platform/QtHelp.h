@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QTextBrowser>
+#include <functional>
+#include <string>
+
+#include "platform/Help.h"
+
+namespace platform {
+
+// The help window: one page per topic, "<context number>.html" in the help folder. Links between
+// topics stay in the window; any other link goes to the opener it was given.
+class QtHelp : public QTextBrowser, public HelpService {
+    Q_OBJECT
+
+public:
+    explicit QtHelp(std::function<void(const std::string&)> openOutside);
+
+    void ShowTopic(const std::string& helpFolder, int32_t contextId) override;
+
+private:
+    void FollowLink(const QUrl& link);
+
+    std::function<void(const std::string&)> openOutside;
+};
+
+}  // namespace platform

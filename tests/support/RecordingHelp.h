@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Help.h"
+
+// Records the help topics asked for instead of showing them. While alive it is the installed help.
+class RecordingHelp : public platform::HelpService {
+public:
+    RecordingHelp();
+    ~RecordingHelp() override;
+
+    void ShowTopic(const std::string& helpFolder, int32_t contextId) override;
+
+    std::vector<int32_t> Topics;
+    std::string Folder;  // the help folder of the last request
+};
