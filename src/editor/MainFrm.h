@@ -69,6 +69,17 @@ public:
     void TrackVScroll_Change();
     void TrackVScroll_Scroll();
 
+    // Play buttons and the play marker.
+    void PlayAllBtn_Click();
+    void PlayOneBtn_Click();
+    void PlayStopBtn_Click();
+    void PlayPosTimer_Timer();
+
+    // Tempo.
+    void UpdateTempoSliderValue();
+    void TempoSlider_Change();
+    void TempoSlider_Scroll();
+
     // Members of the window.
     bool FormLoading = false;
     bool TitleDragging = false;
@@ -184,6 +195,13 @@ private:
     void DrawRuler(int rowTop, int lastCell);
     void DrawPaintedRuns(const int32_t& TrackNo, int rowTop, int lastCell);
     void DragWindowBy(float X, float Y);
+    void ConnectPlayHandlers();
+    void HidePlayMarkers();
+    void UpdatePlayMarker();
+    // Left edge of the marker for the cell being heard; none when the sound has no time line.
+    std::optional<int> PlayedCellX() const;
+    void ConnectTempoHandlers();
+    void ShowSongDuration();
 
     std::unique_ptr<MainBusyIndicator> busyIndicator;
     // The stored outer size in pixels until the window system has told the frame's border width.
