@@ -376,6 +376,112 @@ private slots:
         QCOMPARE(Status(), QString("Done"));
         QVERIFY(!window->PlayPosTimer->Enabled());
     }
+
+    void sliderSetsTempoAndForgetsEverySound() {
+        const std::pair<int, int32_t> cases[] = {{100, 320}, {101, 323}, {50, 160}, {200, 640}, {75, 240}};
+        SetSong(2);
+        Open();
+        for (const auto& [value, tempo] : cases) {
+            SongModified = false;
+            CurrentSong.SongWaveValid = true;
+            for (int t = 1; t <= 2; ++t) {
+                TrackInfo& track = CurrentSong.Tracks[t];
+                track.RenderedValid = true;
+                track.Star.PreviewValid = true;
+                track.Star.NumberOfSteps = 2;
+                track.Star.Steps.assign(3, StarStep{});
+                for (StarStep& step : track.Star.Steps) step.WaveReady = true;
+            }
+            window->TempoSlider->setValue(value);
+            QCOMPARE(CurrentSong.Tempo, tempo);
+            QCOMPARE(window->TempoLbl->text(), QString::number(value) + "%");
+            QVERIFY(SongModified);
+            QVERIFY(!CurrentSong.SongWaveValid);
+            for (int t = 1; t <= 2; ++t) {
+                const TrackInfo& track = CurrentSong.Tracks[t];
+                QVERIFY(!track.RenderedValid);
+                QVERIFY(!track.Star.PreviewValid);
+                for (int s = 1; s <= 2; ++s) QVERIFY(!track.Star.Steps[s].WaveReady);
+            }
+        }
+    }
+
+    void userMoveShowsTheNewDuration() {
+        Open();
+        window->UpdateTempoSliderValue();
+        QCOMPARE(window->TempoSlider->value(), 100);
+        const struct {
+            Qt::Key key;
+            int value;
+            const char* duration;
+        } moves[] = {
+            {Qt::Key_Right, 105, "114 sec"},  // tempo 336
+            {Qt::Key_PageUp, 135, "89 sec"},  // tempo 432
+            {Qt::Key_End, 200, "60 sec"},
+            {Qt::Key_Home, 50, "240 sec"},
+        };
+        for (const auto& m : moves) {
+            QTest::keyClick(window->TempoSlider, m.key);
+            QCOMPARE(window->TempoSlider->value(), m.value);
+            QCOMPARE(window->TempoLbl->text(), QString::number(m.value) + "%");
+            QCOMPARE(window->SngDurLbl->text(), QString(m.duration));
+        }
+        window->TempoSlider->setSliderDown(true);
+        window->TempoSlider->setSliderPosition(150);
+        QCOMPARE(CurrentSong.Tempo, 480);
+        QCOMPARE(window->SngDurLbl->text(), QString("80 sec"));
+        window->TempoSlider->setSliderDown(false);
+    }
+
+    void songTempoGoesOntoTheSliderUnchanged() {
+        const struct {
+            int32_t tempo;
+            int value;
+            const char* duration;  // nullptr: the label keeps its text
+        } cases[] = {
+            {320, 100, "120 sec"}, {100, 50, "384 sec"},  {400, 125, "96 sec"},
+            {5000, 200, "8 sec"},  {0, 50, nullptr},      {330, 103, "116 sec"},
+            {-7, 50, nullptr},     {336, 105, "114 sec"}, {INT32_MAX, 200, "0 sec"},
+        };
+        SetSong(1);
+        Open();
+        for (const auto& c : cases) {
+            CurrentSong.Tempo = c.tempo;
+            CurrentSong.SongWaveValid = true;
+            CurrentSong.Tracks[1].RenderedValid = true;
+            SongModified = false;
+            const QString before = window->SngDurLbl->text();
+            window->UpdateTempoSliderValue();
+            QCOMPARE(window->TempoSlider->value(), c.value);
+            QCOMPARE(window->TempoLbl->text(), QString::number(c.value) + "%");
+            QCOMPARE(window->SngDurLbl->text(), c.duration ? QString(c.duration) : before);
+            QVERIFY(!window->TempoUpdating);
+            QCOMPARE(CurrentSong.Tempo, c.tempo);
+            QVERIFY(!SongModified);
+            QVERIFY(CurrentSong.SongWaveValid);
+            QVERIFY(CurrentSong.Tracks[1].RenderedValid);
+        }
+    }
+
+    void sliderAlreadyThereChangesNoLabel() {
+        Open();
+        window->UpdateTempoSliderValue();
+        window->TempoLbl->SetCaption("kept");
+        window->SngDurLbl->SetCaption("kept");
+        CurrentSong.Tempo = 321;
+        window->UpdateTempoSliderValue();
+        QCOMPARE(window->TempoLbl->text(), QString("kept"));
+        QCOMPARE(window->SngDurLbl->text(), QString("kept"));
+    }
+
+    void tempoChangeOfShortSongTouchesOnlyItsTracks() {
+        SetSong(2);
+        Open();
+        CurrentSong.NumTracks = 5;  // more than the song holds
+        window->TempoSlider->setValue(120);
+        QCOMPARE(CurrentSong.Tempo, 384);
+        QVERIFY(!CurrentSong.Tracks[2].RenderedValid);
+    }
 };
 
 QTEST_MAIN(MainFrmPlayTest)
