@@ -107,7 +107,7 @@ void MainFrm::UpdatePlayMarker() {
         const int row = PlayTrackNo - TopTrack;
         // A track deleted while it plays leaves no row to follow.
         const bool shown = PlayTrackNo <= CurrentSong.NumTracks && row >= 0 && row <= VisibleRows;
-        trackMarker->move(*x, grid::RowTop(row) + grid::RUN_OFFSET);
+        if (shown) trackMarker->move(*x, grid::RowTop(row) + grid::RUN_OFFSET);
         trackMarker->setVisible(shown);
     }
 }

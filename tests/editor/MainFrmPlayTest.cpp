@@ -5,6 +5,7 @@
 
 #include "ManualSoundSystem.h"
 #include "ScriptedDialogs.h"
+#include "SongSetup.h"
 #include "TestFolder.h"
 #include "core/SongModel.h"
 #include "editor/MainFrm.h"
@@ -20,12 +21,6 @@ constexpr int CLIENT_HEIGHT = 600;
 const std::string BEAT_MESSAGE = "Please select a beat\r\nUse the first button on the left";
 const std::string STAR_MESSAGE = "Please select a star\r\nUse the second button from left";
 const std::string PAINT_MESSAGE = "Please paint on the track\r\nUse the paint button and draw on the track";
-
-void SetSong(int tracks) {
-    CurrentSong.NumTracks = tracks;
-    CurrentSong.Tracks.assign(static_cast<std::size_t>(tracks) + 1, TrackInfo{});
-    for (int t = 1; t <= tracks; ++t) InitTrack(t);
-}
 
 void Paint(int track, int first, int last, int32_t value = CELL_BRUSH) {
     for (int c = first; c <= last; ++c) CurrentSong.Tracks[track].Cells[c] = value;
@@ -263,7 +258,7 @@ private slots:
     }
 
     void playOnePlaysTheHoveredRecording() {
-        SetSong(3);
+        SetSong(3, 640);
         GiveRecording(3, 44100);
         Paint(3, 30, 40);
         Open();
@@ -298,7 +293,7 @@ private slots:
             {44100, 44100, 160, 1, 3, 3 * 1},                                        // 3.67 cells later
             {88200, 22050, 640, 600, 400, 3 * 243},
         };
-        SetSong(1);
+        SetSong(1, 640);
         Open();
         for (const auto& c : cases) {
             window->LeftCell = c.leftCell;
@@ -339,10 +334,12 @@ private slots:
             int topTrack;
             int row;  // -1: not shown
         } cases[] = {
-            {5, 1, 4},  {5, 5, 0}, {5, 6, -1}, {12, 4, 8}, {12, 3, -1}, {13, 5, -1},  // no such track
-            {0, 1, -1},
+            {5, 1, 4},          {5, 5, 0},   {5, 6, -1},
+            {12, 4, 8},         {12, 3, -1}, {13, 5, -1},  // a track deleted while it played
+            {INT32_MAX, 1, -1},                            // nothing the grid could hold
+            {0, 1, -1},         {-2, 1, -1},
         };
-        SetSong(12);
+        SetSong(12, 640);
         Open();
         QCOMPARE(window->VisibleRows, 8);
         for (const auto& c : cases) {
@@ -357,7 +354,7 @@ private slots:
     }
 
     void previewLeavesMarkersAndEndsWithDone() {
-        SetSong(1);
+        SetSong(1, 640);
         Open();
         Playing(-1, 44100, 44100, 320, 1);
         window->PlayPosTimer_Timer();
@@ -379,7 +376,7 @@ private slots:
 
     void sliderSetsTempoAndForgetsEverySound() {
         const std::pair<int, int32_t> cases[] = {{100, 320}, {101, 323}, {50, 160}, {200, 640}, {75, 240}};
-        SetSong(2);
+        SetSong(2, 640);
         Open();
         for (const auto& [value, tempo] : cases) {
             SongModified = false;
@@ -443,7 +440,7 @@ private slots:
             {5000, 200, "8 sec"},  {0, 50, nullptr},      {330, 103, "116 sec"},
             {-7, 50, nullptr},     {336, 105, "114 sec"}, {INT32_MAX, 200, "0 sec"},
         };
-        SetSong(1);
+        SetSong(1, 640);
         Open();
         for (const auto& c : cases) {
             CurrentSong.Tempo = c.tempo;
@@ -475,7 +472,7 @@ private slots:
     }
 
     void tempoChangeOfShortSongTouchesOnlyItsTracks() {
-        SetSong(2);
+        SetSong(2, 640);
         Open();
         CurrentSong.NumTracks = 5;  // more than the song holds
         window->TempoSlider->setValue(120);
