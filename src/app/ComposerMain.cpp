@@ -18,6 +18,7 @@ constexpr uint32_t FAILED_STATUS_BGR = 0x0000FF;
 
 void ShowSong(MainFrm& window) {
     window.DrawTracksAll();
+    window.UpdateTempoSliderValue();
     window.UpdateSongTitle();
 }
 

@@ -77,6 +77,8 @@ void MainFrm::ConnectHandlers() {
     connect(TrackPic, &PictureBox::MouseUp, this, &MainFrm::TrackPic_MouseUp);
     connect(BrushBtn, &PictureButton::clicked, this, &MainFrm::BrushBtn_Click);
     connect(EraserBtn, &PictureButton::clicked, this, &MainFrm::EraserBtn_Click);
+    ConnectPlayHandlers();
+    ConnectTempoHandlers();
     connect(TrackHScroll, &ClassicScrollBar::Change, this, &MainFrm::TrackHScroll_Change);
     connect(TrackHScroll, &ClassicScrollBar::Scroll, this, &MainFrm::TrackHScroll_Scroll);
     connect(TrackVScroll, &ClassicScrollBar::Change, this, &MainFrm::TrackVScroll_Change);

@@ -80,6 +80,17 @@ public:
     // The hint of the control the pointer moves over, with what else the move tidies away.
     void Control_MouseMove(QWidget* control);
 
+    // Play buttons and the play marker.
+    void PlayAllBtn_Click();
+    void PlayOneBtn_Click();
+    void PlayStopBtn_Click();
+    void PlayPosTimer_Timer();
+
+    // Tempo.
+    void UpdateTempoSliderValue();
+    void TempoSlider_Change();
+    void TempoSlider_Scroll();
+
     // Members of the window.
     bool FormLoading = false;
     bool TitleDragging = false;
@@ -200,6 +211,13 @@ private:
     void DrawRuler(int rowTop, int lastCell);
     void DrawPaintedRuns(const int32_t& TrackNo, int rowTop, int lastCell);
     void DragWindowBy(float X, float Y);
+    void ConnectPlayHandlers();
+    void HidePlayMarkers();
+    void UpdatePlayMarker();
+    // Left edge of the marker for the cell being heard; none when the sound has no time line.
+    std::optional<int> PlayedCellX() const;
+    void ConnectTempoHandlers();
+    void ShowSongDuration();
 
     std::unique_ptr<MainBusyIndicator> busyIndicator;
     HoverWatch* hints = nullptr;

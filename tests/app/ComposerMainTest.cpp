@@ -1,3 +1,4 @@
+#include <QSlider>
 #include <QTest>
 #include <filesystem>
 #include <memory>
@@ -49,6 +50,10 @@ private slots:
         QVERIFY(SongFileName.empty());
         QVERIFY(SaveBeatsFlag);
         QCOMPARE(window->TopTrack, 1);
+        QCOMPARE(window->TempoSlider->value(), 100);
+        QCOMPARE(window->TempoLbl->text(), QString("100%"));
+        QCOMPARE(window->SngDurLbl->text(), QString("120 sec"));
+        QVERIFY(!SongModified);
         QCOMPARE(DefaultBeatWave.Length, 8820);
         QCOMPARE(HelpFile, folder.File("zubitest.help/"));
     }
@@ -137,6 +142,8 @@ private slots:
         QCOMPARE(CurrentSong.Title, std::string("Beautiful Song"));
         QCOMPARE(SongFileName, std::string("Beautiful Song"));
         QCOMPARE(CurrentSong.Tempo, 400);
+        QCOMPARE(window->TempoSlider->value(), 125);
+        QCOMPARE(window->SngDurLbl->text(), QString("96 sec"));
         QCOMPARE(CurrentSong.Tracks[2].Cells[7], int32_t{CELL_BRUSH});
         QVERIFY(dialogs.Asked().empty());
     }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ScriptedDialogs.h"
+#include "SongSetup.h"
 #include "TestFolder.h"
 #include "core/BusyIndicator.h"
 #include "core/Settings.h"
@@ -40,13 +41,6 @@ std::vector<int> Range(int from, int to) {
     std::vector<int> cells;
     for (int c = from; c <= to; ++c) cells.push_back(c);
     return cells;
-}
-
-void SetSong(int tracks, int cells) {
-    CurrentSong.NumTracks = tracks;
-    CurrentSong.NumCells = cells;
-    CurrentSong.Tracks.assign(static_cast<std::size_t>(tracks) + 1, TrackInfo{});
-    for (int t = 1; t <= tracks; ++t) InitTrack(t);
 }
 
 }  // namespace
