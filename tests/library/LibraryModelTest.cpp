@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "../sound/WaveTestData.h"
+#include "LibraryFolders.h"
 #include "ScriptedDialogs.h"
 #include "TestFolder.h"
 #include "core/Settings.h"
@@ -17,14 +18,6 @@ const std::string STAR_BODY = "[General]\r\nCreatedBy=Ann\r\n[StepCycle]\r\nNumb
 
 class LibraryModelTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        InitPaths();
-        InitLibraryFolders();
-        std::filesystem::create_directories(BeatFolder);
-        std::filesystem::create_directories(StarFolder);
-    }
-    void TearDown() override { ResetStartup(); }
-
     void AddStar(const std::string& name, const std::string& author = "Ann") const {
         folder.Write("Zubi/Stars/" + name + ".QvSta", "[General]\r\nCreatedBy=" + author + "\r\n");
         folder.Write("Zubi/Stars/" + name + ".bmp", "not a picture");
@@ -47,6 +40,7 @@ protected:
     }
 
     TestFolder folder;
+    LibraryFolders libraryFolders;
     ScriptedDialogs dialogs;
     StarLibrary stars;
     BeatLibrary beats;
