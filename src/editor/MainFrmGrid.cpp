@@ -35,15 +35,6 @@ std::size_t RunPictureIndex(int32_t kind, int32_t trackNo) {
     return kind == TRACK_MUSIC ? static_cast<std::size_t>(trackNo % 10 + 1) : 0;
 }
 
-QImage ImageOf(const Picture& picture) {
-    QImage image(picture.Width, picture.Height, QImage::Format_RGB32);
-    for (int y = 0; y < picture.Height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < picture.Width; ++x) line[x] = 0xFF000000u | picture.At(x, y);
-    }
-    return image;
-}
-
 }  // namespace
 
 void MainFrm::SetBackgroundSeed(std::optional<uint32_t> seed) { backgroundSeed = seed; }
@@ -127,9 +118,9 @@ void MainFrm::DrawTrackOne(const int32_t& TrackNo) {
         TrackTitlePic->PaintPicture(RecordButtonPic, 7, rt + grid::RUN_OFFSET, 73, 32);
     } else if (track.Kind == TRACK_MUSIC) {
         DrawRaisedBox(5, rt + 5, 40, rt + 40);
-        TrackTitlePic->PaintPicture(ImageOf(track.Beat.Picture), 7, rt + 7, 32, 32);
+        TrackTitlePic->PaintPicture(ui::ImageOf(track.Beat.Picture), 7, rt + 7, 32, 32);
         DrawRaisedBox(45, rt + 5, 80, rt + 40);
-        TrackTitlePic->PaintPicture(ImageOf(track.Star.Picture), 47, rt + 7, 32, 32);
+        TrackTitlePic->PaintPicture(ui::ImageOf(track.Star.Picture), 47, rt + 7, 32, 32);
     }
     TrackTitlePic->CurrentX = TrackNo < 10 ? 92 : 89;
     TrackTitlePic->CurrentY = rt + 3;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "LibraryFolders.h"
 #include "ScriptedDialogs.h"
 #include "TestFolder.h"
 #include "WaveTestData.h"
@@ -16,14 +17,6 @@ namespace {
 
 class LibraryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        InitPaths();
-        InitLibraryFolders();
-        std::filesystem::create_directories(BeatFolder);
-        std::filesystem::create_directories(StarFolder);
-    }
-    void TearDown() override { ResetStartup(); }
-
     void WriteStar(const std::string& fileName, const std::string& stepCycle) const {
         folder.Write("Zubi/Stars/" + fileName, "[General]\r\nCreatedBy=Ann\r\n[StepCycle]\r\n" + stepCycle);
     }
@@ -40,6 +33,7 @@ protected:
     }
 
     TestFolder folder;
+    LibraryFolders libraryFolders;
     ScriptedDialogs dialogs;
 };
 

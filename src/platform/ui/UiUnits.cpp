@@ -19,6 +19,15 @@ uint32_t BgrFromColor(const QColor& color) {
            static_cast<uint32_t>(color.blue()) << 16;
 }
 
+QImage ImageOf(const Picture& picture) {
+    QImage image(picture.Width, picture.Height, QImage::Format_RGB32);
+    for (int y = 0; y < picture.Height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < picture.Width; ++x) line[x] = 0xFF000000u | picture.At(x, y);
+    }
+    return image;
+}
+
 QString SubstituteFamily(const QString& family) {
     if (family.compare("Comic Sans MS", Qt::CaseInsensitive) == 0) return "Comic Neue";
     return "DejaVu Sans";

@@ -2,9 +2,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <cstdint>
+
+#include "core/Picture.h"
 
 class QMouseEvent;
 
@@ -18,6 +21,8 @@ inline constexpr int TWIPS_PER_PIXEL = 15;
 int RoundToPixel(double value);
 
 QColor ColorFromBgr(uint32_t bgr);
+// The engine's picture as an opaque image for drawing.
+QImage ImageOf(const Picture& picture);
 uint32_t BgrFromColor(const QColor& color);
 
 // The families the designs name are not installed here; each maps to the closest installed one.
