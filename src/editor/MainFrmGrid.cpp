@@ -7,6 +7,7 @@
 #include "core/SongModel.h"
 #include "editor/GridGeometry.h"
 #include "editor/MainFrm.h"
+#include "editor/PictureImage.h"
 #include "platform/ui/UiUnits.h"
 
 // The track grid: one row of 46 pixels per track under a 20-pixel header, the title strip on the left
@@ -33,15 +34,6 @@ std::size_t StripIndex(int32_t kind) { return kind == TRACK_RECORDED ? 1 : 0; }
 
 std::size_t RunPictureIndex(int32_t kind, int32_t trackNo) {
     return kind == TRACK_MUSIC ? static_cast<std::size_t>(trackNo % 10 + 1) : 0;
-}
-
-QImage ImageOf(const Picture& picture) {
-    QImage image(picture.Width, picture.Height, QImage::Format_RGB32);
-    for (int y = 0; y < picture.Height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < picture.Width; ++x) line[x] = 0xFF000000u | picture.At(x, y);
-    }
-    return image;
 }
 
 }  // namespace
