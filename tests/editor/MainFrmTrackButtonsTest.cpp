@@ -3,38 +3,16 @@
 #include <memory>
 #include <set>
 
-#include "ManualSoundSystem.h"
+#include "PlayingWindow.h"
 #include "PointerMoves.h"
-#include "ScriptedDialogs.h"
 #include "SongSetup.h"
-#include "TestFolder.h"
-#include "core/SongModel.h"
-#include "editor/MainFrm.h"
-#include "playback/PlayMod.h"
 #include "sound/StepSounds.h"
 
 namespace {
 
-constexpr int CLIENT_WIDTH = 1000;
-constexpr int CLIENT_HEIGHT = 600;
 // The second row of the grid, where every hover below points.
 constexpr int ROW_TOP = 20 + 46;
 constexpr uint32_t RED = 0xFF0000;
-
-WaveBuffer Tone(int32_t frames) {
-    WaveBuffer wave = EmptyWave();
-    wave.Length = frames;
-    wave.LeftData.assign(static_cast<std::size_t>(frames) + 1, 1000);
-    wave.RightData = wave.LeftData;
-    return wave;
-}
-
-void GiveRecording(int track, int32_t frames) {
-    TrackInfo& t = CurrentSong.Tracks[track];
-    t.Kind = TRACK_RECORDED;
-    t.Beat.Wave = Tone(frames);
-    t.Beat.Loaded = true;
-}
 
 // A beat of the given length and a star whose first step sounds on it.
 void GiveBeatAndStar(int track, int32_t beatFrames) {
@@ -56,23 +34,8 @@ void PaintOverReadyStar(MainFrm& w, int32_t tool) {
 
 }  // namespace
 
-class MainFrmTrackButtonsTest : public QObject {
+class MainFrmTrackButtonsTest : public QObject, PlayingWindow {
     Q_OBJECT
-
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<ManualSoundSystem> device;
-    std::unique_ptr<MainFrm> window;
-
-    void Open() {
-        window = std::make_unique<MainFrm>();
-        window->resize(CLIENT_WIDTH, CLIENT_HEIGHT);
-        window->show();
-        window->DrawTracksAll();
-        SetPlayView(window.get());
-        InitSoundDriver(true);
-        QCOMPARE(SoundDriver, 1);
-    }
 
     // The pointer over the title strip at x and at y below the second row's top.
     void Hover(int x, int yInRow) {
@@ -94,33 +57,17 @@ class MainFrmTrackButtonsTest : public QObject {
 
     int TopInStrip(const QWidget* button) const { return button->y() - window->TrackTitlePic->Inset(); }
 
-    QString Status() const { return window->SoundStatusLbl->text(); }
-    QString Hint() const { return window->StatusLbl->text(); }
-
     void Tick() { window->TrackTitlePlayTimer_Timer(); }
 
 private slots:
     void init() {
-        folder = std::make_unique<TestFolder>();
-        dialogs = std::make_unique<ScriptedDialogs>();
-        device = std::make_unique<ManualSoundSystem>();
-        ResetPlayMod();
-        ResetSongModel();
-        NewSong();
+        SetUp();
         DefaultBeatWave = Tone(4410);
-        MainFrm::SetBackgroundSeed(7);
     }
 
     void cleanup() {
-        window.reset();
-        ResetPlayMod();
-        QVERIFY2(dialogs->AllAnswered(), "a scripted message was never shown");
         QVERIFY(dialogs->Asked().empty());
-        device.reset();
-        dialogs.reset();
-        folder.reset();
-        MainFrm::SetBackgroundSeed(std::nullopt);
-        ResetSongModel();
+        TearDown();
     }
 
     void hoverShowsTheButtonUnderThePointer() {

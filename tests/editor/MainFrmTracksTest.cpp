@@ -2,38 +2,18 @@
 #include <functional>
 #include <memory>
 
-#include "ManualSoundSystem.h"
-#include "ScriptedDialogs.h"
+#include "PlayingWindow.h"
 #include "SongSetup.h"
-#include "TestFolder.h"
-#include "core/SongModel.h"
-#include "editor/MainFrm.h"
-#include "playback/PlayMod.h"
 
 namespace {
-
-// With this client area 8 rows of the grid count as visible and the scroll bar keeps 5 tracks in view.
-constexpr int CLIENT_WIDTH = 1000;
-constexpr int CLIENT_HEIGHT = 600;
 
 std::string DeleteQuestion(int track) {
     return "Are you sure to delete this track?\r\nTrack No: " + std::to_string(track);
 }
 
-void Paint(int track, int first, int last) {
-    for (int c = first; c <= last; ++c) CurrentSong.Tracks[track].Cells[c] = CELL_BRUSH;
-}
-
-// A recorded track holding a steady tone of the given length, painted from cell 10 to 20.
-void GiveRecording(int track, int32_t frames) {
-    WaveBuffer wave = EmptyWave();
-    wave.Length = frames;
-    wave.LeftData.assign(static_cast<std::size_t>(frames) + 1, 1000);
-    wave.RightData = wave.LeftData;
-    TrackInfo& t = CurrentSong.Tracks[track];
-    t.Kind = TRACK_RECORDED;
-    t.Beat.Wave = wave;
-    t.Beat.Loaded = true;
+// A recorded track whose recording is painted from cell 10 to 20.
+void GivePaintedRecording(int track, int32_t frames) {
+    GiveRecording(track, frames);
     Paint(track, 10, 20);
 }
 
@@ -50,29 +30,12 @@ std::vector<int> TrackNumbers() {
 
 }  // namespace
 
-class MainFrmTracksTest : public QObject {
+class MainFrmTracksTest : public QObject, PlayingWindow {
     Q_OBJECT
-
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<ManualSoundSystem> device;
-    std::unique_ptr<MainFrm> window;
-
-    void Open() {
-        window = std::make_unique<MainFrm>();
-        window->resize(CLIENT_WIDTH, CLIENT_HEIGHT);
-        window->show();
-        window->DrawTracksAll();
-        SetPlayView(window.get());
-        InitSoundDriver(true);
-        QCOMPARE(SoundDriver, 1);
-    }
 
     // Where the add buttons stand: below the last track's row.
     int AddButtonTop() const { return window->TrackAddBtn->y() - window->TrackTitlePic->Inset(); }
     static int RowAfterLast(int topTrack) { return 20 + 46 * (CurrentSong.NumTracks - topTrack + 1) + 4; }
-
-    QString Hint() const { return window->StatusLbl->text(); }
 
     // A song whose sound and tracks' sounds are all current and saved.
     static void Settle() {
@@ -87,26 +50,8 @@ class MainFrmTracksTest : public QObject {
     }
 
 private slots:
-    void init() {
-        folder = std::make_unique<TestFolder>();
-        dialogs = std::make_unique<ScriptedDialogs>();
-        device = std::make_unique<ManualSoundSystem>();
-        ResetPlayMod();
-        ResetSongModel();
-        NewSong();
-        MainFrm::SetBackgroundSeed(7);
-    }
-
-    void cleanup() {
-        window.reset();
-        ResetPlayMod();
-        QVERIFY2(dialogs->AllAnswered(), "a scripted message was never shown");
-        device.reset();
-        dialogs.reset();
-        folder.reset();
-        MainFrm::SetBackgroundSeed(std::nullopt);
-        ResetSongModel();
-    }
+    void init() { SetUp(); }
+    void cleanup() { TearDown(); }
 
     void addAppendsAnEmptyMusicTrack() {
         const struct {
@@ -115,12 +60,12 @@ private slots:
             int tracksBefore;
         } cases[] = {
             {"new song", [] {}, 2},
-            {"after a recorded track", [] { GiveRecording(2, 4410); }, 2},
+            {"after a recorded track", [] { GivePaintedRecording(2, 4410); }, 2},
             // A failed open leaves the old records behind a count of 0.
             {"after a failed open",
              [] {
                  SetSong(3, 640);
-                 for (int t = 1; t <= 3; ++t) GiveRecording(t, 4410);
+                 for (int t = 1; t <= 3; ++t) GivePaintedRecording(t, 4410);
                  CurrentSong.NumTracks = 0;
              },
              0},
@@ -183,7 +128,7 @@ private slots:
         for (const auto& c : cases) {
             SetSong(c.tracks, 640);
             NumberTracks();
-            GiveRecording(c.tracks, 4410);
+            GivePaintedRecording(c.tracks, 4410);
             window->DrawTracksAll();
             Settle();
             window->StatusLbl->setText("old hint");
@@ -209,7 +154,7 @@ private slots:
     void deleteOfTheOnlyTrackEmptiesItWithoutAsking() {
         const std::pair<const char*, std::function<void()>> cases[] = {
             {"music", [] { Paint(1, 5, 9); }},
-            {"recorded", [] { GiveRecording(1, 4410); }},
+            {"recorded", [] { GivePaintedRecording(1, 4410); }},
         };
         Open();
         for (const auto& [name, setUp] : cases) {
@@ -279,7 +224,7 @@ private slots:
         };
         for (const auto& c : cases) {
             SetSong(4, 640);
-            GiveRecording(3, 44100 * 5);
+            GivePaintedRecording(3, 44100 * 5);
             Open();
             window->HoverTrack = 3;
             window->PlayOneBtn_Click();
