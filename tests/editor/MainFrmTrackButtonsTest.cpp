@@ -37,6 +37,8 @@ void PaintOverReadyStar(MainFrm& w, int32_t tool) {
 class MainFrmTrackButtonsTest : public QObject, PlayingWindow {
     Q_OBJECT
 
+    std::size_t scriptedQuestions = 0;
+
     // The pointer over the title strip at x and at y below the second row's top.
     void Hover(int x, int yInRow) {
         const int inset = window->TrackTitlePic->Inset();
@@ -66,7 +68,9 @@ private slots:
     }
 
     void cleanup() {
-        QVERIFY(dialogs->Asked().empty());
+        // Every question shown was one the test expected.
+        QCOMPARE(dialogs->Asked().size(), scriptedQuestions);
+        scriptedQuestions = 0;
         TearDown();
     }
 
@@ -267,6 +271,20 @@ private slots:
             PlayTrackNo = 0;
             window->PreviewBusy = false;
         }
+    }
+
+    void deleteButtonDeletesTheTrackItStandsOn() {
+        SetSong(3, 640);
+        Paint(2, 1, 1);
+        Open();
+        Hover(94, 25);
+        dialogs->ExpectMsgBox("Are you sure to delete this track?\r\nTrack No: 2", "", platform::ANSWER_YES);
+        scriptedQuestions = 1;
+        QTest::mouseClick(window->TrackDeleteBtn, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(CurrentSong.NumTracks, 2);
+        // Only the painted track was the second one.
+        for (int t = 1; t <= 2; ++t) QCOMPARE(CurrentSong.Tracks[t].Cells[1], int32_t{CELL_EMPTY});
+        QVERIFY(ShownButtons().empty());
     }
 
     void staleHoverPlaysNothing() {
