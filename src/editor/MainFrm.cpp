@@ -79,6 +79,8 @@ void MainFrm::ConnectHandlers() {
     connect(EraserBtn, &PictureButton::clicked, this, &MainFrm::EraserBtn_Click);
     ConnectPlayHandlers();
     ConnectTempoHandlers();
+    ConnectTrackHandlers();
+    ConnectTrackButtonHandlers();
     connect(TrackHScroll, &ClassicScrollBar::Change, this, &MainFrm::TrackHScroll_Change);
     connect(TrackHScroll, &ClassicScrollBar::Scroll, this, &MainFrm::TrackHScroll_Scroll);
     connect(TrackVScroll, &ClassicScrollBar::Change, this, &MainFrm::TrackVScroll_Change);

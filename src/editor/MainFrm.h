@@ -86,6 +86,17 @@ public:
     void PlayStopBtn_Click();
     void PlayPosTimer_Timer();
 
+    // Adding and deleting tracks.
+    void TrackAddBtn_Click();
+    void TrackDeleteBtn_Click();
+
+    // The buttons shown on the hovered track's title strip and the previews they start.
+    void TrackTitlePic_MouseMove(int Button, int Shift, float X, float Y);
+    void SelBeatBtn_MouseMove(int Button, int Shift, float X, float Y);
+    void SelStarBtn_MouseMove(int Button, int Shift, float X, float Y);
+    void SelRecdBtn_MouseMove(int Button, int Shift, float X, float Y);
+    void TrackTitlePlayTimer_Timer();
+
     // Tempo.
     void UpdateTempoSliderValue();
     void TempoSlider_Change();
@@ -108,6 +119,7 @@ public:
     bool CursorShown = false;
     int32_t HoverTrack = 0;
     bool TempoUpdating = false;
+    bool PreviewBusy = false;
 
     // Frame pieces.
     PictureBox* Corner1Pic;
@@ -217,6 +229,9 @@ private:
     // Left edge of the marker for the cell being heard; none when the sound has no time line.
     std::optional<int> PlayedCellX() const;
     void ConnectTempoHandlers();
+    void ConnectTrackHandlers();
+    void ConnectTrackButtonHandlers();
+    void ShowTrackButton(PictureButton* button, bool shown, int top);
     void ShowSongDuration();
 
     std::unique_ptr<MainBusyIndicator> busyIndicator;

@@ -7,6 +7,7 @@
 #include "core/SongModel.h"
 #include "editor/GridGeometry.h"
 #include "editor/MainFrm.h"
+#include "editor/PictureImage.h"
 #include "platform/ui/UiUnits.h"
 
 // The track grid: one row of 46 pixels per track under a 20-pixel header, the title strip on the left

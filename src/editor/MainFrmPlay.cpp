@@ -4,6 +4,7 @@
 #include "core/TextRuntime.h"
 #include "editor/GridGeometry.h"
 #include "editor/MainFrm.h"
+#include "editor/SongTracks.h"
 #include "platform/Dialogs.h"
 #include "playback/PlayMod.h"
 #include "sound/SongRender.h"
@@ -52,8 +53,7 @@ void MainFrm::PlayStopBtn_Click() { PlayDllCls->StopPlay(); }
 void MainFrm::PlayOneBtn_Click() {
     HideTrackButtons();
     const int32_t t = HoverTrack;
-    if (t < 1 || t > CurrentSong.NumTracks || static_cast<std::size_t>(t) >= CurrentSong.Tracks.size())
-        return;
+    if (!HoldsTrack(t)) return;
     if (const char* reason = WhyNotPlayable(CurrentSong.Tracks[t], CurrentSong.NumCells)) {
         platform::MsgBox(reason);
         return;

@@ -159,7 +159,7 @@ private slots:
 
     void unlistedControlLeavesHintAlone() {
         window->StatusLbl->setText("kept");
-        MovePointerOver(window->SelBeatBtn, {1, 1});
+        MovePointerOver(window->TrackHScroll, {1, 1});
         MovePointerOver(window->Label6, {1, 1});
         QCOMPARE(Hint(), QString("kept"));
     }

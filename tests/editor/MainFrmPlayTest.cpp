@@ -3,62 +3,19 @@
 #include <climits>
 #include <memory>
 
-#include "ManualSoundSystem.h"
-#include "ScriptedDialogs.h"
+#include "PlayingWindow.h"
 #include "SongSetup.h"
-#include "TestFolder.h"
-#include "core/SongModel.h"
-#include "editor/MainFrm.h"
-#include "playback/PlayMod.h"
-#include "sound/SongRender.h"
 
 namespace {
-
-// With this client area the cell grid is 812 pixels wide and 8 rows count as visible.
-constexpr int CLIENT_WIDTH = 1000;
-constexpr int CLIENT_HEIGHT = 600;
 
 const std::string BEAT_MESSAGE = "Please select a beat\r\nUse the first button on the left";
 const std::string STAR_MESSAGE = "Please select a star\r\nUse the second button from left";
 const std::string PAINT_MESSAGE = "Please paint on the track\r\nUse the paint button and draw on the track";
 
-void Paint(int track, int first, int last, int32_t value = CELL_BRUSH) {
-    for (int c = first; c <= last; ++c) CurrentSong.Tracks[track].Cells[c] = value;
-}
-
-// A recorded track holding a steady tone of the given length.
-void GiveRecording(int track, int32_t frames) {
-    WaveBuffer wave = EmptyWave();
-    wave.Length = frames;
-    wave.LeftData.assign(static_cast<std::size_t>(frames) + 1, 1000);
-    wave.RightData = wave.LeftData;
-    TrackInfo& t = CurrentSong.Tracks[track];
-    t.Kind = TRACK_RECORDED;
-    t.Beat.Wave = wave;
-    t.Beat.Loaded = true;
-}
-
 }  // namespace
 
-class MainFrmPlayTest : public QObject {
+class MainFrmPlayTest : public QObject, PlayingWindow {
     Q_OBJECT
-
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<ManualSoundSystem> device;
-    std::unique_ptr<MainFrm> window;
-
-    void Open() {
-        window = std::make_unique<MainFrm>();
-        window->resize(CLIENT_WIDTH, CLIENT_HEIGHT);
-        window->show();
-        window->DrawTracksAll();
-        SetPlayView(window.get());
-        InitSoundDriver(true);
-        QCOMPARE(SoundDriver, 1);
-    }
-
-    QString Status() const { return window->SoundStatusLbl->text(); }
 
     // The marker is shown and lies at least partly on the grid picture.
     bool OnGrid(int marker) const {
@@ -85,28 +42,8 @@ class MainFrmPlayTest : public QObject {
     }
 
 private slots:
-    void init() {
-        folder = std::make_unique<TestFolder>();
-        dialogs = std::make_unique<ScriptedDialogs>();
-        device = std::make_unique<ManualSoundSystem>();
-        ResetPlayMod();
-        ResetSongRender();
-        ResetSongModel();
-        NewSong();
-        MainFrm::SetBackgroundSeed(7);
-    }
-
-    void cleanup() {
-        window.reset();
-        ResetPlayMod();
-        QVERIFY2(dialogs->AllAnswered(), "a scripted message was never shown");
-        device.reset();
-        dialogs.reset();
-        folder.reset();
-        MainFrm::SetBackgroundSeed(std::nullopt);
-        ResetSongRender();
-        ResetSongModel();
-    }
+    void init() { SetUp(); }
+    void cleanup() { TearDown(); }
 
     void playAllRunsTheSongMarkerUntilDone() {
         GiveRecording(2, 44100);

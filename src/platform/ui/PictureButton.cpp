@@ -61,8 +61,10 @@ void PictureButton::paintEvent(QPaintEvent*) {
                      text());
 }
 
+// A button keeps the pointer's moves to itself: the control it stands on must not see them too.
 void PictureButton::mouseMoveEvent(QMouseEvent* event) {
     QAbstractButton::mouseMoveEvent(event);
     const ui::MouseArgs args = ui::MouseArgsOf(*event);
     emit MouseMove(args.Button, args.Shift, args.X, args.Y);
+    event->accept();
 }

@@ -1,0 +1,305 @@
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "PlayingWindow.h"
+#include "PointerMoves.h"
+#include "SongSetup.h"
+#include "sound/StepSounds.h"
+
+namespace {
+
+// The second row of the grid, where every hover below points.
+constexpr int ROW_TOP = 20 + 46;
+constexpr uint32_t RED = 0xFF0000;
+
+// A beat of the given length and a star whose first step sounds on it.
+void GiveBeatAndStar(int track, int32_t beatFrames) {
+    TrackInfo& t = CurrentSong.Tracks[track];
+    t.Beat.Wave = Tone(beatFrames);
+    t.Beat.Loaded = true;
+    t.Star.Steps[1].OnPos = 1;
+    t.Star.Steps[1].Volume = 100;
+}
+
+// A stroke on track 2 with the given tool, its star's preview rendered beforehand.
+void PaintOverReadyStar(MainFrm& w, int32_t tool) {
+    GiveBeatAndStar(2, 4410);
+    RenderStarPreview(CurrentSong.Tracks[2].Star, "");
+    w.Painting = true;
+    w.PaintTrack = 2;
+    w.PaintTool = tool;
+}
+
+}  // namespace
+
+class MainFrmTrackButtonsTest : public QObject, PlayingWindow {
+    Q_OBJECT
+
+    std::size_t scriptedQuestions = 0;
+
+    // The pointer over the title strip at x and at y below the second row's top.
+    void Hover(int x, int yInRow) {
+        const int inset = window->TrackTitlePic->Inset();
+        MovePointerOver(window->TrackTitlePic, QPoint(x + inset, ROW_TOP + yInRow + inset));
+    }
+
+    std::set<std::string> ShownButtons() const {
+        const std::pair<const char*, const PictureButton*> buttons[] = {
+            {"beat", window->SelBeatBtn},       {"star", window->SelStarBtn}, {"record", window->SelRecdBtn},
+            {"delete", window->TrackDeleteBtn}, {"play", window->PlayOneBtn},
+        };
+        std::set<std::string> shown;
+        for (const auto& [name, button] : buttons) {
+            if (!button->isHidden()) shown.insert(name);
+        }
+        return shown;
+    }
+
+    int TopInStrip(const QWidget* button) const { return button->y() - window->TrackTitlePic->Inset(); }
+
+    void Tick() { window->TrackTitlePlayTimer_Timer(); }
+
+private slots:
+    void init() {
+        SetUp();
+        DefaultBeatWave = Tone(4410);
+    }
+
+    void cleanup() {
+        // Every question shown was one the test expected.
+        QCOMPARE(dialogs->Asked().size(), scriptedQuestions);
+        scriptedQuestions = 0;
+        TearDown();
+    }
+
+    void hoverShowsTheButtonUnderThePointer() {
+        const struct {
+            int32_t kind;
+            int x, y;
+            std::set<std::string> shown;
+        } cases[] = {
+            {TRACK_MUSIC, 5, 20, {"beat"}},
+            {TRACK_MUSIC, 39, 1, {"beat"}},
+            {TRACK_MUSIC, 42, 20, {}},
+            {TRACK_MUSIC, 45, 45, {"star"}},
+            {TRACK_MUSIC, 79, 20, {"star"}},
+            {TRACK_MUSIC, 80, 20, {}},
+            {TRACK_MUSIC, 88, 21, {"delete"}},
+            {TRACK_MUSIC, 100, 34, {"delete"}},
+            {TRACK_MUSIC, 94, 20, {}},
+            {TRACK_MUSIC, 94, 35, {}},
+            {TRACK_MUSIC, 101, 25, {}},
+            {TRACK_MUSIC, 110, 5, {"play"}},
+            {TRACK_MUSIC, 144, 40, {"play"}},
+            {TRACK_MUSIC, 145, 20, {}},
+            {TRACK_RECORDED, 5, 20, {"record"}},
+            {TRACK_RECORDED, 60, 20, {"record"}},
+            {TRACK_RECORDED, 80, 20, {"record"}},
+            {TRACK_RECORDED, 81, 20, {}},
+            {TRACK_RECORDED, 94, 25, {"delete"}},
+            {TRACK_RECORDED, 120, 20, {"play"}},
+        };
+        SetSong(3, 640);
+        CurrentSong.Tracks[2].Beat.Picture = Picture::Filled(32, 32, RED);
+        Open();
+        for (const auto& c : cases) {
+            CurrentSong.Tracks[2].Kind = c.kind;
+            window->HideTrackButtons();
+            window->StatusLbl->setText("old hint");
+            Hover(c.x, c.y);
+            QCOMPARE(ShownButtons(), c.shown);
+            QCOMPARE(window->HoverTrack, 2);
+            QCOMPARE(window->TrackButtonsShown, !c.shown.empty());
+            QCOMPARE(Hint(), QString());
+        }
+        const struct {
+            int x, y;
+            const QWidget* button;
+            int top;
+        } places[] = {
+            {20, 20, window->SelBeatBtn, ROW_TOP + 4},
+            {60, 20, window->SelStarBtn, ROW_TOP + 4},
+            {94, 25, window->TrackDeleteBtn, ROW_TOP + 18},
+            {120, 20, window->PlayOneBtn, ROW_TOP + 4},
+        };
+        CurrentSong.Tracks[2].Kind = TRACK_MUSIC;
+        for (const auto& p : places) {
+            Hover(p.x, p.y);
+            QCOMPARE(TopInStrip(p.button), p.top);
+        }
+        Hover(20, 20);
+        QCOMPARE(window->SelBeatBtn->Picture().pixel(16, 16), 0xFFFF0000u);
+    }
+
+    void leavingTheRowsHidesTheButtonsAndKeepsTheTrack() {
+        const struct {
+            const char* name;
+            int y;
+        } cases[] = {{"header", -ROW_TOP + 10},
+                     {"below the last track", 46 * 2 + 10},
+                     {"above the strip", -ROW_TOP - 5}};
+        SetSong(3, 640);
+        Open();
+        for (const auto& c : cases) {
+            Hover(120, 20);
+            QVERIFY2(!window->PlayOneBtn->isHidden(), c.name);
+            Hover(120, c.y);
+            QVERIFY2(ShownButtons().empty(), c.name);
+            QVERIFY2(!window->TrackButtonsShown, c.name);
+            QVERIFY2(window->HoverTrack == 2, c.name);
+        }
+        // A count beyond the records the song holds shows nothing for the missing track.
+        CurrentSong.NumTracks = 4;
+        Hover(120, 46 * 2 + 10);
+        QVERIFY(ShownButtons().empty());
+    }
+
+    void restingOnAButtonShowsItsHintAndArmsThePreview() {
+        const struct {
+            int x;
+            int32_t kind;
+            int hover;
+            const char* hint;
+            bool armed;
+        } cases[] = {
+            {20, TRACK_MUSIC, 2, "Beat button, Click to choose a beat, keep mouse over it to play", true},
+            {60, TRACK_MUSIC, 2, "Star button, Click to choose a star, keep mouse over it to play", true},
+            {60, TRACK_MUSIC, 9, "Star button, Click to choose a star, keep mouse over it to play", false},
+            {20, TRACK_RECORDED, 2, "Recorded button, Click to edit your recording on this track", true},
+        };
+        SetSong(3, 640);
+        Open();
+        for (const auto& c : cases) {
+            CurrentSong.Tracks[2].Kind = c.kind;
+            Hover(c.x, 20);
+            window->HoverTrack = c.hover;
+            window->TrackTitlePlayTimer->SetEnabled(false);
+            QWidget* button = window->TrackTitlePic->childAt(window->TrackTitlePic->Inset() + c.x,
+                                                             window->TrackTitlePic->Inset() + ROW_TOP + 20);
+            QVERIFY(button != nullptr);
+            MovePointerOver(button, QPoint(5, 5));
+            QCOMPARE(Hint(), QString(c.hint));
+            QCOMPARE(window->TrackTitlePlayTimer->Enabled(), c.armed);
+            QVERIFY(!button->isHidden());
+        }
+    }
+
+    void eachTickPreviewsWhatThePointerRestsOn() {
+        const struct {
+            const char* name;
+            int restX;  // where the pointer rests on the second row; -1: off the strip
+            std::function<void(MainFrm&)> setUp;
+            const char* status;  // nullptr: nothing plays
+            int interval;
+        } cases[] = {
+            {"beat of a tenth of a second", 20, [](MainFrm&) { GiveBeatAndStar(2, 4410); }, "Playing Beat",
+             1100},
+            {"beat never loaded", 20, [](MainFrm&) {}, nullptr, 1000},
+            {"recording of two seconds", 20, [](MainFrm&) { GiveRecording(2, 88200); }, "Playing Beat", 3000},
+            {"star of 16 steps at 320", 60, [](MainFrm&) { GiveBeatAndStar(2, 4410); }, "Playing Star", 4000},
+            {"star of 5 steps at 300", 60,
+             [](MainFrm&) {
+                 GiveBeatAndStar(2, 4410);
+                 CurrentSong.Tempo = 300;
+                 CurrentSong.Tracks[2].Star.NumberOfSteps = 5;
+             },
+             "Playing Star", 2000},
+            {"brush on a rendered star", -1, [](MainFrm& w) { PaintOverReadyStar(w, CELL_BRUSH); },
+             "Playing Star", 3000},
+            {"eraser", -1, [](MainFrm& w) { PaintOverReadyStar(w, CELL_ERASER); }, nullptr, 200},
+            {"nothing", -1, [](MainFrm&) {}, nullptr, 200},
+        };
+        SetSong(3, 640);
+        Open();
+        for (const auto& c : cases) {
+            NewSong();
+            window->Painting = false;
+            window->PaintTool = CELL_BRUSH;
+            window->HideTrackButtons();
+            c.setUp(*window);
+            if (c.restX >= 0) Hover(c.restX, 20);
+            window->SoundStatusLbl->SetCaption("quiet");
+            Tick();
+            QVERIFY2(Status() == (c.status ? QString(c.status) : QString("quiet")), c.name);
+            QVERIFY2((PlayStatus == 1) == (c.status != nullptr), c.name);
+            QVERIFY2(window->TrackTitlePlayTimer->Interval() == c.interval, c.name);
+            QVERIFY2(window->TrackTitlePlayTimer->Enabled(), c.name);
+            QVERIFY2(!window->PreviewBusy, c.name);
+            PlayDllCls->StopPlay();
+            device->Advance(10);
+        }
+    }
+
+    void starButtonRendersTheMissingPreviewButPaintingStops() {
+        SetSong(3, 640);
+        GiveBeatAndStar(2, 4410);
+        Open();
+        PlayWave(Tone(441000), "Playing", false);
+        window->Painting = true;
+        window->PaintTrack = 2;
+        Tick();
+        device->Advance(10);
+        QCOMPARE(PlayStatus, 0);
+        QVERIFY(!CurrentSong.Tracks[2].Star.PreviewValid);
+        window->Painting = false;
+        Hover(60, 20);
+        Tick();
+        QVERIFY(CurrentSong.Tracks[2].Star.PreviewValid);
+        QCOMPARE(Status(), QString("Playing Star"));
+    }
+
+    void noPreviewWhileTheGridPlaysOrATickIsAtWork() {
+        const std::pair<const char*, std::function<void(MainFrm&)>> cases[] = {
+            {"song playing", [](MainFrm&) { PlayTrackNo = -1; }},
+            {"track playing", [](MainFrm&) { PlayTrackNo = 3; }},
+            {"tick at work", [](MainFrm& w) { w.PreviewBusy = true; }},
+        };
+        SetSong(3, 640);
+        GiveBeatAndStar(2, 4410);
+        Open();
+        for (const auto& [name, setUp] : cases) {
+            Hover(20, 20);
+            window->TrackTitlePlayTimer->SetInterval(1234);
+            window->SoundStatusLbl->SetCaption("quiet");
+            setUp(*window);
+            Tick();
+            QVERIFY2(Status() == QString("quiet"), name);
+            QVERIFY2(window->TrackTitlePlayTimer->Interval() == 1234, name);
+            QVERIFY2(PlayStatus == 0, name);
+            PlayTrackNo = 0;
+            window->PreviewBusy = false;
+        }
+    }
+
+    void deleteButtonDeletesTheTrackItStandsOn() {
+        SetSong(3, 640);
+        Paint(2, 1, 1);
+        Open();
+        Hover(94, 25);
+        dialogs->ExpectMsgBox("Are you sure to delete this track?\r\nTrack No: 2", "", platform::ANSWER_YES);
+        scriptedQuestions = 1;
+        QTest::mouseClick(window->TrackDeleteBtn, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(CurrentSong.NumTracks, 2);
+        // Only the painted track was the second one.
+        for (int t = 1; t <= 2; ++t) QCOMPARE(CurrentSong.Tracks[t].Cells[1], int32_t{CELL_EMPTY});
+        QVERIFY(ShownButtons().empty());
+    }
+
+    void staleHoverPlaysNothing() {
+        SetSong(3, 640);
+        GiveBeatAndStar(2, 4410);
+        Open();
+        for (const int hover : {0, 4, -1}) {
+            Hover(20, 20);
+            window->HoverTrack = hover;
+            Tick();
+            QCOMPARE(PlayStatus, 0);
+            QCOMPARE(window->TrackTitlePlayTimer->Interval(), 1000);
+        }
+    }
+};
+
+QTEST_MAIN(MainFrmTrackButtonsTest)
+#include "MainFrmTrackButtonsTest.moc"

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QTest>
+#include <memory>
+
+#include "ManualSoundSystem.h"
+#include "ScriptedDialogs.h"
+#include "TestFolder.h"
+#include "core/SongModel.h"
+#include "editor/MainFrm.h"
+#include "playback/PlayMod.h"
+#include "sound/SongRender.h"
+
+// The main window on a sound device driven by the test's clock, its questions answered from a script,
+// and the song and play state fresh before and after each test.
+class PlayingWindow {
+protected:
+    // With this client area the cell grid is 812 pixels wide, 8 rows count as visible and the scroll bar
+    // keeps 5 tracks in view.
+    static constexpr int CLIENT_WIDTH = 1000;
+    static constexpr int CLIENT_HEIGHT = 600;
+
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<ScriptedDialogs> dialogs;
+    std::unique_ptr<ManualSoundSystem> device;
+    std::unique_ptr<MainFrm> window;
+
+    void SetUp() {
+        folder = std::make_unique<TestFolder>();
+        dialogs = std::make_unique<ScriptedDialogs>();
+        device = std::make_unique<ManualSoundSystem>();
+        ResetPlayMod();
+        ResetSongRender();
+        ResetSongModel();
+        NewSong();
+        MainFrm::SetBackgroundSeed(7);
+    }
+
+    void TearDown() {
+        window.reset();
+        ResetPlayMod();
+        QVERIFY2(dialogs->AllAnswered(), "a scripted message was never shown");
+        device.reset();
+        dialogs.reset();
+        folder.reset();
+        MainFrm::SetBackgroundSeed(std::nullopt);
+        ResetSongRender();
+        ResetSongModel();
+    }
+
+    void Open() {
+        window = std::make_unique<MainFrm>();
+        window->resize(CLIENT_WIDTH, CLIENT_HEIGHT);
+        window->show();
+        window->DrawTracksAll();
+        SetPlayView(window.get());
+        InitSoundDriver(true);
+        QCOMPARE(SoundDriver, 1);
+    }
+
+    QString Status() const { return window->SoundStatusLbl->text(); }
+    QString Hint() const { return window->StatusLbl->text(); }
+};
