@@ -2,40 +2,16 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 #include "core/TextRuntime.h"
 #include "platform/RunTimeError.h"
+#include "sound/WaveFile.h"
 
 namespace {
-
-void Put32(std::vector<uint8_t>& image, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) image[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 void Put16(std::vector<uint8_t>& image, size_t at, uint32_t value) {
     image[at] = static_cast<uint8_t>(value);
     image[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void PutTag(std::vector<uint8_t>& image, size_t at, const char* tag) { std::memcpy(&image[at], tag, 4); }
-
-void WriteHeader(std::vector<uint8_t>& image, int32_t bits, int32_t channels, int32_t sampleRate,
-                 uint32_t dataSize) {
-    const int32_t blockAlign = bits / 8 * channels;
-    PutTag(image, 1, "RIFF");
-    Put32(image, 5, dataSize + 36);
-    PutTag(image, 9, "WAVE");
-    PutTag(image, 13, "fmt ");
-    Put32(image, 17, 16);
-    Put16(image, 21, 1);
-    Put16(image, 23, static_cast<uint32_t>(channels));
-    Put32(image, 25, static_cast<uint32_t>(sampleRate));
-    Put32(image, 29, static_cast<uint32_t>(sampleRate * blockAlign));
-    Put16(image, 33, static_cast<uint32_t>(blockAlign));
-    Put16(image, 35, static_cast<uint32_t>(bits));
-    PutTag(image, 37, "data");
-    Put32(image, 41, dataSize);
 }
 
 uint8_t EightBit(int16_t sample) {
@@ -66,7 +42,8 @@ std::vector<uint8_t> BuildWaveImage(int32_t bits, int32_t channels, int32_t samp
     if (dataSize > INT32_MAX - WAVE_HEADER_BYTES - 1)
         throw RunTimeError(RunTimeError::OUT_OF_MEMORY, "Out of memory");
     std::vector<uint8_t> image(static_cast<size_t>(1 + WAVE_HEADER_BYTES + dataSize), 0);
-    WriteHeader(image, bits, channels, sampleRate, static_cast<uint32_t>(dataSize));
+    const std::string header = RiffWaveHeader(bits, channels, sampleRate, static_cast<uint32_t>(dataSize));
+    std::copy(header.begin(), header.end(), image.begin() + 1);
     size_t at = 1 + WAVE_HEADER_BYTES;
     for (int32_t i = 1; i <= frames; ++i) {
         WriteSample(image, at, bits, left[i]);

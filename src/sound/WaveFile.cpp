@@ -160,19 +160,9 @@ std::string EncodeWave(const WaveBuffer& sound) {
     if (dataSize > std::numeric_limits<int32_t>::max() - RIFF_SIZE_BEYOND_DATA) {
         throw RunTimeError(RunTimeError::OVERFLOW_ERROR, "Overflow");
     }
-    std::string bytes = "RIFF";
+    std::string bytes =
+        RiffWaveHeader(sound.Bits, sound.Channels, sound.SampleRate, static_cast<uint32_t>(dataSize));
     bytes.reserve(HEADER_BYTES + dataSize);
-    AppendLittleEndian(bytes, static_cast<uint32_t>(dataSize) + RIFF_SIZE_BEYOND_DATA, 4);
-    bytes += "WAVEfmt ";
-    AppendLittleEndian(bytes, FORMAT_BLOCK_BYTES, 4);
-    AppendLittleEndian(bytes, PCM_FORMAT, 2);
-    AppendLittleEndian(bytes, static_cast<uint32_t>(sound.Channels), 2);
-    AppendLittleEndian(bytes, static_cast<uint32_t>(sound.SampleRate), 4);
-    AppendLittleEndian(bytes, static_cast<uint32_t>(sound.SampleRate) * blockSize, 4);
-    AppendLittleEndian(bytes, blockSize, 2);
-    AppendLittleEndian(bytes, static_cast<uint32_t>(sound.Bits), 2);
-    bytes += "data";
-    AppendLittleEndian(bytes, static_cast<uint32_t>(dataSize), 4);
     auto append = [&](int16_t sample) {
         if (sound.Bits == 8) {
             AppendLittleEndian(bytes,
@@ -188,6 +178,23 @@ std::string EncodeWave(const WaveBuffer& sound) {
     return bytes;
 }
 }  // namespace
+
+std::string RiffWaveHeader(int32_t bits, int32_t channels, int32_t sampleRate, uint32_t dataBytes) {
+    const uint32_t blockSize = static_cast<uint32_t>(bits / 8 * channels);
+    std::string bytes = "RIFF";
+    AppendLittleEndian(bytes, dataBytes + RIFF_SIZE_BEYOND_DATA, 4);
+    bytes += "WAVEfmt ";
+    AppendLittleEndian(bytes, FORMAT_BLOCK_BYTES, 4);
+    AppendLittleEndian(bytes, PCM_FORMAT, 2);
+    AppendLittleEndian(bytes, static_cast<uint32_t>(channels), 2);
+    AppendLittleEndian(bytes, static_cast<uint32_t>(sampleRate), 4);
+    AppendLittleEndian(bytes, static_cast<uint32_t>(sampleRate) * blockSize, 4);
+    AppendLittleEndian(bytes, blockSize, 2);
+    AppendLittleEndian(bytes, static_cast<uint32_t>(bits), 2);
+    bytes += "data";
+    AppendLittleEndian(bytes, dataBytes, 4);
+    return bytes;
+}
 
 WaveBuffer LoadWaveFile(const std::string& fileName, bool headerOnly) {
     if (!FileExists(fileName)) return EmptyWave();

@@ -12,6 +12,10 @@
 // file gives it after a message.
 WaveBuffer LoadWaveFile(const std::string& fileName, bool headerOnly);
 
+// The canonical 44-byte PCM header of a sound of that format with dataBytes of samples; wave files and
+// the in-memory images handed to the sound devices share it.
+std::string RiffWaveHeader(int32_t bits, int32_t channels, int32_t sampleRate, uint32_t dataBytes);
+
 // Replaces the file with the sound; an existing file stays as it was unless the new one is complete.
 // False (after a message) when nothing was written.
 bool SaveWaveFile(const WaveBuffer& sound, const std::string& fileName);
