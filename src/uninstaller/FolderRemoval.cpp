@@ -1,8 +1,8 @@
 #include "uninstaller/FolderRemoval.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "core/TextRuntime.h"
 #include "platform/Process.h"
 
 namespace fs = std::filesystem;
@@ -11,11 +11,6 @@ namespace {
 
 // A file that was still there after deleting gets this long to go away before the folder is removed.
 constexpr int LINGER_MS = 200;
-
-bool SameNoCase(const std::string& a, const std::string& b) {
-    return std::ranges::equal(
-        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
 
 bool IsLink(const fs::path& path) {
     std::error_code error;
@@ -74,7 +69,7 @@ std::vector<fs::path> EntriesNamedNoCase(const fs::path& folder, const std::stri
     std::vector<fs::path> entries;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (SameNoCase(it->path().filename().string(), name)) entries.push_back(it->path());
+        if (EqualsNoCase(it->path().filename().string(), name)) entries.push_back(it->path());
     }
     std::ranges::sort(entries);
     return entries;

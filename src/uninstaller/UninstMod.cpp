@@ -3,11 +3,10 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QUrl>
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 
+#include "core/TextRuntime.h"
 #include "platform/Dialogs.h"
 #include "platform/Process.h"
 #include "platform/RunTimeError.h"
@@ -36,8 +35,7 @@ constexpr int WAIT_STEP_MS = 500;
 QPointer<FeedBackFrm> feedBack;
 
 bool ContainsNoCase(const std::string& text, const std::string& part) {
-    const auto same = [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); };
-    return !std::ranges::search(text, part, same).empty();
+    return LCase(text).find(LCase(part)) != std::string::npos;
 }
 
 void Say(const std::string& text) { platform::MsgBox(text, platform::MsgButtons::Ok, UninstallTitle()); }
