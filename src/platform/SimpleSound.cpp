@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/DirectSound.h"
+#include "platform/LittleEndian.h"
 
 namespace platform {
 namespace {
@@ -13,15 +14,10 @@ namespace {
 std::unique_ptr<DirectSound> device;
 std::unique_ptr<SoundBuffer> playing;
 
-uint32_t Read32(const uint8_t* bytes) {
-    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
-uint16_t Read16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | bytes[1] << 8); }
-
 bool IsPcm(const uint8_t* chunk, uint32_t size) {
-    return size >= 16 && Read16(chunk) == 1 && (Read16(chunk + 2) == 1 || Read16(chunk + 2) == 2) &&
-           (Read16(chunk + 14) == 8 || Read16(chunk + 14) == 16) && Read32(chunk + 4) > 0;
+    return size >= 16 && LoadUint16(chunk) == 1 &&
+           (LoadUint16(chunk + 2) == 1 || LoadUint16(chunk + 2) == 2) &&
+           (LoadUint16(chunk + 14) == 8 || LoadUint16(chunk + 14) == 16) && LoadUint32(chunk + 4) > 0;
 }
 
 void Close() {
@@ -53,13 +49,14 @@ std::optional<WaveImageInfo> ParseWaveImage(const uint8_t* image, size_t size) {
     std::optional<WaveImageInfo> info;
     bool formatFound = false;
     for (size_t at = 12; at + 8 <= size;) {
-        const uint32_t chunkSize = Read32(image + at + 4);
+        const uint32_t chunkSize = LoadUint32(image + at + 4);
         const uint8_t* chunk = image + at + 8;
         const size_t available = size - at - 8;
         if (std::memcmp(image + at, "fmt ", 4) == 0) {
             if (chunkSize > available || !IsPcm(chunk, chunkSize)) return std::nullopt;
             info.emplace();
-            info->Format = {Read16(chunk + 2), static_cast<int32_t>(Read32(chunk + 4)), Read16(chunk + 14)};
+            info->Format = {LoadUint16(chunk + 2), static_cast<int32_t>(LoadUint32(chunk + 4)),
+                            LoadUint16(chunk + 14)};
             formatFound = true;
         } else if (std::memcmp(image + at, "data", 4) == 0 && formatFound) {
             info->DataOffset = at + 8;

@@ -1,14 +1,12 @@
 #include "songs/BodyReader.h"
 
+#include "platform/LittleEndian.h"
 #include "platform/RunTimeError.h"
 
 void DamagedSongBody() { throw RunTimeError(RunTimeError::SUBSCRIPT_OUT_OF_RANGE, "Subscript out of range"); }
 
 int32_t ReadLittleEndian(std::string_view bytes, size_t offset) {
-    // Written as one expression so the compiler turns it into a single load on little-endian machines.
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + offset);
-    return static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
-                                uint32_t{b[3]} << 24);
+    return static_cast<int32_t>(platform::LoadUint32(bytes.data() + offset));
 }
 
 BodyReader::BodyReader(std::string_view bytes) : bytes(bytes) {}

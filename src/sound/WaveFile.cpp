@@ -11,6 +11,7 @@
 #include "core/TextRuntime.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
+#include "platform/LittleEndian.h"
 #include "platform/RunTimeError.h"
 #include "sound/SampleOps.h"
 
@@ -59,10 +60,7 @@ public:
     uint8_t ByteAt(uint64_t offset) { return static_cast<uint8_t>(Read(offset, 1)[0]); }
 
     int32_t Int32At(uint64_t offset) {
-        const std::string bytes = Read(offset, 4);
-        uint32_t value = 0;
-        for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<uint8_t>(bytes[i]);
-        return static_cast<int32_t>(value);
+        return static_cast<int32_t>(platform::LoadUint32(Read(offset, 4).data()));
     }
 
 private:
@@ -149,10 +147,6 @@ WaveBuffer ReadFrames(ByteFile& file, const WaveLayout& layout) {
     return sound;
 }
 
-void AppendLittleEndian(std::string& bytes, uint32_t value, int count) {
-    for (int i = 0; i < count; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 std::string EncodeWave(const WaveBuffer& sound) {
     RequireSamples(sound);
     const uint32_t blockSize = static_cast<uint32_t>(sound.Bits / 8 * sound.Channels);
@@ -165,10 +159,10 @@ std::string EncodeWave(const WaveBuffer& sound) {
     bytes.reserve(HEADER_BYTES + dataSize);
     auto append = [&](int16_t sample) {
         if (sound.Bits == 8) {
-            AppendLittleEndian(bytes,
-                               static_cast<uint32_t>(std::clamp(sample + UNSIGNED_BYTE_OFFSET, 0, 255)), 1);
+            platform::AppendLittleEndian(
+                bytes, static_cast<uint32_t>(std::clamp(sample + UNSIGNED_BYTE_OFFSET, 0, 255)), 1);
         } else {
-            AppendLittleEndian(bytes, static_cast<uint16_t>(sample), 2);
+            platform::AppendLittleEndian(bytes, static_cast<uint16_t>(sample), 2);
         }
     };
     for (int32_t i = 1; i <= sound.Length; ++i) {
@@ -182,17 +176,17 @@ std::string EncodeWave(const WaveBuffer& sound) {
 std::string RiffWaveHeader(int32_t bits, int32_t channels, int32_t sampleRate, uint32_t dataBytes) {
     const uint32_t blockSize = static_cast<uint32_t>(bits / 8 * channels);
     std::string bytes = "RIFF";
-    AppendLittleEndian(bytes, dataBytes + RIFF_SIZE_BEYOND_DATA, 4);
+    platform::AppendLittleEndian(bytes, dataBytes + RIFF_SIZE_BEYOND_DATA, 4);
     bytes += "WAVEfmt ";
-    AppendLittleEndian(bytes, FORMAT_BLOCK_BYTES, 4);
-    AppendLittleEndian(bytes, PCM_FORMAT, 2);
-    AppendLittleEndian(bytes, static_cast<uint32_t>(channels), 2);
-    AppendLittleEndian(bytes, static_cast<uint32_t>(sampleRate), 4);
-    AppendLittleEndian(bytes, static_cast<uint32_t>(sampleRate) * blockSize, 4);
-    AppendLittleEndian(bytes, blockSize, 2);
-    AppendLittleEndian(bytes, static_cast<uint32_t>(bits), 2);
+    platform::AppendLittleEndian(bytes, FORMAT_BLOCK_BYTES, 4);
+    platform::AppendLittleEndian(bytes, PCM_FORMAT, 2);
+    platform::AppendLittleEndian(bytes, static_cast<uint32_t>(channels), 2);
+    platform::AppendLittleEndian(bytes, static_cast<uint32_t>(sampleRate), 4);
+    platform::AppendLittleEndian(bytes, static_cast<uint32_t>(sampleRate) * blockSize, 4);
+    platform::AppendLittleEndian(bytes, blockSize, 2);
+    platform::AppendLittleEndian(bytes, static_cast<uint32_t>(bits), 2);
     bytes += "data";
-    AppendLittleEndian(bytes, dataBytes, 4);
+    platform::AppendLittleEndian(bytes, dataBytes, 4);
     return bytes;
 }
 
