@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/Helpers.h"
+#include "core/LibraryPath.h"
 #include "core/Settings.h"
 #include "core/SongModel.h"
 #include "core/TextRuntime.h"
@@ -65,18 +66,11 @@ namespace {
 constexpr const char* UNPACKED_KEY = "ZubiDecompRel1";
 // Not plain "Zubi": that is the name of the library folder beside it, and one folder cannot hold both.
 constexpr const char* UNPACKER_NAME = "Zubi.exe";
-constexpr const char* UNPACKED_MARKER = "Alarm.Wav";
+// The marker beat comes from an archive made on a system that ignores letter case.
+constexpr const char* UNPACKED_MARKER = "Alarm";
+constexpr const char* UNPACKED_MARKER_EXTENSION = ".Wav";
 constexpr int UNPACK_WAIT_MS = 500;
 
-// The marker comes from an archive made on a system that ignores letter case.
-bool FolderHoldsFileNoCase(const std::string& folder, const std::string& name) {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string found = entry.path().filename().string();
-        if (EqualsNoCase(found, name) && FileExists(entry.path().string())) return true;
-    }
-    return false;
-}
 }  // namespace
 
 bool ProgramFolderWritable() {
@@ -104,7 +98,8 @@ void UnpackSupportFiles() {
         }
     }
     platform::Sleep(UNPACK_WAIT_MS);
-    if (FolderHoldsFileNoCase(BeatFolder, UNPACKED_MARKER)) WriteSetting("", UNPACKED_KEY, "1");
+    if (!ResolveLibraryPath(BeatFolder, UNPACKED_MARKER, UNPACKED_MARKER_EXTENSION).empty())
+        WriteSetting("", UNPACKED_KEY, "1");
 }
 
 void CreateLibraryFolders() {
