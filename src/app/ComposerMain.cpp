@@ -3,12 +3,13 @@
 #include "core/Helpers.h"
 #include "core/SongModel.h"
 #include "core/Startup.h"
+#include "core/WaveBuffer.h"
 #include "editor/MainFrm.h"
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "playback/PlayMod.h"
 #include "songs/OpenSaveClass.h"
-#include "sound/WaveBuffer.h"
+#include "sound/SampleOps.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ std::unique_ptr<MainFrm> Main() {
         WaveChannels = 2;
         UnpackSupportFiles();
         CreateLibraryFolders();
-        InitDefaultBeatWave();
+        // The tone a star previews with when its track has no beat.
+        DefaultBeatWave = GenerateSine();
         NewSong();
         window = std::make_unique<MainFrm>();
         SongFileName = "";

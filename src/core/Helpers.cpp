@@ -5,12 +5,12 @@
 #include <filesystem>
 
 #include "core/Startup.h"
-#include "core/TextRuntime.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/PictureFile.h"
 #include "platform/RunTimeError.h"
 #include "platform/Shell.h"
+#include "platform/TextRuntime.h"
 
 namespace {
 constexpr uint32_t BLANK_PICTURE_BGR = 0xFAE7E7;
@@ -23,7 +23,15 @@ std::function<void(const std::string&)> hintTarget;
 void MakeValidFileName(std::string& name) {
     for (char& c : name) {
         switch (c) {
-            case '.': case '/': case '\\': case ':': case '*': case '?': case '"': case '<': case '>':
+            case '.':
+            case '/':
+            case '\\':
+            case ':':
+            case '*':
+            case '?':
+            case '"':
+            case '<':
+            case '>':
                 c = '_';
                 break;
             default:

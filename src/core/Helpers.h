@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "core/Picture.h"
+#include "platform/Picture.h"
 
 // Replaces each of . / \ : * ? < > and the double quote by "_", keeping the length.
 void MakeValidFileName(std::string& name);

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "core/Helpers.h"
-#include "core/TextRuntime.h"
+#include "platform/TextRuntime.h"
 
 namespace {
 constexpr unsigned char FIRST_PRINTABLE = 0x20;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Picture.h"
-#include "sound/WaveBuffer.h"
+#include "core/WaveBuffer.h"
+#include "platform/Picture.h"
 
 // Every array of the song is sized 0..N with element 0 unused, so indexes match the numbers the
 // child sees (track 1, cell 1, step 1).

@@ -7,13 +7,12 @@
 #include "core/LibraryPath.h"
 #include "core/Settings.h"
 #include "core/SongModel.h"
-#include "core/TextRuntime.h"
 #include "platform/Dialogs.h"
 #include "platform/DirectSound.h"
 #include "platform/Process.h"
 #include "platform/RunTimeError.h"
 #include "platform/System.h"
-#include "sound/SampleOps.h"
+#include "platform/TextRuntime.h"
 
 bool ErrorTrap = false;
 std::string AppPath;
@@ -132,8 +131,6 @@ void RecordDirectXVersion() {
     }
     WriteSetting("", "DirectXInstalled", value);
 }
-
-void InitDefaultBeatWave() { DefaultBeatWave = GenerateSine(); }
 
 void ResetStartup() {
     ErrorTrap = false;

@@ -34,8 +34,6 @@ bool ProgramFolderWritable();
 void UnpackSupportFiles();
 // Creates BaseFolder and the library folders under it that are missing; a failure throws RunTimeError.
 void CreateLibraryFolders();
-// DefaultBeatWave: the generated tone a star previews with when its track has no beat.
-void InitDefaultBeatWave();
 // SaveBeatsFlag from the settings: only the value 1 (or a missing key) counts as on.
 void ReadSaveBeatsFlag();
 

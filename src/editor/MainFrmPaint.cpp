@@ -2,9 +2,9 @@
 
 #include "core/Helpers.h"
 #include "core/SongModel.h"
-#include "core/TextRuntime.h"
 #include "editor/GridGeometry.h"
 #include "editor/MainFrm.h"
+#include "platform/TextRuntime.h"
 #include "platform/ui/UiUnits.h"
 
 // Painting cells with the brush or eraser, the cell cursor, and the scroll bars over the grid.

@@ -1,11 +1,11 @@
 #include <algorithm>
 
 #include "core/SongModel.h"
-#include "core/TextRuntime.h"
 #include "editor/GridGeometry.h"
 #include "editor/MainFrm.h"
 #include "editor/SongTracks.h"
 #include "platform/Dialogs.h"
+#include "platform/TextRuntime.h"
 #include "playback/PlayMod.h"
 #include "sound/SongRender.h"
 #include "sound/TrackRender.h"

@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "core/SongModel.h"
-#include "core/TextRuntime.h"
 #include "editor/MainFrm.h"
+#include "platform/TextRuntime.h"
 
 // The tempo slider: percent of the standard tempo, and the length of a standard song at that tempo.
 

@@ -4,11 +4,11 @@
 
 #include "core/Helpers.h"
 #include "core/SongModel.h"
-#include "core/TextRuntime.h"
 #include "editor/GridGeometry.h"
 #include "editor/MainFrm.h"
 #include "editor/PictureImage.h"
 #include "editor/SongTracks.h"
+#include "platform/TextRuntime.h"
 #include "playback/PlayMod.h"
 #include "sound/StepSounds.h"
 #include "sound/TrackWalk.h"

@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "core/Picture.h"
+#include "platform/Picture.h"
 
 // A song picture as the window system draws it.
 inline QImage ImageOf(const Picture& picture) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/TextRuntime.h"
+#include "platform/TextRuntime.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "core/LibraryPath.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
-#include "core/TextRuntime.h"
 #include "platform/FolderListing.h"
+#include "platform/TextRuntime.h"
 #include "sound/StarFile.h"
 #include "sound/WaveFile.h"
 

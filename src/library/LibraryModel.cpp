@@ -7,8 +7,8 @@
 
 #include "core/LibraryPath.h"
 #include "core/Settings.h"
-#include "core/TextRuntime.h"
 #include "platform/FolderListing.h"
+#include "platform/TextRuntime.h"
 
 namespace {
 const char* const ITEM_PICTURE = ".bmp";

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Picture.h"
+#include "platform/Picture.h"
 
 // The items of one library folder (pairs of an item file and a 32x32 picture) in the user's order, and
 // the selection of the window that shows them. Items are numbered from 1; entry 0 of every list is unused.

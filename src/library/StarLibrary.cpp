@@ -5,8 +5,8 @@
 #include "core/FileDate.h"
 #include "core/LibraryPath.h"
 #include "core/Startup.h"
-#include "core/TextRuntime.h"
 #include "platform/RunTimeError.h"
+#include "platform/TextRuntime.h"
 #include "sound/StarFile.h"
 
 namespace {

@@ -44,7 +44,8 @@ class DialogService {
 public:
     virtual ~DialogService() = default;
     // The message's lines are separated by CRLF or LF; an empty title means the program's title.
-    virtual int MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) = 0;
+    virtual int MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
+                       const std::string& title) = 0;
     // "" when cancelled.
     virtual std::string InputBox(const std::string& prompt, const std::string& title,
                                  const std::string& defaultText) = 0;

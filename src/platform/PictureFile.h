@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/Picture.h"
+#include "platform/Picture.h"
 
 // Reading picture files (bmp, jpg, gif) is the window toolkit's job; the windows install its reader.
 namespace platform {

@@ -13,9 +13,9 @@ namespace {
 constexpr uintmax_t MAX_PROFILE_BYTES = 64u * 1024 * 1024;
 
 struct Line {
-    size_t Begin = 0;      // first byte of the line
-    size_t TextEnd = 0;    // end of the text, before the line break
-    size_t End = 0;        // after the line break
+    size_t Begin = 0;    // first byte of the line
+    size_t TextEnd = 0;  // end of the text, before the line break
+    size_t End = 0;      // after the line break
     bool IsSection = false;
     bool IsKey = false;
     std::string_view Name;   // section name or key, trimmed
@@ -58,7 +58,8 @@ Line ParseLine(std::string_view bytes, size_t begin) {
     if (!text.empty() && text.front() == '[') {
         line.IsSection = true;
         const size_t close = text.find(']');
-        line.Name = TrimBlanks(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+        line.Name =
+            TrimBlanks(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
     } else if (const size_t equals = text.find('='); equals != std::string_view::npos) {
         line.IsKey = true;
         line.Name = TrimBlanks(text.substr(0, equals));
@@ -100,7 +101,8 @@ size_t FindKey(const std::vector<Line>& lines, size_t header, std::string_view k
 }
 
 std::string_view Unquote(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
         return value.substr(1, value.size() - 2);
     }
     return value;

@@ -15,28 +15,39 @@ QString Title(const std::string& title) {
 
 QMessageBox::StandardButtons ButtonsOf(MsgButtons buttons) {
     switch (buttons) {
-        case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-        case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-        case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        case MsgButtons::Ok: break;
+        case MsgButtons::OkCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case MsgButtons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case MsgButtons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MsgButtons::Ok:
+            break;
     }
     return QMessageBox::Ok;
 }
 
 int AnswerOf(int clicked) {
     switch (clicked) {
-        case QMessageBox::Yes: return ANSWER_YES;
-        case QMessageBox::No: return ANSWER_NO;
-        case QMessageBox::Cancel: return ANSWER_CANCEL;
-        default: return ANSWER_OK;
+        case QMessageBox::Yes:
+            return ANSWER_YES;
+        case QMessageBox::No:
+            return ANSWER_NO;
+        case QMessageBox::Cancel:
+            return ANSWER_CANCEL;
+        default:
+            return ANSWER_OK;
     }
 }
 
 QMessageBox::Icon IconOf(MsgIcon icon) {
     switch (icon) {
-        case MsgIcon::Exclamation: return QMessageBox::Warning;
-        case MsgIcon::Stop: return QMessageBox::Critical;
-        case MsgIcon::None: break;
+        case MsgIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MsgIcon::Stop:
+            return QMessageBox::Critical;
+        case MsgIcon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -73,7 +84,8 @@ QStringList NameFiltersFromFilter(const std::string& filter) {
 }
 
 FileDialogResult QtDialogs::FileDialog(const FileDialogRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow(), Title(request.Title), QString::fromStdString(request.InitDir));
+    QFileDialog dialog(QApplication::activeWindow(), Title(request.Title),
+                       QString::fromStdString(request.InitDir));
     dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.Save || !(request.Flags & FLAG_FILE_MUST_EXIST) ? QFileDialog::AnyFile
                                                                                : QFileDialog::ExistingFile);

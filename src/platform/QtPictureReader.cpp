@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 // A picture larger than this is not an item picture; refusing it keeps a hostile file from eating memory.
 constexpr int MAX_SIDE = 8192;
-}
+}  // namespace
 
 std::optional<Picture> QtPictureReader::Read(const std::string& path) {
     QImageReader reader(QString::fromStdString(path));

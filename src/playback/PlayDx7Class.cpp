@@ -1,7 +1,7 @@
 #include "playback/PlayDx7Class.h"
 
-#include "core/TextRuntime.h"
 #include "platform/RunTimeError.h"
+#include "platform/TextRuntime.h"
 #include "playback/PlayMod.h"
 #include "playback/WaveImage.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/SongModel.h"
-#include "core/TextRuntime.h"
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
+#include "platform/TextRuntime.h"
 
 int32_t SoundDriver = 0;
 int32_t PlayStatus = 0;

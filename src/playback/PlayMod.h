@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/WaveBuffer.h"
 #include "playback/AutoNew.h"
 #include "playback/PlayDllClass.h"
 #include "playback/PlayView.h"
-#include "sound/WaveBuffer.h"
 
 // The play state shared by every window, the current wave image, and the play commands.
 

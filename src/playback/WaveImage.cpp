@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "core/TextRuntime.h"
 #include "platform/RunTimeError.h"
+#include "platform/TextRuntime.h"
 #include "sound/WaveFile.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <ctime>
 #include <limits>
 
-#include "core/TextRuntime.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/MappedFile.h"
 #include "platform/RunTimeError.h"
+#include "platform/TextRuntime.h"
 #include "songs/BodyReader.h"
 #include "songs/BodyWriter.h"
 #include "songs/SongBlocks.h"

@@ -1,6 +1,6 @@
 #include "songs/SongBlocks.h"
 
-#include "core/TextRuntime.h"
+#include "platform/TextRuntime.h"
 #include "platform/Win1252.h"
 #include "songs/BodyReader.h"
 

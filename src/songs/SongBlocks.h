@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Picture.h"
+#include "platform/Picture.h"
 
 // Text and picture blocks of the song body.
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/TextRuntime.h"
 #include "platform/Memory.h"
 #include "platform/RunTimeError.h"
+#include "platform/TextRuntime.h"
 #include "sound/RenderTiming.h"
 #include "sound/SampleOps.h"
 #include "sound/WaveConvert.h"

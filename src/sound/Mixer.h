@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sound/WaveBuffer.h"
+#include "core/WaveBuffer.h"
 
 // One placement: sample k of sound WaveIndex goes to output frame Offset + k.
 struct MixEvent {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "sound/WaveBuffer.h"
+#include "core/WaveBuffer.h"
 
 // Plays the sound faster or slower by whole semitones, like a tape at another speed: a higher pitch
 // also makes it shorter. New samples come from a cubic curve through the neighbouring samples.

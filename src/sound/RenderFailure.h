@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "sound/WaveBuffer.h"
+#include "core/WaveBuffer.h"
 
 // A render that fails (memory, a damaged record, a size out of reach) gives the empty sound and no
 // message: the caller caches it as current, so the failure is not retried until an edit.

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "core/TextRuntime.h"
+#include "core/WaveBuffer.h"
 #include "platform/RunTimeError.h"
-#include "sound/WaveBuffer.h"
+#include "platform/TextRuntime.h"
 
 double CellDuration(int32_t tempo) {
     if (tempo <= 0) return std::numeric_limits<double>::quiet_NaN();

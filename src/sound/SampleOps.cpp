@@ -4,9 +4,9 @@
 #include <cmath>
 #include <utility>
 
-#include "core/TextRuntime.h"
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
+#include "platform/TextRuntime.h"
 
 namespace {
 constexpr double FULL_TURN = 6.28318530717958;

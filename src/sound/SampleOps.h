@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "sound/WaveBuffer.h"
+#include "core/WaveBuffer.h"
 
 // Small operations on whole sounds. Each takes its sound by value and gives the changed sound, so a caller
 // that moves a sound in has it changed in place instead of copied; computed samples are rounded half to

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sound/WaveBuffer.h"
+#include "core/WaveBuffer.h"
 
 // A sound as a block of 32-bit integers inside a song file: element 0 is the index of the block's last
 // element, then Bits, Channels, SampleRate and Length, then each channel's samples 1..Length as

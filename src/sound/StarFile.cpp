@@ -7,8 +7,8 @@
 #include "core/LibraryPath.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
-#include "core/TextRuntime.h"
 #include "platform/RunTimeError.h"
+#include "platform/TextRuntime.h"
 #include "sound/WaveFile.h"
 
 namespace {

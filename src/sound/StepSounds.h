@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/SongModel.h"
-#include "sound/WaveBuffer.h"
+#include "core/WaveBuffer.h"
 
 // The beat a render plays, fetched from its wave file only when a step sound has to be made, and then
 // only once.

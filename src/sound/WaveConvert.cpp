@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "core/TextRuntime.h"
 #include "platform/RunTimeError.h"
+#include "platform/TextRuntime.h"
 #include "sound/SampleOps.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "sound/WaveBuffer.h"
+#include "core/WaveBuffer.h"
 
 // The sound at the target bit depth and sample rate (0 means the working format's). Bits convert between
 // 8 and 16; the rate converts only by factors of 2 and 4, otherwise the sound keeps its own rate. The

@@ -8,11 +8,11 @@
 #include <optional>
 
 #include "core/Helpers.h"
-#include "core/TextRuntime.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/LittleEndian.h"
 #include "platform/RunTimeError.h"
+#include "platform/TextRuntime.h"
 #include "sound/SampleOps.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "sound/WaveBuffer.h"
+#include "core/WaveBuffer.h"
 
 // PCM RIFF/WAVE files in the canonical 44-byte layout: 8 or 16 bits, 1 or 2 channels, 11025, 22050 or
 // 44100 Hz. Both routines show their own messages.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/TextRuntime.h"
 #include "platform/Process.h"
+#include "platform/TextRuntime.h"
 
 namespace fs = std::filesystem;
 

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/TextRuntime.h"
 #include "platform/Dialogs.h"
 #include "platform/Process.h"
 #include "platform/RunTimeError.h"
 #include "platform/System.h"
+#include "platform/TextRuntime.h"
 #include "uninstaller/CommandWords.h"
 #include "uninstaller/FeedBackFrm.h"
 #include "uninstaller/FolderRemoval.h"

@@ -1,5 +1,3 @@
-#include "core/Helpers.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
 #include "TestFolder.h"
+#include "core/Helpers.h"
 #include "core/Startup.h"
 
 namespace {
@@ -80,9 +79,9 @@ struct FormatCase {
 
 TEST(FormatSeconds, Table) {
     const FormatCase cases[] = {
-        {0, "00"},           {5, "05"},           {5.5f, "05.50"},    {65.25f, "01:05.25"},
-        {59.999f, "01:00"},  {59.994f, "59.99"},  {60, "01:00"},      {3725, "1:02:05"},
-        {3600, "1:00:00"},   {36000, "10:00:00"}, {0.125f, "00.12"},  {119.5f, "01:59.50"},
+        {0, "00"},          {5, "05"},           {5.5f, "05.50"},   {65.25f, "01:05.25"},
+        {59.999f, "01:00"}, {59.994f, "59.99"},  {60, "01:00"},     {3725, "1:02:05"},
+        {3600, "1:00:00"},  {36000, "10:00:00"}, {0.125f, "00.12"}, {119.5f, "01:59.50"},
     };
     for (const FormatCase& c : cases) EXPECT_EQ(FormatSeconds(c.Seconds), c.Text) << c.Seconds;
 }

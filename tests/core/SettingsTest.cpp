@@ -1,8 +1,7 @@
-#include "core/Settings.h"
-
 #include <gtest/gtest.h>
 
 #include "TestFolder.h"
+#include "core/Settings.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
-#include "core/SongModel.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "ScriptedDialogs.h"
 #include "core/Helpers.h"
+#include "core/SongModel.h"
 
 namespace {
 

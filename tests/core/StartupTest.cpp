@@ -7,9 +7,9 @@
 #include "core/Settings.h"
 #include "core/SongModel.h"
 #include "core/Startup.h"
-#include "core/TextRuntime.h"
 #include "platform/RunTimeError.h"
 #include "platform/System.h"
+#include "platform/TextRuntime.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/SongModel.h"
-#include "sound/WaveBuffer.h"
+#include "core/WaveBuffer.h"
 
 // Makes CurrentSong a song of fresh music tracks and the given length.
 inline void SetSong(int tracks, int cells) {

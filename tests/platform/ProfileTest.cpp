@@ -1,10 +1,9 @@
-#include "platform/Profile.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "TestFolder.h"
+#include "platform/Profile.h"
 
 using platform::GetProfileString;
 using platform::WriteProfileString;
@@ -123,7 +122,8 @@ TEST(ProfileWrite, EncodesWindows1252AndRoundTrips) {
 
 TEST(ProfileWrite, LeavesNoTemporaryFilesBehind) {
     TestFolder folder;
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(WriteProfileString("S", "K" + std::to_string(i), "v", folder.File("a.ini")));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(WriteProfileString("S", "K" + std::to_string(i), "v", folder.File("a.ini")));
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path())) ++entries;
     EXPECT_EQ(entries, 1);

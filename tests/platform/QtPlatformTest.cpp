@@ -47,8 +47,8 @@ private slots:
     }
 
     void filterTextBecomesNameFilters() {
-        const QStringList filters =
-            platform::NameFiltersFromFilter("Picture files(*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif|All files|*.*");
+        const QStringList filters = platform::NameFiltersFromFilter(
+            "Picture files(*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif|All files|*.*");
         QCOMPARE(filters.size(), 2);
         QCOMPARE(filters[0], QString("Picture files(*.bmp;*.jpg;*.gif) (*.bmp *.jpg *.gif)"));
         QCOMPARE(filters[1], QString("All files (*.*)"));

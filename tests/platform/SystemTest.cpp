@@ -1,8 +1,7 @@
-#include "platform/System.h"
-
 #include <gtest/gtest.h>
 
 #include "TestFolder.h"
+#include "platform/System.h"
 
 TEST(System, ProgramFolderIsTheExecutablesFolderUnlessSet) {
     platform::ResetSystem();

@@ -7,9 +7,9 @@
 
 #include "ManualSoundSystem.h"
 #include "ScriptedDialogs.h"
+#include "core/WaveBuffer.h"
 #include "platform/RunTimeError.h"
 #include "playback/PlayMod.h"
-#include "sound/WaveBuffer.h"
 
 // The main window's part in playing: what the play commands showed and whether they started the timer.
 class RecordingPlayView : public PlayView {

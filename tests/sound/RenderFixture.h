@@ -10,7 +10,7 @@
 #include "TestFolder.h"
 #include "core/BusyIndicator.h"
 #include "core/SongModel.h"
-#include "sound/WaveBuffer.h"
+#include "core/WaveBuffer.h"
 
 // A new song in a program folder of its own, with an empty beat folder, the default beat and a busy
 // indicator that counts how often it was shown and hidden.

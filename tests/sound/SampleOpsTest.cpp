@@ -7,8 +7,8 @@
 
 #include "ScriptedDialogs.h"
 #include "WaveTestData.h"
-#include "core/TextRuntime.h"
 #include "platform/RunTimeError.h"
+#include "platform/TextRuntime.h"
 #include "sound/SampleOps.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sound/WaveBuffer.h"
+#include "core/WaveBuffer.h"
 
 // Sounds written the way the program holds them: samples from index 1, element 0 holding 0.
 inline WaveBuffer MakeWave(int32_t bits, int32_t rate, const std::vector<int16_t>& left,

@@ -7,7 +7,8 @@ ScriptedDialogs::ScriptedDialogs() { platform::SetDialogs(this); }
 ScriptedDialogs::~ScriptedDialogs() {
     platform::SetDialogs(nullptr);
     for (const Answer& left : script) {
-        ADD_FAILURE() << "expected " << left.Expected.Kind << " never asked: \"" << left.Expected.Text << "\"";
+        ADD_FAILURE() << "expected " << left.Expected.Kind << " never asked: \"" << left.Expected.Text
+                      << "\"";
     }
 }
 
@@ -61,11 +62,13 @@ int ScriptedDialogs::MsgBox(const std::string& text, platform::MsgButtons button
                             const std::string& title) {
     Question q{"msgbox", text, title.empty() ? platform::PROGRAM_TITLE : title, buttons};
     const Answer* answer = Take(q);
-    if (answer == nullptr) return buttons == platform::MsgButtons::Ok ? platform::ANSWER_OK : platform::ANSWER_CANCEL;
+    if (answer == nullptr)
+        return buttons == platform::MsgButtons::Ok ? platform::ANSWER_OK : platform::ANSWER_CANCEL;
     return answer->Button;
 }
 
-std::string ScriptedDialogs::InputBox(const std::string& prompt, const std::string& title, const std::string&) {
+std::string ScriptedDialogs::InputBox(const std::string& prompt, const std::string& title,
+                                      const std::string&) {
     const Answer* answer = Take({"input", prompt, title});
     return answer == nullptr ? std::string() : answer->Text;
 }

@@ -22,7 +22,8 @@ public:
     ~ScriptedDialogs() override;
 
     // A message box with exactly this text and title ("" = the program's title), answered with answer.
-    void ExpectMsgBox(const std::string& text, const std::string& title = "", int answer = platform::ANSWER_OK);
+    void ExpectMsgBox(const std::string& text, const std::string& title = "",
+                      int answer = platform::ANSWER_OK);
     void ExpectInputBox(const std::string& prompt, const std::string& answer);
     void ExpectFileDialog(const std::string& title, const platform::FileDialogResult& answer);
 

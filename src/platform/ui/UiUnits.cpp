@@ -5,8 +5,8 @@
 #include <QScreen>
 #include <cmath>
 
-#include "core/Picture.h"
-#include "core/TextRuntime.h"
+#include "platform/Picture.h"
+#include "platform/TextRuntime.h"
 
 namespace ui {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "core/Picture.h"
+#include "platform/Picture.h"
 
 class QMouseEvent;
 

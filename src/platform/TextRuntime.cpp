@@ -1,4 +1,4 @@
-#include "core/TextRuntime.h"
+#include "platform/TextRuntime.h"
 
 #include <cmath>
 #include <cstdio>
@@ -37,10 +37,16 @@ double Val(std::string_view text) {
     std::string number;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) number += text[i++];
     bool digits = false;
-    while (i < text.size() && IsDigit(text[i])) { number += text[i++]; digits = true; }
+    while (i < text.size() && IsDigit(text[i])) {
+        number += text[i++];
+        digits = true;
+    }
     if (i < text.size() && text[i] == '.') {
         number += text[i++];
-        while (i < text.size() && IsDigit(text[i])) { number += text[i++]; digits = true; }
+        while (i < text.size() && IsDigit(text[i])) {
+            number += text[i++];
+            digits = true;
+        }
     }
     if (!digits) return 0.0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
@@ -56,9 +62,7 @@ double Val(std::string_view text) {
     return std::isfinite(result) ? result : 0.0;
 }
 
-std::string StrNumber(int64_t value) {
-    return (value >= 0 ? " " : "") + std::to_string(value);
-}
+std::string StrNumber(int64_t value) { return (value >= 0 ? " " : "") + std::to_string(value); }
 
 std::string StrSingle(float value) {
     char buffer[32];

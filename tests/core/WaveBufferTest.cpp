@@ -1,6 +1,6 @@
-#include "sound/WaveBuffer.h"
-
 #include <gtest/gtest.h>
+
+#include "core/WaveBuffer.h"
 
 TEST(WaveBuffer, EmptyWaveIsWorkingFormatWithOnlyElementZero) {
     const WaveBuffer empty = EmptyWave();

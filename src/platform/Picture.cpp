@@ -1,4 +1,4 @@
-#include "core/Picture.h"
+#include "platform/Picture.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "sound/WaveBuffer.h"
+#include "core/WaveBuffer.h"
 
 int32_t WaveSampleRate = 44100;
 int32_t WaveBits = 16;

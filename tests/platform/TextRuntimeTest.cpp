@@ -1,12 +1,11 @@
-#include "core/TextRuntime.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/RunTimeError.h"
+#include "platform/TextRuntime.h"
 
 TEST(Rounding, HalvesGoToEven) {
-    const std::pair<double, int32_t> cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {1.5, 2}, {0.49, 0}, {-0.5, 0},
-                                                {22936.9, 22937}, {26213.6, 26214}};
+    const std::pair<double, int32_t> cases[] = {{2.5, 2},  {3.5, 4},  {-2.5, -2},       {1.5, 2},
+                                                {0.49, 0}, {-0.5, 0}, {22936.9, 22937}, {26213.6, 26214}};
     for (const auto& [value, expected] : cases) EXPECT_EQ(ToInt32(value), expected) << value;
 }
 
@@ -24,8 +23,8 @@ TEST(Rounding, OutOfRangeIsOverflow) {
 
 TEST(Val, LeadingNumberOrZero) {
     const std::pair<const char*, double> cases[] = {
-        {"1", 1}, {"  42abc", 42}, {"-7", -7}, {"3.25", 3.25}, {".5", 0.5}, {"yes", 0}, {"", 0},
-        {"1e3", 1000}, {"1e", 1}, {"-", 0}, {"320,100", 320}, {"+8", 8}};
+        {"1", 1}, {"  42abc", 42}, {"-7", -7}, {"3.25", 3.25}, {".5", 0.5},      {"yes", 0},
+        {"", 0},  {"1e3", 1000},   {"1e", 1},  {"-", 0},       {"320,100", 320}, {"+8", 8}};
     for (const auto& [text, expected] : cases) EXPECT_DOUBLE_EQ(Val(text), expected) << text;
 }
 
