@@ -10,6 +10,7 @@
 #include "playback/PlayMod.h"
 #include "songs/OpenSaveClass.h"
 #include "sound/SampleOps.h"
+#include "sound/WaveView.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ std::unique_ptr<MainFrm> Main() {
         NewSong();
         window = std::make_unique<MainFrm>();
         SongFileName = "";
+        ReadWaveColors();
         BindHelpFile();
         window->show();
         ShowSong(*window);

@@ -21,6 +21,7 @@ class QSlider;
 class AboutFrm;
 class HoverWatch;
 class MainBusyIndicator;
+class RecdEditFrm;
 
 // The main window: the skinned frame, the tool bar, the track grid where the child paints, and the
 // status strip. Controls keep the names the rest of the program knows them by.
@@ -96,6 +97,14 @@ public:
     void SelStarBtn_MouseMove(int Button, int Shift, float X, float Y);
     void SelRecdBtn_MouseMove(int Button, int Shift, float X, float Y);
     void TrackTitlePlayTimer_Timer();
+
+    // The recording editor opened by a recorded track's button, and its play pointer while the edited
+    // recording plays. The editor is made on first use and deleted after each editing.
+    void SelRecdBtn_Click();
+    void UpdateEditorPlayPointer();
+    void ConnectRecordingEditorHandlers();
+    RecdEditFrm* RecordingEditor();
+    RecdEditFrm* recdEditFrm = nullptr;
 
     // Tempo.
     void UpdateTempoSliderValue();

@@ -71,6 +71,8 @@ void MainFrm::PlayPosTimer_Timer() {
         HidePlayMarkers();
     } else if ((PlayStatus == 1 || PlayStatus == 2) && PlayKind == 1) {
         UpdatePlayMarker();
+    } else if ((PlayStatus == 1 || PlayStatus == 2) && PlayKind == 2) {
+        UpdateEditorPlayPointer();
     }
 }
 

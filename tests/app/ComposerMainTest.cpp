@@ -14,6 +14,7 @@
 #include "platform/System.h"
 #include "playback/PlayMod.h"
 #include "songs/OpenSaveClass.h"
+#include "sound/WaveView.h"
 
 class ComposerMainTest : public QObject {
     Q_OBJECT
@@ -25,6 +26,7 @@ private slots:
         ResetPlayMod();
         ResetSongModel();
         ResetStartup();
+        ResetWaveColors();
     }
 
     void firstStartInEmptyFolderPreparesEverything() {
@@ -71,6 +73,22 @@ private slots:
         QVERIFY(window->close());
         QCOMPARE(SoundDriver, 0);
         QVERIFY(HelpFile.empty());
+    }
+
+    void waveColorsAreReadFromTheSettingsAtStart() {
+        TestFolder folder;
+        ScriptedDialogs dialogs;
+        WriteSetting("", "ZubiDecompRel1", "1");
+        WriteSetting("Color", "NormalBackColor", "255");
+        WriteSetting("Color", "PlayPosIndiColor", "-5");
+        NormalBackColor = -1;
+        PlayPosIndiColor = -1;
+        const std::unique_ptr<MainFrm> window = Main();
+        QVERIFY(window != nullptr);
+        QCOMPARE(NormalBackColor, 255);
+        QCOMPARE(PlayPosIndiColor, 0xFF00FF);
+        // Reading the colours writes nothing back.
+        QCOMPARE(ReadSetting("Color", "SelectBackColor", "absent"), std::string("absent"));
     }
 
     void noSoundDeviceIsRecordedAndFallsBackToSimpleCall() {

@@ -70,6 +70,12 @@ private slots:
             {"TrackAddRecBtn", 0, {68, 38}},
             {"TrackAddBtn", 0, {68, 38}},
             {"HelpFramClosImg", 0, {16, 16}},
+            {"CutImg", 0, {32, 32}},
+            {"VolUpDnBtn", 0, {25, 37}},
+            {"VolUpDnBtn", 1, {25, 37}},
+            {"TestPlayBtn", 0, {32, 32}},
+            {"RecdEditImage1", 0, {40, 40}},
+            {"RecdEditImage1", 1, {80, 80}},
         };
         for (const auto& row : rows) {
             QTest::addRow("%s(%d)", row.Name, row.Index) << QString(row.Name) << row.Index << row.Size;

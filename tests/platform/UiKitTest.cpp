@@ -56,6 +56,22 @@ private slots:
         QCOMPARE(box.Point(6, 6), int64_t{GREY});
     }
 
+    void dashedLineLeavesGapsUntilSetBackToSolid() {
+        PictureBox box;
+        box.resize(60, 10);
+        box.SetBackColor(GREY);
+        box.Cls();
+        box.SetDrawStyle(PictureBox::DrawStyle::Dash);
+        box.Line(0, 2, 50, 2, BLUE);
+        box.SetDrawStyle(PictureBox::DrawStyle::Solid);
+        box.Line(0, 6, 50, 6, BLUE);
+        for (int x = 0; x < 50; ++x) {
+            const bool inDash = x % 24 < 18;
+            QCOMPARE(box.Point(x, 2), int64_t{inDash ? BLUE : GREY});
+            QCOMPARE(box.Point(x, 6), int64_t{BLUE});
+        }
+    }
+
     void boxesIncludeBothCorners() {
         PictureBox box;
         box.resize(20, 20);

@@ -12,6 +12,9 @@
 
 namespace {
 
+constexpr int DASH = 18;
+constexpr int GAP = 6;
+
 QPainter::CompositionMode ModeOf(PictureBox::RasterOp op) {
     switch (op) {
         case PictureBox::RasterOp::And:
@@ -103,8 +106,8 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, uint32_t bgr) 
     const int dx = std::abs(xEnd - x), dy = -std::abs(yEnd - y);
     const int sx = x < xEnd ? 1 : -1, sy = y < yEnd ? 1 : -1;
     int error = dx + dy;
-    while (x != xEnd || y != yEnd) {
-        SetPixel(x, y, rgb);
+    for (int drawn = 0; x != xEnd || y != yEnd; ++drawn) {
+        if (drawStyle == DrawStyle::Solid || drawn % (DASH + GAP) < DASH) SetPixel(x, y, rgb);
         const int twice = 2 * error;
         if (twice >= dy) {
             error += dy;

@@ -14,6 +14,8 @@ class PictureBox : public QWidget {
 
 public:
     enum class RasterOp { Copy, And, Or };
+    // Lines are solid, or dashes of 18 pixels with gaps of 6.
+    enum class DrawStyle { Solid, Dash };
 
     explicit PictureBox(QWidget* parent = nullptr);
 
@@ -31,6 +33,7 @@ public:
     uint32_t BackColor() const { return backColor; }
     void SetForeColor(uint32_t bgr) { foreColor = bgr; }
     uint32_t ForeColor() const { return foreColor; }
+    void SetDrawStyle(DrawStyle style) { drawStyle = style; }
     // The background picture, drawn unscaled from the top-left corner by Cls.
     void SetPicture(const QImage& picture);
     const QImage& Picture() const { return background; }
@@ -89,6 +92,7 @@ private:
     bool bordered = false;
     uint32_t backColor = 0xC0C0C0;
     uint32_t foreColor = 0;
+    DrawStyle drawStyle = DrawStyle::Solid;
     QImage background;
     mutable QImage canvas;
 };
