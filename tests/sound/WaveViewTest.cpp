@@ -226,8 +226,11 @@ TEST_F(WaveView, RightTraceOverLeftForStereoOnly) {
         WaveViewState view;
         DrawWaveForm(box, Ramp(20, channels), view);
         const std::vector<Drawn> right = box.InColor(WaveFormNormalColorR);
-        EXPECT_EQ(right.empty(), channels == 1);
-        if (channels == 1) continue;
+        if (channels == 1) {
+            EXPECT_TRUE(right.empty());
+            continue;
+        }
+        ASSERT_GE(right.size(), 2u);
         EXPECT_EQ(box.Calls.back().Color, WaveFormNormalColorR);
         EXPECT_FLOAT_EQ(right[1].Y2, static_cast<float>(25.5 + 7 * 50.0 / 65536));
     }
