@@ -1,5 +1,3 @@
-#include <QApplication>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "ManualSoundSystem.h"
+#include "PointerMoves.h"
 #include "ScriptedDialogs.h"
 #include "TestFolder.h"
 #include "core/Helpers.h"
@@ -77,12 +76,6 @@ std::vector<int16_t> Run(int first, int count, int sign = 1) {
 }
 
 void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10)); }
-
-void MovePointerOver(QWidget* control, QPoint position) {
-    QMouseEvent event(QEvent::MouseMove, position, control->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(control, &event);
-}
 
 }  // namespace
 

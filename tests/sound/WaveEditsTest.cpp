@@ -14,23 +14,20 @@ std::vector<int16_t> Counting(int first, int count) {
     return values;
 }
 
-TEST(WaveEdits, CutAtStartMovesTheRestForward) {
-    const WaveBuffer cut =
-        CutFivePercent(MakeWave(16, 44100, Counting(1, 1000), Counting(-1000, 1000)), true);
-    EXPECT_EQ(cut.Length, 950);
-    EXPECT_EQ(Frames(cut.LeftData, 950), Counting(51, 950));
-    EXPECT_EQ(Frames(cut.RightData, 950), Counting(-950, 950));
-    EXPECT_EQ(cut.LeftData.size(), 951u);
-    EXPECT_EQ(cut.RightData.size(), 951u);
-}
-
-TEST(WaveEdits, CutAtEndKeepsTheStart) {
-    const WaveBuffer cut =
-        CutFivePercent(MakeWave(16, 44100, Counting(1, 1000), Counting(-1000, 1000)), false);
-    EXPECT_EQ(cut.Length, 950);
-    EXPECT_EQ(Frames(cut.LeftData, 950), Counting(1, 950));
-    EXPECT_EQ(Frames(cut.RightData, 950), Counting(-1000, 950));
-    EXPECT_EQ(cut.LeftData.size(), 951u);
+TEST(WaveEdits, CutAtStartMovesTheRestForwardCutAtEndKeepsTheStart) {
+    const struct {
+        bool AtStart;
+        int FirstKept;
+    } cases[] = {{true, 51}, {false, 1}};
+    for (const auto& c : cases) {
+        const WaveBuffer cut =
+            CutFivePercent(MakeWave(16, 44100, Counting(1, 1000), Counting(-1000, 1000)), c.AtStart);
+        EXPECT_EQ(cut.Length, 950);
+        EXPECT_EQ(Frames(cut.LeftData, 950), Counting(c.FirstKept, 950)) << c.AtStart;
+        EXPECT_EQ(Frames(cut.RightData, 950), Counting(c.FirstKept - 1001, 950)) << c.AtStart;
+        EXPECT_EQ(cut.LeftData.size(), 951u);
+        EXPECT_EQ(cut.RightData.size(), 951u);
+    }
 }
 
 TEST(WaveEdits, CutRoundsHalfToEvenAndShrinksEachTime) {
