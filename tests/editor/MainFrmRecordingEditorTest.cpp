@@ -71,6 +71,18 @@ private slots:
         }
     }
 
+    void tickForARecordingMakesTheEditorWhenThereIsNone() {
+        Open();
+        PlayStatus = 1;
+        PlayKind = 2;
+        PlayPos = 100;
+        window->PlayPosTimer_Timer();
+        QVERIFY(window->recdEditFrm != nullptr);
+        QVERIFY(window->recdEditFrm->PlayPointerShp->isHidden());
+        QVERIFY(!window->PlayPosImg[0]->isVisible() && !window->PlayPosImg[1]->isVisible());
+        PlayStatus = 0;
+    }
+
     void playPositionTimerMovesTheEditorsPointer() {
         GiveRecording(2, 44100);
         Open();
