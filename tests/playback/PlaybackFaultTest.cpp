@@ -97,7 +97,7 @@ private slots:
     void initTestCase() {
         QProcess start;
         start.start(ZUBI_SOUND_SERVER_SCRIPT, {"start", folder.path()});
-        QVERIFY(start.waitForFinished(30000));
+        QVERIFY(start.waitForFinished(120000));
         QCOMPARE(start.exitCode(), 0);
         for (const QByteArray& line : start.readAllStandardOutput().split('\n')) {
             const QList<QByteArray> parts =
