@@ -81,6 +81,7 @@ void MainFrm::ConnectHandlers() {
     ConnectTempoHandlers();
     ConnectTrackHandlers();
     ConnectTrackButtonHandlers();
+    ConnectSongHandlers();
     connect(TrackHScroll, &ClassicScrollBar::Change, this, &MainFrm::TrackHScroll_Change);
     connect(TrackHScroll, &ClassicScrollBar::Scroll, this, &MainFrm::TrackHScroll_Scroll);
     connect(TrackVScroll, &ClassicScrollBar::Change, this, &MainFrm::TrackVScroll_Change);
