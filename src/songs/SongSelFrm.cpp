@@ -162,7 +162,7 @@ void SongSelFrm::RefreshSongList() {
 
 int32_t SongSelFrm::SelectedSong() const {
     const QList<QListWidgetItem*> selected = SngNmLst->selectedItems();
-    if (ItemCount == 0 || selected.isEmpty()) return 0;
+    if (selected.isEmpty()) return 0;
     const int32_t s = SngNmLst->row(selected.first()) + 1;
     return s >= 1 && s <= ItemCount ? s : 0;
 }

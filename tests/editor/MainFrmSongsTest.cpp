@@ -31,8 +31,14 @@ QStringList Rows(const QListWidget* list) {
     return rows;
 }
 
-// The song library window of the next command: checks and answers it from inside its modal show.
-void InLibrary(std::function<void(SongSelFrm*)> answer) { AnswerNextModal<SongSelFrm>(std::move(answer)); }
+// The song library window of the next command: checks and answers it from inside its modal show. A
+// window the answer left open is cancelled, so a failing check cannot leave the test waiting.
+void InLibrary(std::function<void(SongSelFrm*)> answer) {
+    AnswerNextModal<SongSelFrm>([answer = std::move(answer)](SongSelFrm* library) {
+        answer(library);
+        if (library->isVisible()) library->reject();
+    });
+}
 
 void TypeAndOk(SongSelFrm* library, const QString& name) {
     Retype(library->SongNameTxt, name);
@@ -162,10 +168,7 @@ private slots:
         };
         for (const Case& c : {Case{platform::ANSWER_NO, false}, Case{platform::ANSWER_YES, true}}) {
             SongModified = true;
-            InLibrary([c](SongSelFrm* library) {
-                TypeAndOk(library, "other");
-                if (library->isVisible()) Click(library->CancelBtn);
-            });
+            InLibrary([](SongSelFrm* library) { TypeAndOk(library, "other"); });
             dialogs->ExpectMsgBox(
                 "A song with this name already exists\r\nother\r\nDo you wish to overwrite?", "", c.Answer);
             if (c.Replaced) dialogs->ExpectMsgBox(Saved("other"));
