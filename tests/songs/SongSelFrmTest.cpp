@@ -7,6 +7,7 @@
 
 #include "LibraryFolders.h"
 #include "PointerMoves.h"
+#include "RecordingHelp.h"
 #include "ScriptedDialogs.h"
 #include "TestFolder.h"
 #include "core/Helpers.h"
@@ -359,6 +360,32 @@ private slots:
         hint = "previous";
         MovePointerOver(window->AdvBtn[1], {2, 2});
         QCOMPARE(hint, QString("Advanced button, use it if you are expert"));
+    }
+
+    void helpShowsTheTopicOfTheMode() {
+        RecordingHelp help;
+        HelpFile = folder->Path() + "/help/";
+        for (int32_t mode : {1, 2, 3}) {
+            Open(mode);
+            window->SetAdvancedMode(1);
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            Click(window->HelpBtn);
+            QCOMPARE(window->focusWidget(), static_cast<QWidget*>(window->HelpBtn));
+            window->SngNmLst->setFocus();
+            QTest::keyClick(window->SngNmLst, Qt::Key_F1);
+        }
+        QCOMPARE(help.Topics, (std::vector<int32_t>{520, 520, 530, 530, 510, 510}));
+    }
+
+    void exportButtonAsksForAWaveFile() {
+        Open(2);
+        window->SetAdvancedMode(1);
+        dialogs->ExpectFileDialog("Please select a .wav file to save", platform::FileDialogResult{});
+        hint = "previous";
+        Click(window->SavWavBtn);
+        QCOMPARE(hint, QString());
+        QVERIFY(window->isVisible());
     }
 
     void everyControlIsNamedForScreenReaders() {
