@@ -11,6 +11,7 @@
 #include "ModalAnswer.h"
 #include "PlayingWindow.h"
 #include "SongSetup.h"
+#include "WidgetInput.h"
 #include "core/Startup.h"
 #include "songs/EnterTitleFrm.h"
 #include "songs/SongSelFrm.h"
@@ -18,18 +19,6 @@
 namespace {
 
 void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
-
-void Retype(QLineEdit* box, const QString& text) {
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-}
-
-QStringList Rows(const QListWidget* list) {
-    QStringList rows;
-    for (int r = 0; r < list->count(); ++r) rows << list->item(r)->text();
-    return rows;
-}
 
 // The song library window of the next command: checks and answers it from inside its modal show. A
 // window the answer left open is cancelled, so a failing check cannot leave the test waiting.
@@ -46,13 +35,7 @@ void TypeAndOk(SongSelFrm* library, const QString& name) {
 }
 
 void PickAndOk(SongSelFrm* library, const QString& name) {
-    const QList<QListWidgetItem*> found = library->SngNmLst->findItems(name, Qt::MatchExactly);
-    if (found.isEmpty()) {
-        QFAIL(qPrintable(name + " is not listed"));
-        return;
-    }
-    QTest::mouseClick(library->SngNmLst->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      library->SngNmLst->visualItemRect(found.first()).center());
+    QVERIFY2(ClickRow(library->SngNmLst, name), qPrintable(name + " is not listed"));
     Click(library->OkBtn);
 }
 

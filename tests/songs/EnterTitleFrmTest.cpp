@@ -4,35 +4,17 @@
 #include <filesystem>
 #include <memory>
 
-#include "LibraryFolders.h"
 #include "PointerMoves.h"
-#include "ScriptedDialogs.h"
-#include "TestFolder.h"
-#include "core/Helpers.h"
-#include "core/SongModel.h"
-#include "core/Startup.h"
+#include "SongDialogFixture.h"
+#include "WidgetInput.h"
 #include "platform/ui/ImageBox.h"
 #include "platform/ui/SkinLabel.h"
 #include "songs/EnterTitleFrm.h"
 
-namespace {
-
-void Retype(QLineEdit* box, const QString& text) {
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-}
-
-}  // namespace
-
-class EnterTitleFrmTest : public QObject {
+class EnterTitleFrmTest : public QObject, SongDialogFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<LibraryFolders> folders;
-    std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<EnterTitleFrm> dialog;
-    QString hint;
 
     void Open(const QString& title, const QString& author) {
         dialog = std::make_unique<EnterTitleFrm>();
@@ -44,25 +26,15 @@ class EnterTitleFrmTest : public QObject {
 
 private slots:
     void init() {
-        folder = std::make_unique<TestFolder>();
-        folders = std::make_unique<LibraryFolders>();
-        std::filesystem::create_directories(SongFolder);
-        folder->Write("Zubi/Songs/Taken.QvSng", "song");
-        folder->Write("Zubi/Songs/Mine.QvSng", "song");
-        dialogs = std::make_unique<ScriptedDialogs>();
-        ResetSongModel();
+        SetUp();
+        PutSong("Taken");
+        PutSong("Mine");
         SongFileName = "Mine";
-        SetHintTarget([this](const std::string& text) { hint = QString::fromStdString(text); });
     }
 
     void cleanup() {
         dialog.reset();
-        SetHintTarget(nullptr);
-        QVERIFY2(dialogs->AllAnswered(), "a scripted question was never asked");
-        dialogs.reset();
-        folders.reset();
-        folder.reset();
-        ResetSongModel();
+        TearDown();
     }
 
     void acceptsFreeNamesAndTheSongsOwnName() {

@@ -5,60 +5,25 @@
 #include <filesystem>
 #include <memory>
 
-#include "LibraryFolders.h"
 #include "PointerMoves.h"
 #include "RecordingHelp.h"
-#include "ScriptedDialogs.h"
-#include "TestFolder.h"
-#include "core/Helpers.h"
+#include "SongDialogFixture.h"
+#include "WidgetInput.h"
 #include "core/Settings.h"
-#include "core/SongModel.h"
-#include "core/Startup.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/SkinLabel.h"
 #include "songs/SongSelFrm.h"
 
 namespace {
 
-QStringList Rows(const QListWidget* list) {
-    QStringList rows;
-    for (int r = 0; r < list->count(); ++r) rows << list->item(r)->text();
-    return rows;
-}
-
 void Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
-
-void ClickRow(QListWidget* list, const QString& text) {
-    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-    QVERIFY2(!found.isEmpty(), qPrintable(text));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      list->visualItemRect(found.first()).center());
-}
-
-void TypeName(QLineEdit* box, const QString& text) {
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-}
 
 }  // namespace
 
-class SongSelFrmTest : public QObject {
+class SongSelFrmTest : public QObject, SongDialogFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<LibraryFolders> folders;
-    std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<SongSelFrm> window;
-    QString hint;
-
-    void Put(const std::string& name, const std::string& bytes = "song") {
-        folder->Write("Zubi/Songs/" + name + ".QvSng", bytes);
-    }
-    std::string Read(const std::string& name) { return folder->Read("Zubi/Songs/" + name + ".QvSng"); }
-    static bool OnDisk(const std::string& name) {
-        return std::filesystem::exists(SongFolder + name + ".QvSng");
-    }
 
     void Open(int32_t mode) {
         window = std::make_unique<SongSelFrm>();
@@ -67,24 +32,11 @@ class SongSelFrmTest : public QObject {
     }
 
 private slots:
-    void init() {
-        folder = std::make_unique<TestFolder>();
-        folders = std::make_unique<LibraryFolders>();
-        std::filesystem::create_directories(SongFolder);
-        dialogs = std::make_unique<ScriptedDialogs>();
-        ResetSongModel();
-        hint.clear();
-        SetHintTarget([this](const std::string& text) { hint = QString::fromStdString(text); });
-    }
+    void init() { SetUp(); }
 
     void cleanup() {
         window.reset();
-        SetHintTarget(nullptr);
-        QVERIFY2(dialogs->AllAnswered(), "a scripted question was never asked");
-        dialogs.reset();
-        folders.reset();
-        folder.reset();
-        ResetSongModel();
+        TearDown();
     }
 
     void eachModeLaysItselfOut() {
@@ -118,7 +70,7 @@ private slots:
         Open(1);
         QCOMPARE(Rows(window->SngNmLst), QStringList{"No song found"});
         window->SetAdvancedMode(1);
-        ClickRow(window->SngNmLst, "No song found");
+        QVERIFY(ClickRow(window->SngNmLst, "No song found"));
         const std::pair<QPushButton*, const char*> refusals[] = {
             {window->OkBtn, "Song not selected"},
             {window->Ok2Btn, "Song not selected"},
@@ -137,13 +89,13 @@ private slots:
     }
 
     void openModeHandsBackTheClickedSong() {
-        Put("b");
-        Put("A");
-        Put("c.d");
+        PutSong("b");
+        PutSong("A");
+        PutSong("c.d");
         folder->Write("Zubi/Songs/notes.txt", "");
         Open(1);
         QCOMPARE(Rows(window->SngNmLst), (QStringList{"A", "b", "c.d"}));
-        ClickRow(window->SngNmLst, "b");
+        QVERIFY(ClickRow(window->SngNmLst, "b"));
         Click(window->OkBtn);
         QVERIFY(window->isHidden());
         QVERIFY(window->OKClicked);
@@ -152,8 +104,8 @@ private slots:
 
     // The song's own name (in any case) is saved over at once; another song's name asks first.
     void saveModeAsksBeforeReplacingAnotherSong() {
-        Put("Mine");
-        Put("Other");
+        PutSong("Mine");
+        PutSong("Other");
         SongFileName = "Mine";
         struct Case {
             const char* Typed;
@@ -169,7 +121,7 @@ private slots:
         };
         for (const Case& c : cases) {
             Open(2);
-            TypeName(window->SongNameTxt, c.Typed);
+            Retype(window->SongNameTxt, c.Typed);
             if (c.Asked) {
                 dialogs->ExpectMsgBox(std::string("A song with this name already exists\r\n") + c.Typed +
                                           "\r\nDo you wish to overwrite?",
@@ -184,10 +136,10 @@ private slots:
     }
 
     void newModeAsksAlsoForTheSongsOwnName() {
-        Put("Mine");
+        PutSong("Mine");
         SongFileName = "Mine";
         Open(3);
-        TypeName(window->SongNameTxt, "mine");
+        Retype(window->SongNameTxt, "mine");
         dialogs->ExpectMsgBox("A song with this name already exists\r\nmine\r\nDo you wish to overwrite?", "",
                               platform::ANSWER_NO);
         Click(window->OkBtn);
@@ -197,11 +149,11 @@ private slots:
     void blankNamesAreRefusedAndLeadingBlanksKept() {
         for (int32_t mode : {2, 3}) {
             Open(mode);
-            TypeName(window->SongNameTxt, "   ");
+            Retype(window->SongNameTxt, "   ");
             dialogs->ExpectMsgBox("Please enter a song name");
             Click(window->OkBtn);
             QVERIFY(!window->OKClicked);
-            TypeName(window->SongNameTxt, " tune");
+            Retype(window->SongNameTxt, " tune");
             Click(window->OkBtn);
             QCOMPARE(window->NameSelected, std::string(" tune"));
         }
@@ -209,9 +161,9 @@ private slots:
 
     void typedNamesBecomeFileNames() {
         Open(2);
-        TypeName(window->SongNameTxt, "a.b");
+        Retype(window->SongNameTxt, "a.b");
         QCOMPARE(window->SongNameTxt->text(), QString("a_b"));
-        TypeName(window->SongNameTxt, "xy");
+        Retype(window->SongNameTxt, "xy");
         window->SongNameTxt->setCursorPosition(1);
         QTest::keyClicks(window->SongNameTxt, "/");
         QCOMPARE(window->SongNameTxt->text(), QString("x_y"));
@@ -222,28 +174,28 @@ private slots:
     }
 
     void clickingAListedSongDoesNotFillTheNameBox() {
-        Put("Other");
+        PutSong("Other");
         Open(2);
-        TypeName(window->SongNameTxt, "Mine");
-        ClickRow(window->SngNmLst, "Other");
+        Retype(window->SongNameTxt, "Mine");
+        QVERIFY(ClickRow(window->SngNmLst, "Other"));
         QCOMPARE(window->SongNameTxt->text(), QString("Mine"));
     }
 
     void copyMakesTheNextFreeNumberedName() {
-        Put("abc", "abc song");
-        Put("abc1");
-        Put("ABC2");
+        PutSong("abc", "abc song");
+        PutSong("abc1");
+        PutSong("ABC2");
         Open(1);
         window->SetAdvancedMode(1);
-        ClickRow(window->SngNmLst, "abc");
+        QVERIFY(ClickRow(window->SngNmLst, "abc"));
         Click(window->CopyBtn);
-        QCOMPARE(Read("abc3"), std::string("abc song"));
+        QCOMPARE(ReadSong("abc3"), std::string("abc song"));
         QCOMPARE(Rows(window->SngNmLst), (QStringList{"abc", "abc1", "ABC2", "abc3"}));
     }
 
     void renameRefusesTakenNamesAndCleansTyping() {
-        Put("abc", "abc song");
-        Put("Other", "other song");
+        PutSong("abc", "abc song");
+        PutSong("Other", "other song");
         Open(1);
         window->SetAdvancedMode(1);
         struct Case {
@@ -251,35 +203,35 @@ private slots:
             const char* Refused;  // the name in "Rename Failed", nullptr when renamed
         };
         for (const Case& c : {Case{"ABC", "ABC"}, Case{"other", "other"}, Case{"", nullptr}}) {
-            ClickRow(window->SngNmLst, "abc");
+            QVERIFY(ClickRow(window->SngNmLst, "abc"));
             dialogs->ExpectInputBox("Enter the new name", c.Answer);
             if (c.Refused != nullptr) {
                 dialogs->ExpectMsgBox(
                     std::string("Rename Failed\r\nA song with this name already exists\r\n") + c.Refused);
             }
             Click(window->RenameBtn);
-            QCOMPARE(Read("abc"), std::string("abc song"));
-            QCOMPARE(Read("Other"), std::string("other song"));
+            QCOMPARE(ReadSong("abc"), std::string("abc song"));
+            QCOMPARE(ReadSong("Other"), std::string("other song"));
         }
-        ClickRow(window->SngNmLst, "abc");
+        QVERIFY(ClickRow(window->SngNmLst, "abc"));
         dialogs->ExpectInputBox("Enter the new name", "x?y");
         Click(window->RenameBtn);
-        QVERIFY(!OnDisk("abc"));
-        QCOMPARE(Read("x_y"), std::string("abc song"));
+        QVERIFY(!SongOnDisk("abc"));
+        QCOMPARE(ReadSong("x_y"), std::string("abc song"));
         QCOMPARE(Rows(window->SngNmLst), (QStringList{"Other", "x_y"}));
     }
 
     void deleteAsksFirstAndLeavesTheOpenSongAlone() {
-        Put("abc");
+        PutSong("abc");
         SongFileName = "abc";
         CurrentSong.Title = "abc";
         Open(1);
         window->SetAdvancedMode(1);
         for (int answer : {platform::ANSWER_NO, platform::ANSWER_YES}) {
-            ClickRow(window->SngNmLst, "abc");
+            QVERIFY(ClickRow(window->SngNmLst, "abc"));
             dialogs->ExpectMsgBox("Do you want to delete this song?\r\nabc", "", answer);
             Click(window->DeleteBtn);
-            QCOMPARE(OnDisk("abc"), answer == platform::ANSWER_NO);
+            QCOMPARE(SongOnDisk("abc"), answer == platform::ANSWER_NO);
             QCOMPARE(hint, QString());
         }
         QCOMPARE(Rows(window->SngNmLst), QStringList{"No song found"});
@@ -307,9 +259,9 @@ private slots:
     }
 
     void cancelAndTheCloseBoxHandBackNothing() {
-        Put("abc");
+        PutSong("abc");
         Open(1);
-        ClickRow(window->SngNmLst, "abc");
+        QVERIFY(ClickRow(window->SngNmLst, "abc"));
         hint = "old";
         Click(window->CancelBtn);
         QVERIFY(window->isHidden());
