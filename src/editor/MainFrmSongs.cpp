@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <optional>
 
 #include "core/Helpers.h"
 #include "core/SongModel.h"
@@ -17,6 +18,18 @@ namespace {
 
 void ShowFailure(const std::string& operation, const std::exception& error, const std::string& more = "") {
     platform::MsgBox(operation + "\r\n" + DescribeError(error) + more);
+}
+
+// The song library in that mode, its name box preset when one is given; the name it accepted, or
+// nothing when it was cancelled.
+std::optional<std::string> AskSongLibrary(QWidget* owner, int32_t mode, const std::string& preset = "") {
+    SongSelFrm dialog(owner);
+    dialog.InitilizeThisWindow(mode);
+    if (mode != SongSelFrm::MODE_OPEN) dialog.SongNameTxt->setText(QString::fromStdString(preset));
+    dialog.OKClicked = false;
+    dialog.exec();
+    if (!dialog.OKClicked) return std::nullopt;
+    return dialog.NameSelected;
 }
 
 }  // namespace
@@ -41,17 +54,12 @@ void MainFrm::NewBtn_Click() {
     try {
         ShowHint("");
         PlayDllCls->StopPlay();
-        const std::string proposal = ProposeNewSongName();
-        SongSelFrm dialog(this);
-        dialog.InitilizeThisWindow(SongSelFrm::MODE_NEW);
-        dialog.SongNameTxt->setText(QString::fromStdString(proposal));
-        dialog.OKClicked = false;
-        dialog.exec();
-        if (!dialog.OKClicked) return;
-        const std::string name = dialog.SongNameTxt->text().toStdString();
+        const std::optional<std::string> name =
+            AskSongLibrary(this, SongSelFrm::MODE_NEW, ProposeNewSongName());
+        if (!name) return;
         NewSong();
-        CurrentSong.Title = name;
-        SongFileName = name;
+        CurrentSong.Title = *name;
+        SongFileName = *name;
         CurrentSong.CreatedBy = "Your name here";
         ShowReplacedSong();
         SongModified = false;
@@ -64,19 +72,15 @@ void MainFrm::OpenBtn_Click() {
     try {
         ShowHint("");
         PlayDllCls->StopPlay();
-        SongSelFrm dialog(this);
-        dialog.InitilizeThisWindow(SongSelFrm::MODE_OPEN);
-        dialog.OKClicked = false;
-        dialog.exec();
-        if (!dialog.OKClicked) return;
-        const std::string name = dialog.NameSelected;
-        const std::string file = SongFilePath(name);
+        const std::optional<std::string> name = AskSongLibrary(this, SongSelFrm::MODE_OPEN);
+        if (!name) return;
+        const std::string file = SongFilePath(*name);
         if (!FileExists(file)) return;
         const bool loaded = OpenSaveClass().Load_Song(file);
-        CurrentSong.Title = name;
+        CurrentSong.Title = *name;
         // A song that failed to open is not that file's song: saving it there again takes the child's
         // own choice of the name, and the question that comes with it.
-        SongFileName = loaded ? name : "";
+        SongFileName = loaded ? *name : "";
         ShowReplacedSong();
         SongModified = false;
     } catch (const std::exception& error) {
@@ -87,13 +91,10 @@ void MainFrm::OpenBtn_Click() {
 void MainFrm::SaveBtn_Click() {
     try {
         ShowHint("");
-        SongSelFrm dialog(this);
-        dialog.InitilizeThisWindow(SongSelFrm::MODE_SAVE);
-        dialog.SongNameTxt->setText(QString::fromStdString(CurrentSong.Title));
-        dialog.OKClicked = false;
-        dialog.exec();
-        if (!dialog.OKClicked) return;
-        CurrentSong.Title = dialog.SongNameTxt->text().toStdString();
+        const std::optional<std::string> name =
+            AskSongLibrary(this, SongSelFrm::MODE_SAVE, CurrentSong.Title);
+        if (!name) return;
+        CurrentSong.Title = *name;
         OpenSaveClass().Save_Song(SongFileFor(CurrentSong.Title));
         SongFileName = CurrentSong.Title;
         SongModified = false;
