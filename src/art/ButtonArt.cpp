@@ -108,6 +108,7 @@ ArtEntries ButtonArtEntries() {
         {"NewBtn", 1, [](int) { return WordButton(68, DrawPaper, QColor(255, 200, 30), "New"); }, {}},
         {"OpenBtn", 1, [](int) { return WordButton(68, DrawFolder, QColor(255, 185, 40), "Open"); }, {}},
         {"SaveBtn", 1, [](int) { return WordButton(68, DrawDisk, QColor(60, 120, 230), "Save"); }, {}},
+        {"SavWavBtn", 1, [](int) { return BadgeIcon(QColor(60, 120, 230), DrawNote, Qt::white); }, {}},
         {"HelpBtn", 1, [](int) { return WordButton(68, DrawQuestionBadge, PLAY_GREEN, "Help"); }, {}},
         {"AboutBtn", 1, [](int) { return WordButton(69, DrawSmiley, QColor(255, 210, 40), "About"); }, {}},
         {"PlayAllBtn",

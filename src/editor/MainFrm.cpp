@@ -82,6 +82,7 @@ void MainFrm::ConnectHandlers() {
     ConnectTrackHandlers();
     ConnectTrackButtonHandlers();
     ConnectRecordingEditorHandlers();
+    ConnectSongHandlers();
     connect(TrackHScroll, &ClassicScrollBar::Change, this, &MainFrm::TrackHScroll_Change);
     connect(TrackHScroll, &ClassicScrollBar::Scroll, this, &MainFrm::TrackHScroll_Scroll);
     connect(TrackVScroll, &ClassicScrollBar::Change, this, &MainFrm::TrackVScroll_Change);

@@ -105,6 +105,14 @@ public:
     void ConnectRecordingEditorHandlers();
     RecdEditFrm* RecordingEditor();
     RecdEditFrm* recdEditFrm = nullptr;
+    // Song commands: a new song, opening and saving one through the song library, title and author.
+    void NewBtn_Click();
+    void OpenBtn_Click();
+    void SaveBtn_Click();
+    void SngTitleChgBtn_Click();
+    void ConnectSongHandlers();
+    // Shows the whole of a song that replaced the current one.
+    void ShowReplacedSong();
 
     // Tempo.
     void UpdateTempoSliderValue();

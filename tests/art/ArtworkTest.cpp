@@ -52,6 +52,7 @@ private slots:
             {"OpenBtn", 0, {68, 32}},
             {"SaveBtn", 0, {68, 32}},
             {"HelpBtn", 0, {68, 32}},
+            {"SavWavBtn", 0, {32, 32}},
             {"AboutBtn", 0, {69, 32}},
             {"PlayAllBtn", 0, {32, 32}},
             {"PlayStopBtn", 0, {32, 32}},

@@ -1,0 +1,131 @@
+#include <QLineEdit>
+#include <optional>
+
+#include "core/Helpers.h"
+#include "core/SongModel.h"
+#include "editor/MainFrm.h"
+#include "platform/Dialogs.h"
+#include "platform/RunTimeError.h"
+#include "playback/PlayMod.h"
+#include "songs/EnterTitleFrm.h"
+#include "songs/OpenSaveClass.h"
+#include "songs/SongLibrary.h"
+#include "songs/SongSelFrm.h"
+
+// New, Open and Save through the song library window, and the title and author dialog.
+
+namespace {
+
+void ShowFailure(const std::string& operation, const std::exception& error, const std::string& more = "") {
+    platform::MsgBox(operation + "\r\n" + DescribeError(error) + more);
+}
+
+// The song library in that mode, its name box preset when one is given; the name it accepted, or
+// nothing when it was cancelled.
+std::optional<std::string> AskSongLibrary(QWidget* owner, int32_t mode, const std::string& preset = "") {
+    SongSelFrm dialog(owner);
+    dialog.InitilizeThisWindow(mode);
+    if (mode != SongSelFrm::MODE_OPEN) dialog.SongNameTxt->setText(QString::fromStdString(preset));
+    dialog.OKClicked = false;
+    dialog.exec();
+    if (!dialog.OKClicked) return std::nullopt;
+    return dialog.NameSelected;
+}
+
+}  // namespace
+
+void MainFrm::ConnectSongHandlers() {
+    connect(NewBtn, &PictureButton::clicked, this, &MainFrm::NewBtn_Click);
+    connect(OpenBtn, &PictureButton::clicked, this, &MainFrm::OpenBtn_Click);
+    connect(SaveBtn, &PictureButton::clicked, this, &MainFrm::SaveBtn_Click);
+    connect(SngTitleChgBtn, &PictureButton::clicked, this, &MainFrm::SngTitleChgBtn_Click);
+    for (SkinLabel* label : {SngTitleLbl, SngCreateLbl, SngTitle2Lbl, SngCreate2Lbl})
+        connect(label, &SkinLabel::Click, this, &MainFrm::SngTitleChgBtn_Click);
+}
+
+void MainFrm::ShowReplacedSong() {
+    BuildGridBackground();
+    DrawTracksAll();
+    UpdateTempoSliderValue();
+    UpdateSongTitle();
+}
+
+void MainFrm::NewBtn_Click() {
+    try {
+        ShowHint("");
+        PlayDllCls->StopPlay();
+        const std::optional<std::string> name =
+            AskSongLibrary(this, SongSelFrm::MODE_NEW, ProposeNewSongName());
+        if (!name) return;
+        NewSong();
+        CurrentSong.Title = *name;
+        SongFileName = *name;
+        CurrentSong.CreatedBy = "Your name here";
+        ShowReplacedSong();
+        SongModified = false;
+    } catch (const std::exception& error) {
+        ShowFailure("Error making new file", error);
+    }
+}
+
+void MainFrm::OpenBtn_Click() {
+    try {
+        ShowHint("");
+        PlayDllCls->StopPlay();
+        const std::optional<std::string> name = AskSongLibrary(this, SongSelFrm::MODE_OPEN);
+        if (!name) return;
+        const std::string file = SongFilePath(*name);
+        if (!FileExists(file)) return;
+        const bool loaded = OpenSaveClass().Load_Song(file);
+        CurrentSong.Title = *name;
+        // A song that failed to open is not that file's song: saving it there again takes the child's
+        // own choice of the name, and the question that comes with it.
+        SongFileName = loaded ? *name : "";
+        ShowReplacedSong();
+        SongModified = false;
+    } catch (const std::exception& error) {
+        ShowFailure("Error Opening file", error);
+    }
+}
+
+void MainFrm::SaveBtn_Click() {
+    try {
+        ShowHint("");
+        const std::optional<std::string> name =
+            AskSongLibrary(this, SongSelFrm::MODE_SAVE, CurrentSong.Title);
+        if (!name) return;
+        CurrentSong.Title = *name;
+        OpenSaveClass().Save_Song(SongFileFor(CurrentSong.Title));
+        SongFileName = CurrentSong.Title;
+        SongModified = false;
+        UpdateSongTitle();
+        platform::MsgBox("Good!\r\nYour song \"" + CurrentSong.Title + "\" is saved");
+    } catch (const std::exception& error) {
+        ShowFailure("Error Saving file", error, "\r\nYour song is not saved");
+    }
+}
+
+void MainFrm::SngTitleChgBtn_Click() {
+    ShowHint("");
+    EnterTitleFrm dialog(this);
+    dialog.NameTxt->setText(QString::fromStdString(CurrentSong.Title));
+    dialog.CreatedTxt->setText(QString::fromStdString(CurrentSong.CreatedBy));
+    dialog.OKClicked = false;
+    dialog.exec();
+    if (!dialog.OKClicked) return;
+    bool changed = false;
+    const std::string title = dialog.NameTxt->text().toStdString();
+    if (title != CurrentSong.Title) {
+        CurrentSong.Title = title;
+        SongFileName = title;
+        changed = true;
+    }
+    const std::string author = dialog.CreatedTxt->text().toStdString();
+    if (author != CurrentSong.CreatedBy) {
+        CurrentSong.CreatedBy = author;
+        changed = true;
+    }
+    if (!changed) return;
+    UpdateSongTitle();
+    SongModified = true;
+}

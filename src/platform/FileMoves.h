@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// Renaming and copying that never replace a file already there. The folders hold files whose names the
+// program compares without regard to case, so a target name that exists in other letter case counts as
+// taken too. Failures throw RunTimeError with a description fit to show.
+namespace platform {
+
+// True when the folder holds a file or folder whose name equals name without regard to case.
+bool NameTakenNoCase(const std::string& folder, const std::string& name);
+
+void RenameFileNoReplace(const std::string& from, const std::string& to);
+// The target appears complete or not at all.
+void CopyFileNoReplace(const std::string& from, const std::string& to);
+
+}  // namespace platform

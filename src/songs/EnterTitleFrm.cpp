@@ -1,0 +1,92 @@
+#include "songs/EnterTitleFrm.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/Helpers.h"
+#include "core/SongModel.h"
+#include "platform/Dialogs.h"
+#include "platform/TextRuntime.h"
+#include "platform/ui/HelpContext.h"
+#include "platform/ui/HoverWatch.h"
+#include "platform/ui/ImageBox.h"
+#include "platform/ui/SkinLabel.h"
+#include "songs/SongDialogParts.h"
+#include "songs/SongLibrary.h"
+
+namespace {
+
+constexpr int CLIENT_WIDTH = 336;
+constexpr int CLIENT_HEIGHT = 139;
+constexpr int32_t HELP_CONTEXT = 610;
+constexpr uint32_t BLUE = 0xFF0000;
+
+}  // namespace
+
+EnterTitleFrm::EnterTitleFrm(QWidget* parent) : QDialog(parent) {
+    songui::SetUpDialog(this, " Enter Title");
+    setFixedSize(CLIENT_WIDTH, CLIENT_HEIGHT);
+    CreateControls();
+    WatchHints();
+    ui::SetHelpContextID(this, HELP_CONTEXT);
+    ui::BindHelpKey(this, ShowHelpTopic);
+}
+
+void EnterTitleFrm::CreateControls() {
+    using namespace songui;
+    BackImg[0] = Decoration(this, 0, QRect(8, 94, 96, 36));
+    BackImg[1] = Decoration(this, 1, QRect(112, 94, 36, 36));
+    Label1[0] = Label(this, " Song Title :", QRect(8, 14, 92, 22));
+    Label1[0]->SetForeColor(BLUE);
+    NameTxt = TextBox(this, "Song title", QRect(104, 12, 224, 26));
+    NameTxt->setText("This is the name");
+    Label1[1] = Label(this, " Created by:", QRect(8, 52, 92, 22));
+    Label1[1]->SetForeColor(BLUE);
+    CreatedTxt = TextBox(this, "Created by", QRect(104, 50, 224, 26));
+    OkBtn = Button(this, "OK", QRect(156, 98, 80, 30));
+    CancelBtn = Button(this, "Cancel", QRect(248, 98, 80, 30));
+    songui::KeepValidSongName(NameTxt);
+    connect(OkBtn, &QPushButton::clicked, this, &EnterTitleFrm::OkBtn_Click);
+    connect(CancelBtn, &QPushButton::clicked, this, &EnterTitleFrm::CancelBtn_Click);
+}
+
+void EnterTitleFrm::WatchHints() {
+    hints = new HoverWatch([this](QWidget* control) { Control_MouseMove(control); }, this);
+    for (QWidget* control :
+         {static_cast<QWidget*>(this), static_cast<QWidget*>(Label1[0]), static_cast<QWidget*>(Label1[1]),
+          static_cast<QWidget*>(NameTxt), static_cast<QWidget*>(CreatedTxt),
+          static_cast<QWidget*>(BackImg[0]), static_cast<QWidget*>(BackImg[1])}) {
+        hints->Watch(control);
+    }
+}
+
+void EnterTitleFrm::OkBtn_Click() {
+    ShowHint("");
+    const std::string name = NameTxt->text().toStdString();
+    if (Trim(name).empty()) {
+        platform::MsgBox("Please enter a song name");
+        return;
+    }
+    if (!EqualsNoCase(name, SongFileName) && SongFileExists(name)) {
+        const int answer = platform::MsgBox(
+            "A song with this name already exists\r\n" + name + "\r\nPlease type another name",
+            platform::MsgButtons::OkCancel);
+        if (answer != platform::ANSWER_CANCEL) return;
+        reject();
+        return;
+    }
+    OKClicked = true;
+    accept();
+}
+
+void EnterTitleFrm::CancelBtn_Click() { reject(); }
+
+void EnterTitleFrm::Control_MouseMove(QWidget* control) {
+    if (control == NameTxt) {
+        ShowHint("You can change the name of this song here");
+    } else if (control == CreatedTxt) {
+        ShowHint("You can type your name here");
+    } else {
+        ShowHint("");
+    }
+}

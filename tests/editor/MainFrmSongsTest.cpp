@@ -1,0 +1,303 @@
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "FileSizeLimit.h"
+#include "LibraryFolders.h"
+#include "ModalAnswer.h"
+#include "PlayingWindow.h"
+#include "SongSetup.h"
+#include "WidgetInput.h"
+#include "core/Startup.h"
+#include "songs/EnterTitleFrm.h"
+#include "songs/SongSelFrm.h"
+
+namespace {
+
+void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
+
+// The song library window of the next command: checks and answers it from inside its modal show. A
+// window the answer left open is cancelled, so a failing check cannot leave the test waiting.
+void InLibrary(std::function<void(SongSelFrm*)> answer) {
+    AnswerNextModal<SongSelFrm>([answer = std::move(answer)](SongSelFrm* library) {
+        answer(library);
+        if (library->isVisible()) library->reject();
+    });
+}
+
+void TypeAndOk(SongSelFrm* library, const QString& name) {
+    Retype(library->SongNameTxt, name);
+    Click(library->OkBtn);
+}
+
+void PickAndOk(SongSelFrm* library, const QString& name) {
+    QVERIFY2(ClickRow(library->SngNmLst, name), qPrintable(name + " is not listed"));
+    Click(library->OkBtn);
+}
+
+// The frames of a sound, without what its arrays may hold beyond them.
+std::vector<int16_t> Samples(const WaveBuffer& wave) {
+    std::vector<int16_t> samples(wave.LeftData.begin() + 1, wave.LeftData.begin() + 1 + wave.Length);
+    samples.insert(samples.end(), wave.RightData.begin() + 1, wave.RightData.begin() + 1 + wave.Length);
+    return samples;
+}
+
+std::string Saved(const std::string& title) { return "Good!\r\nYour song \"" + title + "\" is saved"; }
+
+}  // namespace
+
+class MainFrmSongsTest : public QObject, PlayingWindow {
+    Q_OBJECT
+
+    std::unique_ptr<LibraryFolders> folders;
+
+    std::string SongBytes(const std::string& name) const {
+        return folder->Read("Zubi/Songs/" + name + ".QvSng");
+    }
+    void PutSong(const std::string& name, const std::string& bytes) const {
+        folder->Write("Zubi/Songs/" + name + ".QvSng", bytes);
+    }
+
+    void PaintWithTheMouse(int track, int firstCell, int lastCell) {
+        const float y = static_cast<float>(20 + 46 * (track - window->TopTrack) + 20);
+        window->TrackPic_MouseDown(1, 0, static_cast<float>(3 * (firstCell - window->LeftCell)), y);
+        window->TrackPic_MouseMove(1, 0, static_cast<float>(3 * (lastCell - window->LeftCell)), y);
+        window->TrackPic_MouseUp(1, 0, 0, 0);
+    }
+
+    void SaveAs(const QString& name) {
+        InLibrary([name](SongSelFrm* library) { TypeAndOk(library, name); });
+        Click(window->SaveBtn);
+    }
+
+private slots:
+    void init() {
+        SetUp();
+        folders = std::make_unique<LibraryFolders>();
+        std::filesystem::create_directories(SongFolder);
+        Open();
+    }
+
+    void cleanup() {
+        folders.reset();
+        TearDown();
+    }
+
+    // Made, saved, replaced by a new song, opened again: every track and cell as it was.
+    void savedSongOpensAgainAsItWas() {
+        PaintWithTheMouse(1, 5, 40);
+        PaintWithTheMouse(2, 100, 130);
+        CurrentSong.Tracks[2].Cells[120] = CELL_ERASER;
+        window->TrackAddBtn_Click();
+        GiveRecording(3, 2000);
+        Paint(3, 200, 210);
+        CurrentSong.Tempo = 400;
+        QVERIFY(SongModified);
+        const SongInfo made = CurrentSong;
+
+        InLibrary([](SongSelFrm* library) {
+            QCOMPARE(library->windowTitle(), QString(" Save song"));
+            QCOMPARE(library->SongNameTxt->text(), QString("New song"));
+            TypeAndOk(library, "Painted");
+        });
+        dialogs->ExpectMsgBox(Saved("Painted"));
+        Click(window->SaveBtn);
+        QVERIFY(!SongModified);
+        QCOMPARE(SongFileName, std::string("Painted"));
+        QCOMPARE(window->windowTitle(), QString("Quorvel Zubi Composer - [Painted]"));
+
+        InLibrary([](SongSelFrm* library) { TypeAndOk(library, "Other"); });
+        Click(window->NewBtn);
+        QCOMPARE(CurrentSong.Tracks[1].Cells[5], int32_t{CELL_EMPTY});
+
+        InLibrary([](SongSelFrm* library) {
+            QCOMPARE(Rows(library->SngNmLst), QStringList{"Painted"});
+            PickAndOk(library, "Painted");
+        });
+        Click(window->OpenBtn);
+        QCOMPARE(CurrentSong.NumTracks, made.NumTracks);
+        QCOMPARE(CurrentSong.NumCells, made.NumCells);
+        QCOMPARE(CurrentSong.Tempo, 400);
+        for (int t = 1; t <= made.NumTracks; ++t) {
+            QCOMPARE(CurrentSong.Tracks[t].Kind, made.Tracks[t].Kind);
+            QCOMPARE(CurrentSong.Tracks[t].Cells, made.Tracks[t].Cells);
+        }
+        QCOMPARE(Samples(CurrentSong.Tracks[3].Beat.Wave), Samples(made.Tracks[3].Beat.Wave));
+        QCOMPARE(CurrentSong.Title, std::string("Painted"));
+        QCOMPARE(window->SngTitleLbl->text(), QString("Painted"));
+        QVERIFY(!SongModified);
+    }
+
+    void openShowsTheFilesNameAsTitle() {
+        dialogs->ExpectMsgBox(Saved("Inside"));
+        SaveAs("Inside");
+        std::filesystem::rename(SongFolder + "Inside.QvSng", SongFolder + "Outside.QvSng");
+        NewSong();
+        InLibrary([](SongSelFrm* library) { PickAndOk(library, "Outside"); });
+        Click(window->OpenBtn);
+        QCOMPARE(CurrentSong.Title, std::string("Outside"));
+        QCOMPARE(SongFileName, std::string("Outside"));
+    }
+
+    void savingOverAnotherSongAsksFirst() {
+        PutSong("Other", "other song");
+        struct Case {
+            int Answer;
+            bool Replaced;
+        };
+        for (const Case& c : {Case{platform::ANSWER_NO, false}, Case{platform::ANSWER_YES, true}}) {
+            SongModified = true;
+            InLibrary([](SongSelFrm* library) { TypeAndOk(library, "other"); });
+            dialogs->ExpectMsgBox(
+                "A song with this name already exists\r\nother\r\nDo you wish to overwrite?", "", c.Answer);
+            if (c.Replaced) dialogs->ExpectMsgBox(Saved("other"));
+            Click(window->SaveBtn);
+            QCOMPARE(SongBytes("Other") != "other song", c.Replaced);
+            QCOMPARE(SongModified, !c.Replaced);
+        }
+        // The song's own file, now in other case, is saved over without a question.
+        dialogs->ExpectMsgBox(Saved("OTHER"));
+        SaveAs("OTHER");
+        QCOMPARE(SongFileName, std::string("OTHER"));
+        // Replacing a song in other letter case replaces its file instead of setting a twin beside it.
+        QCOMPARE(std::distance(std::filesystem::directory_iterator(SongFolder), {}), 1);
+    }
+
+    void newProposesAFreeName() {
+        struct Case {
+            std::vector<std::string> Files;
+            const char* Proposal;
+        };
+        const Case cases[] = {{{}, "New Song"}, {{"new song"}, "New Song 1"}, {{"New Song 1"}, "New Song 2"}};
+        for (const Case& c : cases) {
+            for (const std::string& file : c.Files) PutSong(file, "song");
+            PaintWithTheMouse(1, 1, 3);
+            QString proposed;
+            InLibrary([&proposed](SongSelFrm* library) {
+                proposed = library->SongNameTxt->text();
+                Click(library->OkBtn);
+            });
+            Click(window->NewBtn);
+            QCOMPARE(proposed, QString(c.Proposal));
+            QCOMPARE(CurrentSong.Title, std::string(c.Proposal));
+            QCOMPARE(SongFileName, std::string(c.Proposal));
+            QCOMPARE(CurrentSong.CreatedBy, std::string("Your name here"));
+            QCOMPARE(CurrentSong.NumTracks, 2);
+            QCOMPARE(CurrentSong.Tracks[1].Cells[1], int32_t{CELL_EMPTY});
+            QVERIFY(!SongModified);
+            QCOMPARE(window->SngTitleLbl->text(), QString(c.Proposal));
+        }
+        QVERIFY(!std::filesystem::exists(SongFolder + "New Song 2.QvSng"));
+    }
+
+    void cancelledCommandsChangeNothing() {
+        PaintWithTheMouse(1, 1, 3);
+        const SongInfo before = CurrentSong;
+        for (QWidget* command :
+             {static_cast<QWidget*>(window->NewBtn), static_cast<QWidget*>(window->OpenBtn),
+              static_cast<QWidget*>(window->SaveBtn)}) {
+            InLibrary([](SongSelFrm* library) { Click(library->CancelBtn); });
+            Click(command);
+        }
+        AnswerNextModal<EnterTitleFrm>([](EnterTitleFrm* dialog) {
+            Retype(dialog->NameTxt, "Changed");
+            Click(dialog->CancelBtn);
+        });
+        Click(window->SngTitleChgBtn);
+        QCOMPARE(CurrentSong.Title, before.Title);
+        QCOMPARE(CurrentSong.Tracks[1].Cells, before.Tracks[1].Cells);
+        QVERIFY(SongModified);
+        QVERIFY(std::filesystem::is_empty(SongFolder));
+    }
+
+    // A song that failed to open is not saved over its file unless the child picks that name again.
+    void failedOpenNeverSavesOverTheBrokenFile() {
+        PutSong("Broken", "not a song");
+        InLibrary([](SongSelFrm* library) { PickAndOk(library, "Broken"); });
+        dialogs->ExpectMsgBox("Failed Loading");
+        Click(window->OpenBtn);
+        QCOMPARE(CurrentSong.NumTracks, 0);
+        QCOMPARE(CurrentSong.Title, std::string("Broken"));
+        QCOMPARE(window->SngTitleLbl->text(), QString("Broken"));
+
+        InLibrary([](SongSelFrm* library) {
+            QCOMPARE(library->SongNameTxt->text(), QString("Broken"));
+            Click(library->OkBtn);
+            Click(library->CancelBtn);
+        });
+        dialogs->ExpectMsgBox("A song with this name already exists\r\nBroken\r\nDo you wish to overwrite?",
+                              "", platform::ANSWER_NO);
+        Click(window->SaveBtn);
+        QCOMPARE(SongBytes("Broken"), std::string("not a song"));
+    }
+
+    // A disk that fills up half way: the old file stays whole and the song still counts as changed.
+    void failedSaveKeepsTheOldFileAndTheChangedMark() {
+        dialogs->ExpectMsgBox(Saved("Mine"));
+        SaveAs("Mine");
+        const std::string old = SongBytes("Mine");
+        PaintWithTheMouse(1, 1, 600);
+        QVERIFY(SongModified);
+        dialogs->ExpectMsgBox("Error Saving file\r\nPath/File access error\r\nYour song is not saved");
+        {
+            FileSizeLimit full(1000);
+            SaveAs("Mine");
+        }
+        QCOMPARE(SongBytes("Mine"), old);
+        QVERIFY(SongModified);
+        QCOMPARE(std::distance(std::filesystem::directory_iterator(SongFolder), {}), 1);
+    }
+
+    void titleAndAuthorChangeFromTheButtonAndTheLabels() {
+        struct Case {
+            const char* How;
+            std::function<QWidget*()> Control;
+            const char* Title;
+            const char* Author;
+            const char* FileName;
+        };
+        SongFileName = "New song";
+        const Case cases[] = {
+            {"button", [this] { return window->SngTitleChgBtn; }, "Renamed", "Your name here", "Renamed"},
+            {"title label", [this] { return window->SngTitleLbl; }, "renamed", "Your name here", "renamed"},
+            {"author label", [this] { return window->SngCreateLbl; }, "renamed", "Ann", "renamed"},
+            {"caption label", [this] { return window->SngTitle2Lbl; }, "re:named", "Ann", "re_named"},
+        };
+        for (const Case& c : cases) {
+            SongModified = false;
+            AnswerNextModal<EnterTitleFrm>([c](EnterTitleFrm* dialog) {
+                QCOMPARE(dialog->CreatedTxt->text(), QString::fromStdString(CurrentSong.CreatedBy));
+                Retype(dialog->NameTxt, c.Title);
+                Retype(dialog->CreatedTxt, c.Author);
+                Click(dialog->OkBtn);
+            });
+            Click(c.Control());
+            QCOMPARE(CurrentSong.Title, std::string(c.FileName));
+            QCOMPARE(SongFileName, std::string(c.FileName));
+            QCOMPARE(CurrentSong.CreatedBy, std::string(c.Author));
+            QCOMPARE(window->SngTitleLbl->text(), QString(c.FileName));
+            QCOMPARE(window->SngCreateLbl->text(), QString(c.Author));
+            QVERIFY2(SongModified, c.How);
+        }
+        // OK without a change is no change.
+        SongModified = false;
+        AnswerNextModal<EnterTitleFrm>([](EnterTitleFrm* dialog) { Click(dialog->OkBtn); });
+        Click(window->SngTitleChgBtn);
+        QVERIFY(!SongModified);
+    }
+
+    void missingSongFolderIsReportedByTheCommand() {
+        std::filesystem::remove_all(SongFolder);
+        dialogs->ExpectMsgBox("Error Opening file\r\nPath not found");
+        Click(window->OpenBtn);
+        dialogs->ExpectMsgBox("Error Saving file\r\nPath not found\r\nYour song is not saved");
+        Click(window->SaveBtn);
+    }
+};
+
+QTEST_MAIN(MainFrmSongsTest)
+#include "MainFrmSongsTest.moc"
