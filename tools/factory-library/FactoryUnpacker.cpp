@@ -1,5 +1,7 @@
 #include "FactoryUnpacker.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -10,6 +12,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/LittleEndian.h"
 #include "platform/RunTimeError.h"
+#include "platform/System.h"
 #include "songs/OpenSaveClass.h"
 #include "sound/StarFile.h"
 #include "sound/WaveFile.h"
@@ -46,16 +49,15 @@ public:
                      [&](const std::string& path) { return platform::WriteFileAtomically(path, bytes); });
     }
 
-    // Files written by the INI routines go key by key, so they are made under a hidden name first and
-    // put in place whole.
+    // Files written by the INI routines change key by key, each change its own write, so they are made
+    // in a private folder under the temporary folder first and put in place whole.
     void WriteStaged(const std::string& folder, const std::string& name, const std::string& extension,
                      const std::function<void(const std::string& staging)>& fill) {
         WriteMissing(folder, name, extension, [&](const std::string& path) {
-            const std::string staging = folder + "." + name + extension + ".part";
-            std::error_code ignored;
-            std::filesystem::remove(staging, ignored);
+            const std::string staging = StagingFolder() + "/" + name + extension;
             fill(staging);
             const auto bytes = platform::ReadWholeFile(staging, MAX_STAGED_BYTES);
+            std::error_code ignored;
             std::filesystem::remove(staging, ignored);
             return bytes && platform::WriteFileAtomically(path, *bytes);
         });
@@ -67,9 +69,25 @@ public:
     }
     bool Failed() const { return failed; }
 
+    ~LibraryWriter() {
+        std::error_code ignored;
+        if (!staging.empty()) std::filesystem::remove_all(staging, ignored);
+    }
+
 private:
+    const std::string& StagingFolder() {
+        if (!staging.empty()) return staging;
+        std::string pattern = platform::TempPath() + "zubi-unpack-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw RunTimeError(RunTimeError::PATH_NOT_FOUND, "Path not found: " + platform::TempPath());
+        }
+        staging = pattern;
+        return staging;
+    }
+
     std::ostream& errors;
     bool failed = false;
+    std::string staging;
 };
 
 bool MakeFolder(const std::string& folder, LibraryWriter& writer) {
