@@ -67,7 +67,7 @@ protected:
 };
 std::vector<FactoryBeat>* FactoryBeatsTest::beats = nullptr;
 
-TEST_F(FactoryBeatsTest, EveryBeatIsShortAudibleBelowFullScaleAndStartsAndEndsInSilence) {
+TEST_F(FactoryBeatsTest, EveryBeatIsShortAudibleBelowFullScaleAndFadesInAndOut) {
     for (const FactoryBeat& beat : *beats) {
         SCOPED_TRACE(beat.FileName);
         const WaveBuffer& wave = beat.Wave;
@@ -80,11 +80,18 @@ TEST_F(FactoryBeatsTest, EveryBeatIsShortAudibleBelowFullScaleAndStartsAndEndsIn
         const double peak = PeakFraction(wave);
         EXPECT_LT(peak, 0.95);
         EXPECT_GT(peak, 0.1);
-        for (const auto* channel : Channels(wave)) {
-            // A sound that starts or stops away from zero clicks.
-            EXPECT_LE(std::abs((*channel)[1]), 0.01 * FullScale(wave));
-            EXPECT_LE(std::abs((*channel)[wave.Length]), 0.01 * FullScale(wave));
-        }
+        // A sound that jumps in at once, or stops dead, clicks: the first half millisecond and the last
+        // two stay well below the sound's peak.
+        const auto loudestIn = [&](int32_t from, int32_t to) {
+            int loudest = 0;
+            for (const auto* channel : Channels(wave)) {
+                for (int32_t i = from; i <= to; ++i)
+                    loudest = std::max(loudest, std::abs(int{(*channel)[i]}));
+            }
+            return loudest / FullScale(wave);
+        };
+        EXPECT_LE(loudestIn(1, wave.SampleRate / 2000), 0.3 * peak);
+        EXPECT_LE(loudestIn(wave.Length - wave.SampleRate / 500, wave.Length), 0.3 * peak);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "FactoryBeats.h"
+#include "FactoryPictures.h"
 #include "FactoryStars.h"
 #include "LibraryFolders.h"
 #include "TestFolder.h"
@@ -89,9 +90,8 @@ TEST_F(FactoryUnpacker, FillsAFreshProgramFolderWithLibrariesTheProgramReads) {
         beat.Name = made.FileName;
         LoadBeat(beat);
         EXPECT_TRUE(beat.Wave == made.Wave);
-        EXPECT_EQ(beat.Picture.Width, 32);
-        EXPECT_EQ(beat.Picture.Height, 32);
         EXPECT_FALSE(IsBlank(beat.Picture));
+        EXPECT_TRUE(beat.Picture == DrawBeatPicture(made));
     }
     for (const StarInfo& made : MakeFactoryStars()) {
         SCOPED_TRACE(made.Name);
@@ -107,6 +107,7 @@ TEST_F(FactoryUnpacker, FillsAFreshProgramFolderWithLibrariesTheProgramReads) {
             EXPECT_EQ(star.Steps[s].Side, made.Steps[s].Side) << s;
         }
         EXPECT_FALSE(IsBlank(star.Picture));
+        EXPECT_TRUE(star.Picture == DrawStarPicture(made));
     }
 
     ASSERT_TRUE(OpenSaveClass().Load_Song(SongFolder + "Beautiful Song.QvSng"));
@@ -180,18 +181,35 @@ TEST_F(FactoryUnpacker, KeepsTheChildsOwnFilesAndChangesAndPutsBackWhatIsMissing
     EXPECT_FALSE(platform::ReadWholeFile(beats + "snare.bmp", 1 << 20)->empty());
 }
 
-TEST_F(FactoryUnpacker, FolderThatCannotBeWrittenGivesFailureAndNoMarker) {
-    // Paths taken by plain files cannot become folders, whoever runs the test.
-    const std::vector<std::string> blocked = {"Zubi", "Zubi/Beats", "Zubi/Stars", "Zubi/Songs"};
-    for (const std::string& path : blocked) {
-        SCOPED_TRACE(path);
+TEST_F(FactoryUnpacker, WhatCannotBeWrittenGivesFailureAndNoMarker) {
+    // Something else in the way of a folder or a file stops the write whoever runs the test.
+    struct Blocked {
+        std::string Path;
+        bool Folder;  // a folder where a file belongs, else a file where a folder belongs
+    };
+    const std::vector<Blocked> cases = {
+        {"Zubi", false},
+        {"Zubi/Beats", false},
+        {"Zubi/Stars", false},
+        {"Zubi/Songs", false},
+        {"Zubi/Stars/arpeggio.QvSta", true},
+        {"Zubi/Songs/Beautiful Song.QvSng", true},
+        {"Zubi/Beats/Alarm.Wav", true},
+    };
+    for (const Blocked& blocked : cases) {
+        SCOPED_TRACE(blocked.Path);
         TestFolder place;
-        fs::create_directories(fs::path(place.File(path)).parent_path());
-        place.Write(path, "in the way");
+        if (blocked.Folder) {
+            fs::create_directories(place.File(blocked.Path));
+        } else {
+            fs::create_directories(fs::path(place.File(blocked.Path)).parent_path());
+            place.Write(blocked.Path, "in the way");
+        }
         const UnpackerRun run = RunUnpacker(place);
         EXPECT_NE(run.ExitCode, 0);
         EXPECT_NE(run.Errors.find("could not write"), std::string::npos) << run.Errors;
-        EXPECT_FALSE(fs::exists(place.File("Zubi/Beats/Alarm.Wav")));
+        // Without the marker the next start runs the unpacker again.
+        EXPECT_FALSE(fs::is_regular_file(place.File("Zubi/Beats/Alarm.Wav")));
     }
 }
 
