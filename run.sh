@@ -7,13 +7,15 @@ cd "$(dirname "$0")"
 tools/install-deps.sh
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target QuorvelZubiComposer QvUninst
+cmake --build build -j"$(nproc)" --target QuorvelZubiComposer QvUninst factory_unpacker
 
-# The program folder is the executable's own folder: settings and libraries are kept beside it, and
-# the uninstaller sits beside the composer to find what to remove.
+# The program folder is the executable's own folder: settings and libraries are kept beside it, the
+# uninstaller sits beside the composer to find what to remove, and the unpacker fills the libraries on
+# the first start.
 program=build/program
 mkdir -p "$program"
-cp -f build/src/app/QuorvelZubiComposer build/src/uninstaller/QvUninst "$program/"
+cp -f build/src/app/QuorvelZubiComposer build/src/uninstaller/QvUninst build/tools/factory-library/Zubi.exe \
+  "$program/"
 rm -rf "$program/QuorvelZubiComposer.help"
 cp -r build/src/app/QuorvelZubiComposer.help "$program/"
 

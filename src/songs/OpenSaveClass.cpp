@@ -108,13 +108,17 @@ int32_t WriteBody(BodyWriter& body, const SongInfo& song) {
     return static_cast<int32_t>(last);
 }
 
-std::string SavingTime() {
-    // Fixed English month names: the windows may switch the C library to the user's locale.
-    static constexpr const char* MONTHS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+std::tm LocalNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
+    return local;
+}
+
+std::string SavingTime(const std::tm& local) {
+    // Fixed English month names: the windows may switch the C library to the user's locale.
+    static constexpr const char* MONTHS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     char text[48];
     std::snprintf(text, sizeof text, "%02d-%s-%04d/%02d:%02d:%02d", local.tm_mday, MONTHS[local.tm_mon],
                   local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
@@ -286,12 +290,16 @@ bool OpenSaveClass::Load_Song(const std::string& File1) {
     }
 }
 
-void OpenSaveClass::Save_Song(const std::string& File1) { Save_Data(CurrentSong, File1); }
+void OpenSaveClass::Save_Song(const std::string& File1) { Save_Data(CurrentSong, File1, LocalNow()); }
 
-void OpenSaveClass::Save_Data(const SongInfo& song, const std::string& File1) {
+void OpenSaveClass::Save_Song(const std::string& File1, const std::tm& savedAt) {
+    Save_Data(CurrentSong, File1, savedAt);
+}
+
+void OpenSaveClass::Save_Data(const SongInfo& song, const std::string& File1, const std::tm& savedAt) {
     platform::AtomicFileWriter file(File1);
     std::string header;
-    Write_Header(header);
+    Write_Header(header, savedAt);
     file.Write(header);
     BodyWriter body(file);
     const int32_t last = WriteBody(body, song);
@@ -302,7 +310,7 @@ void OpenSaveClass::Save_Data(const SongInfo& song, const std::string& File1) {
     if (!file.Commit()) throw RunTimeError(RunTimeError::FILE_ERROR, "Path/File access error");
 }
 
-void OpenSaveClass::Write_Header(std::string& file) {
+void OpenSaveClass::Write_Header(std::string& file, const std::tm& savedAt) {
     const std::string lines[] = {
         "QvSng",
         "File Description=Quorvel Zubi Song File",
@@ -310,7 +318,7 @@ void OpenSaveClass::Write_Header(std::string& file) {
         "Version=Rel1",
         "Web Site=https://www.quorvel.example/zubi",
         std::string(VERSION_KEY) + "=" + WRITTEN_VERSION,
-        "Time=" + SavingTime(),
+        "Time=" + SavingTime(savedAt),
     };
     for (const std::string& line : lines) file += line + LINE_END;
     file += std::string(DATA_KEY) + "=";

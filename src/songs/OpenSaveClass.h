@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -17,12 +18,14 @@ public:
     // Writes the current song to the file, replacing any file there only once the new one is complete.
     // Throws RunTimeError when it cannot be written; the old file then stays as it was.
     void Save_Song(const std::string& File1);
+    // The same with the saving time given, so a song made by a tool is the same file on every run.
+    void Save_Song(const std::string& File1, const std::tm& savedAt);
 
 private:
     using TrackReader = void (*)(SongInfo& song, BodyReader& body);
 
-    static void Save_Data(const SongInfo& song, const std::string& File1);
-    static void Write_Header(std::string& file);
+    static void Save_Data(const SongInfo& song, const std::string& File1, const std::tm& savedAt);
+    static void Write_Header(std::string& file, const std::tm& savedAt);
     static void Write_Trailer(std::string& file);
 
     static std::string Read_Header_Value(std::string_view file, std::string_view key,

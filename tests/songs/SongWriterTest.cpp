@@ -66,6 +66,19 @@ TEST_F(SongWriter, HeaderLinesAndTrailer) {
     EXPECT_EQ(file.substr(file.size() - 9), std::string("\0\0\0\0\r\nEOF", 9));
 }
 
+TEST_F(SongWriter, GivenSavingTimeIsWrittenInsteadOfTheClock) {
+    std::tm savedAt{};
+    savedAt.tm_year = 2031 - 1900;
+    savedAt.tm_mon = 2;
+    savedAt.tm_mday = 7;
+    savedAt.tm_hour = 18;
+    savedAt.tm_min = 5;
+    savedAt.tm_sec = 9;
+    OpenSaveClass().Save_Song(folder.File("song.QvSng"), savedAt);
+    const std::string file = folder.Read("song.QvSng");
+    EXPECT_NE(file.find("\r\nTime=07-Mar-2031/18:05:09\r\nData="), std::string::npos) << file.substr(0, 200);
+}
+
 TEST_F(SongWriter, EmptyTitleAndAuthorAreOneZero) {
     CurrentSong.Title = "";
     CurrentSong.CreatedBy = "";
