@@ -81,8 +81,7 @@ QPushButton* FeedBackFrm::Button(int leftTwips, int widthTwips, const QString& c
 
 void FeedBackFrm::ContinueBtn_Click() {
     hide();
-    DeleteProductData();
-    RunSetupUninstaller();
+    ContinueUninstall();
 }
 
 void FeedBackFrm::CancelBtn_Click() {

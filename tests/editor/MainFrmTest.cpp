@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 #include "ScriptedDialogs.h"
@@ -402,6 +403,59 @@ private slots:
         window->BuildGridBackground();
         QVERIFY(window->TrackPic->Picture() != first);
         QCOMPARE(first.size(), ui::ScreenSizeTwips() / ui::TWIPS_PER_PIXEL);
+    }
+
+    void hintTextIsCentredInTheStatusStrip() {
+        Open();
+        QApplication::processEvents();
+        const QImage strip = window->StatusFramePic->grab().toImage();
+        int first = -1, last = -1;
+        for (int y = 0; y < strip.height(); ++y) {
+            for (int x = 0; x < strip.width(); ++x) {
+                const QColor c = strip.pixelColor(x, y);
+                if (c.red() > 128 && c.green() < 96 && c.blue() < 96) {
+                    if (first < 0) first = y;
+                    last = y;
+                    break;
+                }
+            }
+        }
+        QVERIFY2(first >= 0, "no hint text drawn");
+        const double middle = (first + last) / 2.0;
+        QVERIFY2(std::abs(middle - strip.height() / 2.0) <= 3,
+                 qPrintable(QString("text rows %1-%2 of %3").arg(first).arg(last).arg(strip.height())));
+    }
+
+    // A control designed with a picture must show one: a missing picture would draw a blank box.
+    void everyControlDesignedWithAPictureHasOne() {
+        Open();
+        const MainFrm& w = *window;
+        const std::pair<const char*, const ImageBox*> images[] = {
+            {"CornerPCImg", w.CornerPCImg},     {"MainTitleImb", w.MainTitleImb},
+            {"CloseImg", w.CloseImg},           {"PlayPosImg(0)", w.PlayPosImg[0]},
+            {"PlayPosImg(1)", w.PlayPosImg[1]}, {"HelpFramClosImg", w.HelpFramClosImg},
+        };
+        for (const auto& [name, image] : images) QVERIFY2(!image->Picture().isNull(), name);
+        for (const ImageBox* decoration : w.Image1) QVERIFY(!decoration->Picture().isNull());
+        const std::pair<const char*, const PictureButton*> buttons[] = {
+            {"NewBtn", w.NewBtn},
+            {"OpenBtn", w.OpenBtn},
+            {"SaveBtn", w.SaveBtn},
+            {"HelpBtn", w.HelpBtn},
+            {"AboutBtn", w.AboutBtn},
+            {"PlayAllBtn", w.PlayAllBtn},
+            {"PlayStopBtn", w.PlayStopBtn},
+            {"BrushBtn", w.BrushBtn},
+            {"EraserBtn", w.EraserBtn},
+            {"TrackAddBtn", w.TrackAddBtn},
+            {"TrackAddRecBtn", w.TrackAddRecBtn},
+            {"SelRecdBtn", w.SelRecdBtn},
+            {"TrackDeleteBtn", w.TrackDeleteBtn},
+            {"PlayOneBtn", w.PlayOneBtn},
+        };
+        for (const auto& [name, button] : buttons) QVERIFY2(!button->Picture().isNull(), name);
+        QCOMPARE(w.SelRecdBtn->Picture().size(), QSize(72, 32));
+        QCOMPARE(w.TrackDeleteBtn->Picture().size(), QSize(16, 16));
     }
 
     void placementFromSettings() {
