@@ -145,7 +145,7 @@ private slots:
             "here=$(dirname \"$0\")\n"
             "printf '%s' \"$1\" > \"$here/opened.tmp\" && mv \"$here/opened.tmp\" \"$here/opened\"\n"
             "n=0\n"
-            "while [ ! -e \"$here/release\" ] && [ $n -lt 300 ]; do sleep 0.1; n=$((n+1)); done\n"
+            "while [ ! -e \"$here/release\" ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done\n"
             "touch \"$here/ended\"\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
