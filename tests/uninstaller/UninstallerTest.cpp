@@ -514,6 +514,9 @@ private slots:
         QCOMPARE(window.size(), QSize(394, 275));
         QCOMPARE(window.minimumSize(), window.maximumSize());
         QVERIFY(!(window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        // Window managers honour the missing buttons only for a dialog with customised hints.
+        QCOMPARE(window.windowType(), Qt::Dialog);
+        QVERIFY(window.windowFlags() & Qt::CustomizeWindowHint);
         QCOMPARE(window.windowTitle(), QString(" Request Feedback"));
         QCOMPARE(window.ContinueBtn->geometry(), QRect(104, 240, 137, 25));
         QCOMPARE(window.CancelBtn->geometry(), QRect(256, 240, 129, 25));
