@@ -1,6 +1,7 @@
 // Opens a song file as the program does, renders the whole song and reports how long that took.
 //   render_song PROGRAM_FOLDER SONG_FILE [OUT.wav] [--resave OUT.QvSng]
 // A song the reader refuses ends the tool with status 1 after its messages.
+#include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -9,6 +10,7 @@
 
 #include "core/SongModel.h"
 #include "core/Startup.h"
+#include "platform/QtPictureReader.h"
 #include "platform/RunTimeError.h"
 #include "platform/System.h"
 #include "songs/OpenSaveClass.h"
@@ -67,6 +69,16 @@ bool Resave(const std::string& songFile) {
     }
 }
 
+int Run(const Arguments& arguments) {
+    if (!OpenSaveClass().Load_Song(arguments.SongFile)) return 1;
+    const double milliseconds = RenderMilliseconds();
+    std::printf("SongStartCell %d\nframes %d\nrender time %.1f ms\n", SongStartCell,
+                CurrentSong.SongWave.Length, milliseconds);
+    bool written = arguments.WaveOut.empty() || SaveWaveFile(CurrentSong.SongWave, arguments.WaveOut);
+    if (!arguments.Resave.empty()) written = Resave(arguments.Resave) && written;
+    return written ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,12 +87,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: render_song PROGRAM_FOLDER SONG_FILE [OUT.wav] [--resave OUT.QvSng]\n");
         return 2;
     }
+    // Item pictures are read as the program reads them: without the reader every library beat and star
+    // would get the blank picture, and a re-saved song would keep only that.
+    QCoreApplication application(argc, argv);
+    platform::QtPictureReader pictureReader;
+    platform::SetPictureReader(&pictureReader);
     StartUp(arguments.ProgramFolder);
-    if (!OpenSaveClass().Load_Song(arguments.SongFile)) return 1;
-    const double milliseconds = RenderMilliseconds();
-    std::printf("SongStartCell %d\nframes %d\nrender time %.1f ms\n", SongStartCell,
-                CurrentSong.SongWave.Length, milliseconds);
-    bool written = arguments.WaveOut.empty() || SaveWaveFile(CurrentSong.SongWave, arguments.WaveOut);
-    if (!arguments.Resave.empty()) written = Resave(arguments.Resave) && written;
-    return written ? 0 : 1;
+    const int status = Run(arguments);
+    platform::SetPictureReader(nullptr);
+    return status;
 }

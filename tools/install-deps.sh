@@ -7,6 +7,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-multimedia-dev libgl-dev
   pulseaudio pulseaudio-utils
+  xdg-utils
   fonts-comic-neue fonts-dejavu-core
   clang libclang-rt-14-dev
 )

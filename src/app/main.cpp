@@ -1,18 +1,20 @@
-#include <QApplication>
-
 #include "app/ComposerMain.h"
 #include "core/Helpers.h"
 #include "editor/MainFrm.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtHelp.h"
 #include "platform/QtPictureReader.h"
+#include "platform/QtShell.h"
 #include "platform/QtSoundSystem.h"
+#include "platform/ui/GuardedApplication.h"
 #include "playback/PlayMod.h"
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
+    GuardedApplication application(argc, argv);
     platform::QtDialogs dialogs;
     platform::SetDialogs(&dialogs);
+    platform::QtShell shell;
+    platform::SetShell(&shell);
     platform::QtHelp help(OpenWithShell);
     platform::SetHelp(&help);
     platform::QtPictureReader pictureReader;
@@ -26,6 +28,7 @@ int main(int argc, char* argv[]) {
     platform::SetSoundSystem(nullptr);
     platform::SetPictureReader(nullptr);
     platform::SetHelp(nullptr);
+    platform::SetShell(nullptr);
     platform::SetDialogs(nullptr);
     return status;
 }

@@ -1,6 +1,8 @@
 #include "art/Artwork.h"
 
 #include <QHash>
+#include <stdexcept>
+#include <string>
 
 #include "art/ButtonArt.h"
 #include "art/DecorationArt.h"
@@ -36,7 +38,8 @@ const art::ArtEntry* FindEntry(const QString& name) {
 QImage ArtImage(const QString& controlName, int index) {
     const art::ArtEntry* entry = FindEntry(controlName);
     if (entry == nullptr || index < 0 || index >= entry->Count) {
-        return QImage();
+        throw std::out_of_range("No picture named " + controlName.toStdString() + " (" +
+                                std::to_string(index) + ")");
     }
     static QHash<QString, QList<QImage>> cache;
     QList<QImage>& pictures = cache[controlName];
@@ -47,6 +50,11 @@ QImage ArtImage(const QString& controlName, int index) {
         pictures[index] = entry->Build(index);
     }
     return pictures[index];
+}
+
+int ArtCount(const QString& controlName) {
+    const art::ArtEntry* entry = FindEntry(controlName);
+    return entry == nullptr ? 0 : entry->Count;
 }
 
 QPoint ArtHotSpot(const QString& pointerName) {

@@ -11,9 +11,12 @@ struct ArtName {
     int Count = 1;
 };
 
-// The picture of the control of that name (and index); a null image for an unknown name or index.
-// Pictures are drawn on first use and kept; call from the window thread only.
+// The picture of the control of that name (and index). Pictures are drawn on first use and kept; call
+// from the window thread only. An unknown name or index is a mistake in the program, never a blank
+// picture: it throws std::out_of_range.
 QImage ArtImage(const QString& controlName, int index = 0);
+// How many pictures the family of that name holds; 0 for an unknown name.
+int ArtCount(const QString& controlName);
 // The hot spot of a mouse pointer picture ("BrushPointer", "EraserPointer"); (0, 0) for other names.
 QPoint ArtHotSpot(const QString& pointerName);
 QList<ArtName> ArtNames();

@@ -1,6 +1,7 @@
 #include "core/LibraryPath.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "core/Helpers.h"
@@ -14,13 +15,19 @@ bool IsControl(char c) {
     const auto u = static_cast<unsigned char>(c);
     return u < FIRST_PRINTABLE || u == DELETE_CHARACTER;
 }
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+bool HasDrivePrefix(const std::string& name) {
+    return name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) != 0 && name[1] == ':';
+}
 }  // namespace
 
+// Only what could leave the library folder, name something outside it or hide the file is refused;
+// full stops and other marks are ordinary in beat names taken from file names.
 bool IsLibraryItemName(const std::string& name) {
-    if (Trim(name).empty() || std::any_of(name.begin(), name.end(), IsControl)) return false;
-    std::string valid = name;
-    MakeValidFileName(valid);
-    return valid == name;
+    if (Trim(name).empty() || name.front() == '.' || HasDrivePrefix(name)) return false;
+    return std::none_of(name.begin(), name.end(), [](char c) { return IsControl(c) || IsSeparator(c); });
 }
 
 std::string ResolveLibraryPath(const std::string& folder, const std::string& name,

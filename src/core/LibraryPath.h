@@ -5,8 +5,8 @@
 // Library items (beats, stars) are named in lower case, while their files keep the case they were made
 // with and the file system tells cases apart. These find the file an item name stands for.
 
-// True for a name that can only mean a file directly inside a library folder: not blank, no control
-// characters and nothing that MakeValidFileName would replace (separators, dots, drive colons).
+// True for a name that can only mean a visible file directly inside a library folder: not blank, no
+// leading full stop (which also rules out ".."), no path separators, drive prefix or control characters.
 bool IsLibraryItemName(const std::string& name);
 
 // folder + the file whose name equals name + extension without regard to case (an exact match first),

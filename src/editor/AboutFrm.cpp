@@ -9,6 +9,7 @@
 
 #include "core/Helpers.h"
 #include "platform/Dialogs.h"
+#include "platform/ui/FixedDialog.h"
 #include "platform/ui/HoverWatch.h"
 #include "platform/ui/SkinLabel.h"
 #include "platform/ui/UiUnits.h"
@@ -57,8 +58,7 @@ QPlainTextEdit* TextBox(QWidget* parent, const QString& text, QRect place) {
 
 AboutFrm::AboutFrm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString(" About ") + platform::PROGRAM_TITLE);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    ui::MakeFixedDialog(*this);
     setFixedSize(CLIENT_WIDTH, CLIENT_HEIGHT);
     setModal(true);
     QPalette colours = palette();

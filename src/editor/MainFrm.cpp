@@ -149,21 +149,25 @@ void MainFrm::PlaceFromSettings() {
 }
 
 // The stored size is the outer frame, whose border the window system tells only once the window is
-// shown; until then the inside takes the whole size and is shrunk as soon as the border is known.
+// shown; until then the inside takes the whole size. It is shrunk by the border as soon as the window is
+// in the normal state with its border known, also when it opened maximized and is restored only later:
+// otherwise every such cycle would store a frame one border larger.
 void MainFrm::FitOuterFrame() {
-    if (pendingOuterSize.isEmpty()) return;
-    const bool resizedSince = size() != pendingOuterSize || (windowState() & ~Qt::WindowActive) != 0;
+    if (pendingOuterSize.isEmpty() || (windowState() & ~Qt::WindowActive) != 0) return;
     const QSize border = frameGeometry().size() - size();
-    if (!resizedSince && border.isEmpty()) return;
+    if (border.isEmpty() || size() != pendingOuterSize) return;
     const QSize outer = pendingOuterSize;
     pendingOuterSize = QSize();
-    if (!resizedSince) resize(outer - border);
+    resize(outer - border);
 }
 
 bool MainFrm::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     const QEvent::Type type = event->type();
-    if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) FitOuterFrame();
+    if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize ||
+        type == QEvent::WindowStateChange) {
+        FitOuterFrame();
+    }
     return handled;
 }
 

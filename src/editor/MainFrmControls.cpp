@@ -45,7 +45,7 @@ SkinLabel* Label(QWidget* parent, const QString& caption, const QFont& font, uin
 
 PictureButton* Button(QWidget* parent, const QString& art, const QString& caption, QRect place) {
     auto* button = new PictureButton(caption, parent);
-    button->SetPicture(ArtImage(art));
+    if (!art.isEmpty()) button->SetPicture(ArtImage(art));
     button->setFont(ui::KitFont(COMIC, 9.75));
     button->setGeometry(place);
     return button;
@@ -58,9 +58,11 @@ ImageBox* Image(QWidget* parent, const QImage& picture, int x, int y) {
     return image;
 }
 
-PictureButton* HiddenTrackButton(PictureBox* strip, int width, int height, uint32_t back,
-                                 const QString& tip) {
+// The beat, star and play buttons get their pictures when shown; the others keep a design picture.
+PictureButton* HiddenTrackButton(PictureBox* strip, int width, int height, uint32_t back, const QString& tip,
+                                 const QString& art = QString()) {
     auto* button = new PictureButton(QString(), strip);
+    if (!art.isEmpty()) button->SetPicture(ArtImage(art));
     button->resize(width, height);
     button->SetBackColor(back);
     button->setToolTip(tip);
@@ -143,8 +145,8 @@ void MainFrm::CreateGridControls() {
     PlayTitleLbl = ColumnHead(TrackTitlePic, "Play", "Click on the play button below this");
     SelBeatBtn = HiddenTrackButton(TrackTitlePic, 38, 38, LIGHT_YELLOW, "Beat Button");
     SelStarBtn = HiddenTrackButton(TrackTitlePic, 38, 38, LIGHT_YELLOW, "Star Button");
-    SelRecdBtn = HiddenTrackButton(TrackTitlePic, 78, 38, LIGHT_YELLOW, "Recording ready");
-    TrackDeleteBtn = HiddenTrackButton(TrackTitlePic, 20, 20, BUTTON_GREY, "Delete button");
+    SelRecdBtn = HiddenTrackButton(TrackTitlePic, 78, 38, LIGHT_YELLOW, "Recording ready", "RecordButtonPic");
+    TrackDeleteBtn = HiddenTrackButton(TrackTitlePic, 20, 20, BUTTON_GREY, "Delete button", "DeletePic");
     PlayOneBtn = HiddenTrackButton(TrackTitlePic, 38, 38, LIGHT_YELLOW, "Play One Button");
     TrackAddRecBtn = Button(TrackTitlePic, "TrackAddRecBtn", QString(), QRect(0, 0, 68, 38));
     TrackAddRecBtn->setFont(ui::KitFont("Arial", 8.25, true));
@@ -163,6 +165,9 @@ void MainFrm::CreateStatusControls() {
     StatusLbl = Label(StatusFramePic, "Move the mouse over any button to read help clue here.",
                       ui::KitFont("MS Sans Serif", 12, true), HINT_RED);
     StatusLbl->SetAutoSize(false);
+    // The label is placed to centre its first line and then stretched to fill the strip: its text must
+    // stay at the top of the label, where that placement put it.
+    StatusLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ProgressPic = Box(StatusFramePic, 400, 49, HINT_RED);
     ProgressLbl = Label(ProgressPic, "Please wait, Now working...", ui::KitFont(COMIC, 18, true), WHITE);
     ProgressPic->hide();
@@ -239,9 +244,6 @@ void MainFrm::LoadHolders() {
     WaitStatusBackPic = ArtImage("WaitStatusBackPic");
     BlankPic = ArtImage("BlankPic");
     BlankNewPic = ArtImage("BlankNewPic");
-    for (QImage picture = ArtImage("BackImg", 0); !picture.isNull();
-         picture = ArtImage("BackImg", static_cast<int>(BackImg.size()))) {
-        BackImg.push_back(picture);
-    }
+    for (int i = 0; i < ArtCount("BackImg"); ++i) BackImg.push_back(ArtImage("BackImg", i));
     setWindowIcon(QPixmap::fromImage(ArtImage("ProgramIcon")));
 }

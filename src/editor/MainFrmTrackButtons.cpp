@@ -8,6 +8,7 @@
 #include "editor/MainFrm.h"
 #include "editor/PictureImage.h"
 #include "editor/SongTracks.h"
+#include "platform/ScopeReset.h"
 #include "platform/TextRuntime.h"
 #include "playback/PlayMod.h"
 #include "sound/StepSounds.h"
@@ -146,8 +147,9 @@ void MainFrm::SelStarBtn_MouseMove(int, int, float, float) {
 }
 
 void MainFrm::TrackTitlePlayTimer_Timer() {
-    if (PreviewBusy || PlayTrackNo != 0) return;
-    PreviewBusy = true;
+    // Resting the pointer is no request to play: without an output it must not bring up a message.
+    if (PreviewBusy || PlayTrackNo != 0 || SoundDriver < 1) return;
+    const ScopeReset busy(PreviewBusy);
     int next = IDLE_POLL_MS;
     if (!SelBeatBtn->isHidden() || !SelRecdBtn->isHidden()) {
         next = NextTickMs(PreviewBeat(HoverTrack), 1);
@@ -160,5 +162,4 @@ void MainFrm::TrackTitlePlayTimer_Timer() {
     TrackTitlePlayTimer->SetEnabled(false);
     TrackTitlePlayTimer->SetInterval(next);
     TrackTitlePlayTimer->SetEnabled(true);
-    PreviewBusy = false;
 }

@@ -1,10 +1,14 @@
 #include "platform/Process.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -12,7 +16,14 @@ extern char** environ;
 namespace platform {
 namespace {
 constexpr auto POLL_STEP = std::chrono::milliseconds(10);
+
+int FileRunError(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return errno;
+    if (!S_ISREG(info.st_mode)) return EACCES;
+    return access(path.c_str(), X_OK) == 0 ? 0 : errno;
 }
+}  // namespace
 
 ChildProcess::~ChildProcess() {
     // A program still running is left to finish on its own; reap it if it already has.
@@ -45,6 +56,20 @@ ChildProcess::WaitResult ChildProcess::Wait(int timeoutMs) {
         if (std::chrono::steady_clock::now() >= deadline) return WaitResult::TimedOut;
         std::this_thread::sleep_for(POLL_STEP);
     }
+}
+
+int RunError(const std::string& program) {
+    if (program.empty()) return ENOENT;
+    if (program.find('/') != std::string::npos) return FileRunError(program);
+    const char* searchPath = std::getenv("PATH");
+    std::istringstream folders(searchPath != nullptr ? searchPath : "");
+    int error = ENOENT;
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const int found = FileRunError((folder.empty() ? std::string(".") : folder) + "/" + program);
+        if (found == 0) return 0;
+        if (found != ENOENT && found != ENOTDIR) error = found;
+    }
+    return error;
 }
 
 void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

@@ -31,6 +31,10 @@ private:
     int startError = 0;
 };
 
+// 0 when Start could run the program (a regular file the caller may execute, named with a folder or
+// found along PATH), else the errno a start would meet.
+int RunError(const std::string& program);
+
 // Blocks the calling thread.
 void Sleep(int ms);
 

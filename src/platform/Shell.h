@@ -13,7 +13,7 @@ public:
 };
 
 ShellService& Shell();
-// nullptr puts the default back, which runs xdg-open without a shell.
+// nullptr puts the default back, which has no desktop and fails every open.
 void SetShell(ShellService* service);
 
 }  // namespace platform

@@ -1,9 +1,14 @@
 #include "playback/PlayDllClass.h"
 
 #include "platform/Dialogs.h"
+#include "platform/DirectSound.h"
 #include "platform/RunTimeError.h"
 #include "playback/PlayMod.h"
 #include "playback/WaveImage.h"
+
+namespace {
+constexpr int NO_OUTPUT = 5;
+}
 
 PlayDllClass::PlayDllClass() { WaveMemo.assign(1, 0); }
 
@@ -41,6 +46,8 @@ void PlayDllClass::OpenBackEnd(int32_t& MFrmHwnd) {
         return;
     }
     PlayDx7Cls.reset();
+    // The simple call plays through the same output: with none at all nothing could ever play.
+    if (!platform::Sounds().HasOutputDevice()) throw RunTimeError(NO_OUTPUT, "No sound output device");
     PlayerType = 2;
     PlayApiCls = std::make_unique<PlayApiClass>();
     PlayApiCls->MsgBoxOb = [this](const std::string& msg, const std::string& ttl) {
@@ -149,10 +156,7 @@ void PlayDllClass::BuildAndPlay(int32_t bits, int32_t channels, int32_t sampleRa
     MemoSampleRate = sampleRate;
     MemoLength = frames + tail;
     if (play && !StartBackEnd(LoopRequested && LoopPlay)) {
-        RaiseMsgBoxOb(MsgBoxOb,
-                      "Could not Play Sound\nDriver busy or not ready\nCheck whether sound driver is ON (in "
-                      "options window)",
-                      "Play Failed");
+        RaiseMsgBoxOb(MsgBoxOb, COULD_NOT_PLAY, PLAY_FAILED_TITLE);
     }
 }
 

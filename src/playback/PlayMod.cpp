@@ -55,6 +55,13 @@ void StartAndShow(const WaveBuffer& sound, const std::string& caption) {
     StartAndShow(sound, sound.Length, sound.LeftData, sound.RightData, caption);
 }
 
+// After a failed opening the child is told why nothing plays; an output switched off stays quiet.
+bool OutputReady() {
+    if (SoundDriver >= 1) return true;
+    if (SoundDriver < 0) platform::MsgBox(COULD_NOT_PLAY, platform::MsgButtons::Ok, PLAY_FAILED_TITLE);
+    return false;
+}
+
 void PlainSound(bool loop) {
     PlayKind = 0;
     PlayTrackNo = 0;
@@ -82,13 +89,13 @@ void InitSoundDriver(bool on) {
 void ReleasePlayDll() { PlayDllCls.Release(); }
 
 void PlayWave(const WaveBuffer& sound, const std::string& caption, bool loop) {
-    if (SoundDriver < 1) return;
+    if (!OutputReady()) return;
     PlainSound(loop);
     StartAndShow(sound, caption);
 }
 
 void PlayRecorded(const WaveBuffer& sound, int32_t kind, bool loop) {
-    if (SoundDriver < 1) return;
+    if (!OutputReady()) return;
     PlayKind = kind;
     PlayPosBase = 1;
     PlayTrackNo = 0;
@@ -97,7 +104,7 @@ void PlayRecorded(const WaveBuffer& sound, int32_t kind, bool loop) {
 }
 
 void PlaySong(const WaveBuffer& sound, int32_t trackNo, int32_t startCell, bool loop) {
-    if (SoundDriver < 1) return;
+    if (!OutputReady()) return;
     PlayKind = 1;
     PlayStartCell = startCell;
     PlayPosBase = 1;
@@ -108,7 +115,7 @@ void PlaySong(const WaveBuffer& sound, int32_t trackNo, int32_t startCell, bool 
 }
 
 void PlayWaveDelayed(const WaveBuffer& sound, float delay, const std::string& caption, bool loop) {
-    if (SoundDriver < 1) return;
+    if (!OutputReady()) return;
     PlainSound(loop);
     // A negative delay has no silence to give; it plays the sound at once.
     const int32_t lead = std::max(0, ToInt32(static_cast<double>(delay) * sound.SampleRate));

@@ -39,6 +39,7 @@ void SetPlayView(PlayView* view);
 void InitSoundDriver(bool on);
 void ReleasePlayDll();
 
+// Each play command does nothing while the output is off; after the output failed to open it says so.
 void PlayWave(const WaveBuffer& sound, const std::string& caption, bool loop);
 void PlayRecorded(const WaveBuffer& sound, int32_t kind, bool loop);
 void PlaySong(const WaveBuffer& sound, int32_t trackNo, int32_t startCell, bool loop);

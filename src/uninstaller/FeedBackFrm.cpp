@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "platform/Shell.h"
+#include "platform/ui/FixedDialog.h"
 #include "platform/ui/SkinLabel.h"
 #include "platform/ui/UiUnits.h"
 #include "uninstaller/UninstIcon.h"
@@ -28,9 +29,8 @@ int Px(int twips) { return twips / ui::TWIPS_PER_PIXEL; }
 
 }  // namespace
 
-FeedBackFrm::FeedBackFrm()
-    : QWidget(nullptr,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+FeedBackFrm::FeedBackFrm() : QWidget(nullptr) {
+    ui::MakeFixedDialog(*this);
     setWindowTitle(" Request Feedback");
     setWindowIcon(QIcon(QPixmap::fromImage(UninstallerIcon())));
     setFixedSize(Px(CLIENT_WIDTH_TWIPS), Px(CLIENT_HEIGHT_TWIPS));
@@ -81,8 +81,7 @@ QPushButton* FeedBackFrm::Button(int leftTwips, int widthTwips, const QString& c
 
 void FeedBackFrm::ContinueBtn_Click() {
     hide();
-    DeleteProductData();
-    RunSetupUninstaller();
+    ContinueUninstall();
 }
 
 void FeedBackFrm::CancelBtn_Click() {

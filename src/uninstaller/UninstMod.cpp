@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QUrl>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -21,6 +22,7 @@ int32_t ProductIndex = FALLBACK_ROW;
 std::string ProductExe;
 std::string FeedbackPage;
 std::string CommandLine;
+std::vector<std::string> CommandArguments;
 std::optional<int> UninstExitCode;
 
 namespace {
@@ -60,13 +62,25 @@ bool Confirmed() {
                             platform::MsgIcon::Stop) == platform::ANSWER_YES;
 }
 
-void StartAndWait(const std::string& line) {
-    const std::vector<std::string> words = SplitCommandLine(line);
+[[noreturn]] void CannotStart(const std::string& program, int error) {
+    throw RunTimeError(RunTimeError::FILE_NOT_FOUND,
+                       "Could not start " + program + ": " + std::strerror(error));
+}
+
+// A start that fails after the data is gone would leave the product half removed: look first.
+void CheckSetupUninstaller(const std::vector<std::string>& words) {
+    const std::string program = words.empty() ? std::string() : words.front();
+    const int error = platform::RunError(program);
+    if (error != 0) CannotStart(program, error);
+}
+
+// The words go to the program as they came: re-reading them as one line would cut paths with blanks
+// or quotes into other programs and arguments.
+void StartAndWait(const std::vector<std::string>& words) {
     platform::ChildProcess process;
-    if (words.empty() || !process.Start(words.front(), {words.begin() + 1, words.end()})) {
-        const std::string program = words.empty() ? line : words.front();
-        throw RunTimeError(RunTimeError::FILE_NOT_FOUND,
-                           "Could not start " + program + ": " + std::strerror(process.StartError()));
+    if (words.empty()) CannotStart("", ENOENT);
+    if (!process.Start(words.front(), {words.begin() + 1, words.end()})) {
+        CannotStart(words.front(), process.StartError());
     }
     while (process.Wait(WAIT_STEP_MS) == platform::ChildProcess::WaitResult::TimedOut) {
     }
@@ -80,6 +94,7 @@ std::string MailText(const std::string& text) {
 
 bool UninstMain(const std::vector<std::string>& arguments) {
     try {
+        CommandArguments = arguments;
         CommandLine = JoinArguments(arguments);
         FindInstalledProduct();
         if (!ContainsNoCase(CommandLine, SETUP_UNINSTALLER)) {
@@ -106,6 +121,18 @@ void FindInstalledProduct() {
     FeedbackPage = row.Page;
 }
 
+void ContinueUninstall() {
+    try {
+        CheckSetupUninstaller(CommandArguments);
+    } catch (const std::exception& error) {
+        ShowFailure(error);
+        EndProgram(1);
+        return;
+    }
+    DeleteProductData();
+    RunSetupUninstaller();
+}
+
 void DeleteProductData() {
     const std::filesystem::path folder = platform::ProgramFolder();
     if (!ProductExe.empty()) DeleteOneFile(folder / (ProductExe + ".ini"));
@@ -117,7 +144,7 @@ void DeleteProductData() {
 
 void RunSetupUninstaller() {
     try {
-        StartAndWait(CommandLine);
+        StartAndWait(CommandArguments);
         platform::Sleep(WAIT_STEP_MS);
         Say(ProductName + " UnInstall Completed");
     } catch (const std::exception& error) {
@@ -165,5 +192,6 @@ void ResetUninstaller() {
     ProductExe.clear();
     FeedbackPage.clear();
     CommandLine.clear();
+    CommandArguments.clear();
     UninstExitCode.reset();
 }

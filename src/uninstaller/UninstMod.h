@@ -13,6 +13,8 @@ extern int32_t ProductIndex;
 extern std::string ProductExe;
 extern std::string FeedbackPage;
 extern std::string CommandLine;
+// The setup uninstaller and its arguments, exactly as the program received them.
+extern std::vector<std::string> CommandArguments;
 
 // The exit code once the program has ended, empty while it runs on.
 extern std::optional<int> UninstExitCode;
@@ -22,6 +24,9 @@ extern std::optional<int> UninstExitCode;
 bool UninstMain(const std::vector<std::string>& arguments);
 
 void FindInstalledProduct();
+// Continue in the feedback window: when the setup uninstaller can be run, deletes the product's data
+// and runs it; otherwise says why and ends with nothing deleted.
+void ContinueUninstall();
 // The product's settings file and, for the composer, its library with all its files.
 void DeleteProductData();
 // Runs the setup uninstaller, waits for it and ends the program.

@@ -1,19 +1,22 @@
-#include <QApplication>
-
 #include "platform/QtDialogs.h"
+#include "platform/QtShell.h"
+#include "platform/ui/GuardedApplication.h"
 #include "uninstaller/UninstMod.h"
 
 int main(int argc, char* argv[]) {
     // Taken before the toolkit sees them: it would swallow any of the setup command's words that look
     // like its own options.
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    QApplication application(argc, argv);
+    GuardedApplication application(argc, argv, UninstallTitle);
     // The window's close box ends the program through its own handler, with its own exit code.
     QApplication::setQuitOnLastWindowClosed(false);
     platform::QtDialogs dialogs;
     platform::SetDialogs(&dialogs);
+    platform::QtShell shell;
+    platform::SetShell(&shell);
     const int status = UninstMain(arguments) ? QApplication::exec() : 0;
     ResetUninstaller();
+    platform::SetShell(nullptr);
     platform::SetDialogs(nullptr);
     return status;
 }

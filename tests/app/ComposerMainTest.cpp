@@ -19,14 +19,21 @@
 class ComposerMainTest : public QObject {
     Q_OBJECT
 
+    // The sound output every start-up opens; it outlives the player, which goes in cleanup.
+    std::unique_ptr<ManualSoundSystem> device;
+
 private slots:
-    void init() { ResetSongModel(); }
+    void init() {
+        ResetSongModel();
+        device = std::make_unique<ManualSoundSystem>();
+    }
 
     void cleanup() {
         ResetPlayMod();
         ResetSongModel();
         ResetStartup();
         ResetWaveColors();
+        device.reset();
     }
 
     void firstStartInEmptyFolderPreparesEverything() {
@@ -63,7 +70,6 @@ private slots:
     void soundOutputOpensAtStartAndClosesWithTheWindow() {
         TestFolder folder;
         ScriptedDialogs dialogs;
-        ManualSoundSystem device;
         WriteSetting("", "ZubiDecompRel1", "1");
         const std::unique_ptr<MainFrm> window = Main();
         QVERIFY(window != nullptr);
@@ -91,17 +97,24 @@ private slots:
         QCOMPARE(ReadSetting("Color", "SelectBackColor", "absent"), std::string("absent"));
     }
 
-    void noSoundDeviceIsRecordedAndFallsBackToSimpleCall() {
+    void noSoundOutputAtAllShowsDeviceFailed() {
         TestFolder folder;
         ScriptedDialogs dialogs;
-        ManualSoundSystem device;
-        device.NoDevice = true;
+        device->NoDevice = true;
         WriteSetting("", "ZubiDecompRel1", "1");
+        dialogs.ExpectMsgBox(
+            "There is an error initializing Sound Driver\n"
+            "Check whether another application is using sound driver exclusively.\n"
+            "If yes, put that off and then and then run this program again.\n\n"
+            "Other wise, if this problem persists you may need to reinstall DirectX7 or Sound Card's "
+            "Driver\r\n\r\n");
         const std::unique_ptr<MainFrm> window = Main();
         QVERIFY(window != nullptr);
+        QVERIFY(dialogs.AllAnswered());
         QCOMPARE(ReadSetting("", "DirectXInstalled", ""), std::string("DirectX-0-0"));
-        QCOMPARE(SoundDriver, 2);
-        QCOMPARE(window->SoundStatusLbl->text(), QString("Ready"));
+        QVERIFY(SoundDriver < 1);
+        QCOMPARE(window->SoundStatusLbl->text(), QString("Device Failed:"));
+        QCOMPARE(window->SoundStatusLbl->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     }
 
     void unwritableProgramFolderEndsStartCleanly() {

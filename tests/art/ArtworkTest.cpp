@@ -1,6 +1,7 @@
 #include <QImage>
 #include <QTest>
 #include <algorithm>
+#include <stdexcept>
 
 #include "art/Artwork.h"
 
@@ -119,7 +120,7 @@ private slots:
         }
     }
 
-    void everyListedIndexGivesAPictureAndNoOther() {
+    void everyListedIndexGivesAPictureAndAnyOtherFailsLoudly() {
         const QList<ArtName> names = ArtNames();
         for (const ArtName& name : names) {
             QVERIFY2(name.Count >= 1, qPrintable(name.Name));
@@ -127,10 +128,12 @@ private slots:
                 QVERIFY2(!ArtImage(name.Name, index).isNull(),
                          qPrintable(QString("%1(%2)").arg(name.Name).arg(index)));
             }
-            QVERIFY2(ArtImage(name.Name, name.Count).isNull(), qPrintable(name.Name));
-            QVERIFY2(ArtImage(name.Name, -1).isNull(), qPrintable(name.Name));
+            QCOMPARE(ArtCount(name.Name), name.Count);
+            QVERIFY_THROWS_EXCEPTION(std::out_of_range, ArtImage(name.Name, name.Count));
+            QVERIFY_THROWS_EXCEPTION(std::out_of_range, ArtImage(name.Name, -1));
         }
-        QVERIFY(ArtImage("NoSuchPicture").isNull());
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, ArtImage("NoSuchPicture"));
+        QCOMPARE(ArtCount("NoSuchPicture"), 0);
     }
 
     void familiesListTheirWholeIndexRange_data() {

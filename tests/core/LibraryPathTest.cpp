@@ -44,22 +44,29 @@ TEST_F(LibraryPathTest, FoldersAndMissingLibrariesAreNotItems) {
     EXPECT_EQ(ResolveLibraryPath(folder.File("NoSuchFolder/"), "snare", ".wav"), "");
 }
 
-TEST_F(LibraryPathTest, NamesThatReachOutsideTheFolderAreMissing) {
+TEST_F(LibraryPathTest, NamesThatReachOutsideTheFolderOrHideAreMissing) {
     folder.Write("secret.wav", "x");
     std::filesystem::create_directory(library + "sub");
     Add("sub/inner.wav");
-    Add("a.b.wav");
-    Add("x?.wav");
     Add("tab\tname.wav");
     Add(" .wav");
-    const std::string names[] = {"../secret", "..",       "sub/inner", "sub\\inner", "a.b",    "x?",
-                                 "tab\tname", "c:secret", " ",         "",           "del\x7F"};
+    Add(".hidden.wav");
+    const std::string names[] = {"../secret", "..",       "sub/inner", "sub\\inner", ".hidden", "tab\tname",
+                                 "c:secret",  "Z:secret", " ",         "",           "del\x7F"};
     for (const std::string& name : names) {
         EXPECT_FALSE(IsLibraryItemName(name)) << name;
         EXPECT_EQ(ResolveLibraryPath(library, name, ".wav"), "") << name;
     }
-    EXPECT_TRUE(IsLibraryItemName("my beat 2"));
-    EXPECT_TRUE(IsLibraryItemName("caf\xC3\xA9"));
+}
+
+// A beat imported from "my.drum.wav" is named "my.drum": its files must be found like any other.
+TEST_F(LibraryPathTest, OrdinaryNamesWithFullStopsAndMarksAreItems) {
+    const std::string names[] = {"my.drum", "a.b", "my beat 2", "caf\xC3\xA9", "x?", "v1.0 final", "bell."};
+    for (const std::string& name : names) {
+        Add(name + ".wav");
+        EXPECT_TRUE(IsLibraryItemName(name)) << name;
+        EXPECT_EQ(ResolveLibraryPath(library, name, ".wav"), library + name + ".wav") << name;
+    }
 }
 
 }  // namespace

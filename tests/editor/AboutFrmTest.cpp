@@ -67,6 +67,24 @@ private slots:
         QVERIFY(box->InfoTxt->toPlainText().contains("support@example.com"));
         QVERIFY(box->isModal());
         QCOMPARE(box->minimumSize(), box->maximumSize());
+        // A fixed dialog: window managers honour the missing buttons only with customised hints.
+        QCOMPARE(box->windowType(), Qt::Dialog);
+        QVERIFY(box->windowFlags() & Qt::CustomizeWindowHint);
+        QVERIFY(!(box->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    }
+
+    // Some window managers offer minimise anyway and take the owner along: both come back at once.
+    void minimisedBoxComesBackWithItsOwner() {
+        QWidget owner;
+        owner.show();
+        AboutFrm about(&owner);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        owner.setWindowState(Qt::WindowMinimized);
+        about.setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(!about.isMinimized());
+        QVERIFY(!owner.isMinimized());
+        QVERIFY(about.isVisible());
     }
 
     void linksOpenTheirTargets() {

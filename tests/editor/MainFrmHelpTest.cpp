@@ -1,4 +1,6 @@
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -213,6 +215,34 @@ private slots:
         for (const TopicCase& topic : TOPICS) {
             const QString page = QString(ZUBI_HELP_PAGES_DIR) + "/" + QString::number(topic.Topic) + ".html";
             QVERIFY2(QFileInfo(page).size() > 0, qPrintable(page));
+        }
+    }
+
+    // A page names only buttons its window really has and promises nothing the program does not do.
+    void pagesDescribeTheProgramAsItIs() {
+        const struct {
+            int Page;
+            QStringList Buttons;
+            QStringList Untrue;
+        } pages[] = {
+            {510, {"OK", "/ : * ?", "_", "Save", "New"}, {"you are asked"}},
+            {620,
+             {"Sing and record", "Finish Recording", "OK", "Cancel", "Recording Control"},
+             {"Stop, listen"}},
+        };
+        const QRegularExpression bold("<b>(.*?)</b>", QRegularExpression::DotMatchesEverythingOption);
+        for (const auto& p : pages) {
+            QFile file(QString(ZUBI_HELP_PAGES_DIR) + "/" + QString::number(p.Page) + ".html");
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString html = QString::fromUtf8(file.readAll());
+            for (auto match = bold.globalMatch(html); match.hasNext();) {
+                const QString name = match.next().captured(1).simplified();
+                QVERIFY2(p.Buttons.contains(name), qPrintable(QString("%1: %2").arg(p.Page).arg(name)));
+            }
+            for (const QString& claim : p.Untrue) {
+                QVERIFY2(!html.simplified().contains(claim),
+                         qPrintable(QString("%1: %2").arg(p.Page).arg(claim)));
+            }
         }
     }
 

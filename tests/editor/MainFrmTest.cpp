@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 #include "ScriptedDialogs.h"
@@ -404,6 +405,59 @@ private slots:
         QCOMPARE(first.size(), ui::ScreenSizeTwips() / ui::TWIPS_PER_PIXEL);
     }
 
+    void hintTextIsCentredInTheStatusStrip() {
+        Open();
+        QApplication::processEvents();
+        const QImage strip = window->StatusFramePic->grab().toImage();
+        int first = -1, last = -1;
+        for (int y = 0; y < strip.height(); ++y) {
+            for (int x = 0; x < strip.width(); ++x) {
+                const QColor c = strip.pixelColor(x, y);
+                if (c.red() > 128 && c.green() < 96 && c.blue() < 96) {
+                    if (first < 0) first = y;
+                    last = y;
+                    break;
+                }
+            }
+        }
+        QVERIFY2(first >= 0, "no hint text drawn");
+        const double middle = (first + last) / 2.0;
+        QVERIFY2(std::abs(middle - strip.height() / 2.0) <= 3,
+                 qPrintable(QString("text rows %1-%2 of %3").arg(first).arg(last).arg(strip.height())));
+    }
+
+    // A control designed with a picture must show one: a missing picture would draw a blank box.
+    void everyControlDesignedWithAPictureHasOne() {
+        Open();
+        const MainFrm& w = *window;
+        const std::pair<const char*, const ImageBox*> images[] = {
+            {"CornerPCImg", w.CornerPCImg},     {"MainTitleImb", w.MainTitleImb},
+            {"CloseImg", w.CloseImg},           {"PlayPosImg(0)", w.PlayPosImg[0]},
+            {"PlayPosImg(1)", w.PlayPosImg[1]}, {"HelpFramClosImg", w.HelpFramClosImg},
+        };
+        for (const auto& [name, image] : images) QVERIFY2(!image->Picture().isNull(), name);
+        for (const ImageBox* decoration : w.Image1) QVERIFY(!decoration->Picture().isNull());
+        const std::pair<const char*, const PictureButton*> buttons[] = {
+            {"NewBtn", w.NewBtn},
+            {"OpenBtn", w.OpenBtn},
+            {"SaveBtn", w.SaveBtn},
+            {"HelpBtn", w.HelpBtn},
+            {"AboutBtn", w.AboutBtn},
+            {"PlayAllBtn", w.PlayAllBtn},
+            {"PlayStopBtn", w.PlayStopBtn},
+            {"BrushBtn", w.BrushBtn},
+            {"EraserBtn", w.EraserBtn},
+            {"TrackAddBtn", w.TrackAddBtn},
+            {"TrackAddRecBtn", w.TrackAddRecBtn},
+            {"SelRecdBtn", w.SelRecdBtn},
+            {"TrackDeleteBtn", w.TrackDeleteBtn},
+            {"PlayOneBtn", w.PlayOneBtn},
+        };
+        for (const auto& [name, button] : buttons) QVERIFY2(!button->Picture().isNull(), name);
+        QCOMPARE(w.SelRecdBtn->Picture().size(), QSize(72, 32));
+        QCOMPARE(w.TrackDeleteBtn->Picture().size(), QSize(16, 16));
+    }
+
     void placementFromSettings() {
         const int sw = 19200, sh = 12000;
         const struct {
@@ -443,6 +497,24 @@ private slots:
         WriteSetting("MainWindow", "WindowState", "2");
         window = std::make_unique<MainFrm>();
         QVERIFY(window->windowState() & Qt::WindowMaximized);
+    }
+
+    // Opened maximized, restored and closed again: the stored outer frame must come back unchanged, or
+    // the window grows by its frame at every such cycle.
+    void placementRoundTripsThroughMaximized() {
+        WriteSetting("MainWindow", "Size", "9000,6000");
+        WriteSetting("MainWindow", "Position", "1500,750");
+        WriteSetting("MainWindow", "WindowState", "2");
+        window = std::make_unique<MainFrm>();
+        window->show();
+        QVERIFY(window->windowState() & Qt::WindowMaximized);
+        window->setWindowState(Qt::WindowNoState);
+        QTRY_COMPARE(window->frameGeometry(), QRect(100, 50, 600, 400));
+        int cancel = 0;
+        window->Form_QueryUnload(cancel);
+        ui::EndHourglass();
+        QCOMPARE(ReadSetting("MainWindow", "Size", ""), std::string("9000,6000"));
+        QCOMPARE(ReadSetting("MainWindow", "Position", ""), std::string("1500,750"));
     }
 
     void closingStoresPlacement() {

@@ -58,7 +58,7 @@ TEST_F(LibraryModelTest, OnlyCompletePairsAreListedOnceUnderTheirLowerCaseName) 
     folder.Write("Zubi/Stars/Bell.QvSta", STAR_BODY);
     folder.Write("Zubi/Stars/bell.QvSta", STAR_BODY);
     folder.Write("Zubi/Stars/bell.bmp", "");
-    EXPECT_EQ(LoadedStarNames(), (std::vector<std::string>{"bell", "drum"}));
+    EXPECT_EQ(LoadedStarNames(), (std::vector<std::string>{"bell", "drum", "two.parts"}));
     EXPECT_EQ(stars.StarItems[2].CreatedBy, "Ann");
     EXPECT_EQ(stars.StarItems[2].NumberOfSteps, 4);
 }

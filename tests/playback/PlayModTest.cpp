@@ -129,13 +129,33 @@ TEST_F(PlayModTest, NothingPlaysOnceTheDriverIsOff) {
     EXPECT_EQ(view.Status, "");
 }
 
-TEST_F(PlayModTest, MissingDeviceFallsBackWithoutAMessage) {
+// The simple call plays through the same output, so with no output at all it cannot stand in.
+TEST_F(PlayModTest, NoOutputAtAllFailsTheDriverAndEveryPlaySaysWhy) {
     system.NoDevice = true;
+    dialogs.ExpectMsgBox(
+        "There is an error initializing Sound Driver\n"
+        "Check whether another application is using sound driver exclusively.\n"
+        "If yes, put that off and then and then run this program again.\n\n"
+        "Other wise, if this problem persists you may need to reinstall DirectX7 or Sound Card's "
+        "Driver\r\n\r\n");
     InitSoundDriver(true);
-    EXPECT_EQ(SoundDriver, 2);
-    PlayWave(Sound(441), "Playing Beat", false);
-    EXPECT_EQ(PlayStatus, 0);
-    EXPECT_TRUE(dialogs.Asked().empty());
+    EXPECT_EQ(SoundDriver, -1);
+    const std::function<void()> plays[] = {
+        [] { PlayWave(Sound(441), "Playing Beat", false); },
+        [] { PlaySong(Sound(441), -1, 1, false); },
+        [] { PlayRecorded(Sound(441), 2, false); },
+        [] { PlayWaveDelayed(Sound(441), 1, "Playing Star", false); },
+    };
+    const std::string couldNotPlay =
+        "Could not Play Sound\nDriver busy or not ready\nCheck whether sound driver is ON (in options "
+        "window)";
+    for (const auto& play : plays) {
+        dialogs.ExpectMsgBox(couldNotPlay, "Play Failed");
+        play();
+    }
+    EXPECT_TRUE(dialogs.AllAnswered());
+    EXPECT_EQ(system.BuffersCreated(), 0);
+    EXPECT_EQ(view.Status, "Sound Status:");
 }
 
 TEST_F(PlayModTest, WindowWithoutHandleCannotOwnTheDevice) {

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/Dialogs.h"
 #include "platform/QtSoundSystem.h"
@@ -11,12 +13,15 @@
 
 namespace {
 
-// Counts the questions the program asks and answers each with OK.
+// Counts the questions the program asks, keeps the titles of its message boxes and answers each with OK.
 class CountingDialogs : public platform::DialogService {
 public:
     int Asked = 0;
-    int MsgBox(const std::string&, platform::MsgButtons, platform::MsgIcon, const std::string&) override {
+    std::vector<std::string> Titles;
+    int MsgBox(const std::string&, platform::MsgButtons, platform::MsgIcon,
+               const std::string& title) override {
         ++Asked;
+        Titles.push_back(title);
         return platform::ANSWER_OK;
     }
     std::string InputBox(const std::string&, const std::string&, const std::string&) override {
@@ -73,14 +78,18 @@ private slots:
         QCOMPARE(version, 0);
     }
 
-    void playersFallBackAndPlayNothingQuietly() {
+    // The simple call would play through the same missing output: the driver fails, with its message,
+    // and a play says that it could not play instead of staying silent.
+    void driverFailsAndPlaysSayWhy() {
         InitSoundDriver(true);
-        QCOMPARE(SoundDriver, 2);
+        QCOMPARE(SoundDriver, -1);
+        QCOMPARE(dialogs.Titles, std::vector<std::string>{""});
         PlayWave(Tone(4410), "Playing Beat", false);
         QCOMPARE(PlayStatus, 0);
+        QCOMPARE(dialogs.Titles, (std::vector<std::string>{"", "Play Failed"}));
         PlayDllCls->StopPlay();
         PlayDllCls->PlayReplay();
-        QCOMPARE(dialogs.Asked, 0);
+        QCOMPARE(dialogs.Asked, 2);
     }
 };
 

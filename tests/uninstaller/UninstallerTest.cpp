@@ -32,12 +32,6 @@ std::vector<std::string> Words(const QStringList& list) {
     return words;
 }
 
-QStringList List(const std::vector<std::string>& words) {
-    QStringList list;
-    for (const std::string& word : words) list << QString::fromStdString(word);
-    return list;
-}
-
 bool Exists(const fs::path& path) {
     std::error_code error;
     return fs::exists(fs::symlink_status(path, error));
@@ -71,13 +65,16 @@ class UninstallerTest : public QObject {
         folder->Write("QvUninst", "uninstaller");
     }
 
-    // A setup uninstaller that notes its arguments, one a line, in ran.txt after the delay.
-    void WriteSetupUninstaller(const std::string& delaySeconds = "0") const {
-        folder->Write("St6unst.exe", "#!/bin/sh\nsleep " + delaySeconds +
-                                         "\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
-                                         folder->File("ran.tmp") + "'\nmv '" + folder->File("ran.tmp") +
-                                         "' '" + folder->File("ran.txt") + "'\n");
-        fs::permissions(Program("St6unst.exe"), fs::perms::owner_all);
+    // A setup uninstaller (at a path inside the test folder) that notes its arguments, one a line, in
+    // ran.txt after the delay.
+    void WriteSetupUninstaller(const std::string& delaySeconds = "0",
+                               const std::string& relative = "St6unst.exe") const {
+        MakeFile(Program(relative));
+        folder->Write(relative, "#!/bin/sh\nsleep " + delaySeconds +
+                                    "\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                                    folder->File("ran.tmp") + "'\nmv '" + folder->File("ran.tmp") + "' '" +
+                                    folder->File("ran.txt") + "'\n");
+        fs::permissions(Program(relative), fs::perms::owner_all);
     }
 
     std::vector<std::string> SetupCommand() const {
@@ -354,7 +351,7 @@ private slots:
         QCOMPARE(Exists(Program("ran.txt")), uninstalled);
     }
 
-    void waitsForSetupUninstallerWithQuotedArguments() {
+    void waitsForSetupUninstallerWithArgumentsAsReceived() {
         InstallComposer();
         WriteSetupUninstaller("1");
         const std::string log = folder->File("Setup Logs/ST6UNST.LOG");
@@ -362,19 +359,65 @@ private slots:
         QVERIFY(UninstMain({folder->File("St6unst.exe"), "-n", "\"" + log + "\""}));
         ContinueToTheEnd(COMPOSER);
         // The marker is written only after the delay, so it is there only if the end was waited for.
-        QCOMPARE(folder->Read("ran.txt"), "-n\n" + log + "\n");
+        QCOMPARE(folder->Read("ran.txt"), "-n\n\"" + log + "\"\n");
     }
 
-    void setupUninstallerThatCannotStartIsReported() {
+    void setupUninstallerInFolderWithBlanksOrQuotesRuns_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("blank in folder")
+            << "setup dir/St6unst.exe" << QStringList{"-n", "/opt/setup dir/ST6UNST.LOG"};
+        QTest::newRow("quote in folder") << "Anna's files/St6unst.exe" << QStringList{"-n", "Anna's \"log\""};
+        QTest::newRow("nothing for a shell")
+            << "St6unst.exe" << QStringList{"$HOME", "*", ";", "", "rm -rf x"};
+    }
+
+    void setupUninstallerInFolderWithBlanksOrQuotesRuns() {
+        QFETCH(QString, setup);
+        QFETCH(QStringList, arguments);
         InstallComposer();
+        WriteLibrary("Zubi", "Beats", "Stars", "Songs");
+        WriteSetupUninstaller("0", setup.toStdString());
+        std::vector<std::string> command{folder->File(setup.toStdString())};
+        for (const std::string& word : Words(arguments)) command.push_back(word);
         Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, platform::ANSWER_YES);
-        QVERIFY(UninstMain({folder->File("gone/St6unst.exe"), "-n"}));
-        Expect("Part of the uninstall routine failed.\r\nCould not start " +
-                   folder->File("gone/St6unst.exe") + ": No such file or directory",
+        QVERIFY(UninstMain(command));
+        ContinueToTheEnd(COMPOSER);
+        QCOMPARE(QString::fromStdString(folder->Read("ran.txt")).split('\n'), arguments + QStringList{""});
+        QVERIFY(!Exists(Program("Zubi")));
+    }
+
+    void setupUninstallerThatCannotRunDeletesNothing_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "gone/St6unst.exe"
+                                 << "No such file or directory";
+        QTest::newRow("not a program") << "data/St6unst.exe"
+                                       << "Permission denied";
+        QTest::newRow("a folder") << "folder/St6unst.exe"
+                                  << "Permission denied";
+    }
+
+    void setupUninstallerThatCannotRunDeletesNothing() {
+        QFETCH(QString, setup);
+        QFETCH(QString, reason);
+        InstallComposer();
+        WriteLibrary("Zubi", "Beats", "Stars", "Songs");
+        MakeFile(Program("data/St6unst.exe"));
+        fs::permissions(Program("data/St6unst.exe"), fs::perms::owner_read | fs::perms::owner_write);
+        fs::create_directories(Program("folder/St6unst.exe"));
+        const std::string program = folder->File(setup.toStdString());
+        Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, platform::ANSWER_YES);
+        QVERIFY(UninstMain({program, "-n"}));
+        Expect("Part of the uninstall routine failed.\r\nCould not start " + program + ": " +
+                   reason.toStdString(),
                COMPOSER);
         FeedBack().ContinueBtn_Click();
         QCOMPARE(UninstExitCode, std::optional<int>(1));
         QVERIFY(!FeedBackLoaded());
+        QVERIFY(Exists(Program(SETTINGS)));
+        QVERIFY(Exists(Program("Zubi/Songs/My own song.QvSng")));
+        QVERIFY(!Exists(Program("ran.txt")));
     }
 
     void feedbackLinks_data() {
@@ -420,27 +463,6 @@ private slots:
         FeedBack().WebSiteLbl_Click(0);
         QVERIFY(FeedBack().isVisible());
         QVERIFY(!UninstExitCode.has_value());
-    }
-
-    void commandLineSplitting_data() {
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<QStringList>("words");
-        QTest::newRow("blanks") << "  /a/St6unst.exe  -n\tlog " << QStringList{"/a/St6unst.exe", "-n", "log"};
-        QTest::newRow("double quotes") << "\"/my dir/St6unst.exe\" -n \"/my dir/x.log\""
-                                       << QStringList{"/my dir/St6unst.exe", "-n", "/my dir/x.log"};
-        QTest::newRow("single quotes keep double") << "a 'say \"hi\"'" << QStringList{"a", "say \"hi\""};
-        QTest::newRow("quote inside a word") << "--log=\"a b\"c" << QStringList{"--log=a bc"};
-        QTest::newRow("empty quotes are a word") << "a \"\" b" << QStringList{"a", "", "b"};
-        QTest::newRow("unclosed quote runs to the end") << "a \"b c" << QStringList{"a", "b c"};
-        QTest::newRow("nothing special for a shell")
-            << "x $HOME * ; rm" << QStringList{"x", "$HOME", "*", ";", "rm"};
-        QTest::newRow("empty") << "" << QStringList();
-    }
-
-    void commandLineSplitting() {
-        QFETCH(QString, line);
-        QFETCH(QStringList, words);
-        QCOMPARE(List(SplitCommandLine(line.toStdString())), words);
     }
 
     void argumentsJoinedWithBlanks() {
@@ -492,6 +514,9 @@ private slots:
         QCOMPARE(window.size(), QSize(394, 275));
         QCOMPARE(window.minimumSize(), window.maximumSize());
         QVERIFY(!(window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        // Window managers honour the missing buttons only for a dialog with customised hints.
+        QCOMPARE(window.windowType(), Qt::Dialog);
+        QVERIFY(window.windowFlags() & Qt::CustomizeWindowHint);
         QCOMPARE(window.windowTitle(), QString(" Request Feedback"));
         QCOMPARE(window.ContinueBtn->geometry(), QRect(104, 240, 137, 25));
         QCOMPARE(window.CancelBtn->geometry(), QRect(256, 240, 129, 25));

@@ -1,5 +1,7 @@
 #include "platform/ui/Timer.h"
 
+#include "platform/ScopeReset.h"
+
 Timer::Timer(QObject* parent) : QObject(parent) {
     timer.setTimerType(Qt::PreciseTimer);
     connect(&timer, &QTimer::timeout, this, &Timer::Fire);
@@ -29,7 +31,6 @@ void Timer::Apply() {
 
 void Timer::Fire() {
     if (ticking) return;
-    ticking = true;
+    const ScopeReset busy(ticking);
     emit Tick();
-    ticking = false;
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QApplication>
+#include <functional>
+#include <string>
+
+// The application object of both programs. Every window event (mouse, key, timer, paint, a queued
+// device notification) is delivered inside one handler: an error that escapes the event's own handler
+// is shown in a message box, as the program's handlers show theirs, and the program goes on.
+class GuardedApplication : public QApplication {
+public:
+    // errorTitle gives the title of that message box; without it the program's title is used.
+    GuardedApplication(int& argc, char** argv, std::function<std::string()> errorTitle = {});
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    void ShowError(const std::exception& error) const;
+
+    std::function<std::string()> errorTitle;
+};
