@@ -80,6 +80,7 @@ void MainFrm::ConnectHandlers() {
     ConnectPlayHandlers();
     ConnectTempoHandlers();
     ConnectTrackHandlers();
+    ConnectRecordHandlers();
     ConnectTrackButtonHandlers();
     connect(TrackHScroll, &ClassicScrollBar::Change, this, &MainFrm::TrackHScroll_Change);
     connect(TrackHScroll, &ClassicScrollBar::Scroll, this, &MainFrm::TrackHScroll_Scroll);
