@@ -53,6 +53,9 @@ public:
     void RecSrcBtn_Click(int Index);
     void Control_MouseMove(QWidget* control);
 
+    // Recording starts afresh; it ends with the capture still running.
+    void StartRecording();
+    void EndRecording();
     // The block just captured goes to the meters, the progress bar and, while recording, the recording.
     void ProcessCapturedBlock();
 
@@ -141,8 +144,6 @@ private:
     void WatchHints();
     void SetStatus(const QString& text);
     void SetupLevelMeters();
-    void StartRecording();
-    void EndRecording();
     void StopCapture();
     void StopBackEnd();
     void DeviceLost();
