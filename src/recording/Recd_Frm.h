@@ -155,6 +155,7 @@ private:
     void AnimateBird();
     void SplitIntoCurrentBlock(const int16_t* values, int32_t frames);
     platform::WAVEHDR* NextReturnedBuffer();
+    bool BuffersWaiting();
 
     // Buffered capture objects.
     std::unique_ptr<platform::DirectSoundCapture> DsCapture;

@@ -155,7 +155,8 @@ WAVEHDR* Recd_Frm::NextReturnedBuffer() {
 }
 
 // One buffer per tick: it goes back to the device at once and its sound becomes the current block. A
-// buffer that comes back short while the device should go on means the device stopped on its own.
+// buffer that comes back short, or that the device no longer takes, while recording should go on means
+// the device stopped on its own.
 void Recd_Frm::RecApiTimer_Timer() {
     RecApiTimer->SetEnabled(false);
     WAVEHDR* header = NextReturnedBuffer();
@@ -172,13 +173,18 @@ void Recd_Frm::RecApiTimer_Timer() {
     header->dwBufferLength = static_cast<uint32_t>(BufferBytes);
     header->lpData = reinterpret_cast<char*>(HeaderData[index].data() + 1);
     waveInPrepareHeader(WaveInHandle, *header);
-    if (RequeueBuffers) waveInAddBuffer(WaveInHandle, *header);
-    if (cutShort && RequeueBuffers) {
-        DeviceLost();
-        return;
+    const bool requeued = RequeueBuffers && waveInAddBuffer(WaveInHandle, *header) == MMSYSERR_NOERROR;
+    if (!cutShort || !RequeueBuffers) {
+        SplitIntoCurrentBlock(kept.data(), frames);
+        ProcessCapturedBlock();
     }
-    SplitIntoCurrentBlock(kept.data(), frames);
-    ProcessCapturedBlock();
+    // Whole buffers the device gave back before it went still count.
+    if (RequeueBuffers && (cutShort || !requeued) && !BuffersWaiting()) DeviceLost();
+}
+
+bool Recd_Frm::BuffersWaiting() {
+    std::lock_guard<std::mutex> guard(Returned.Lock);
+    return !Returned.Headers.empty();
 }
 
 void Recd_Frm::CloseApiDevice() {

@@ -135,24 +135,36 @@ private slots:
 
     // Losing the device ends the recording with what whole blocks brought, and nothing keeps running.
     void lostDeviceEndsTheRecordingCleanly() {
+        const struct {
+            const char* name;
+            std::function<void(ManualCaptureSystem&)> beforeLoss;
+        } moments[] = {
+            {"in the middle of a block", [](ManualCaptureSystem& s) { s.Deliver(BLOCK_FRAMES / 2); }},
+            // Both waveform-audio buffers are back with the window and none is left with the device.
+            {"with every buffer taken", [](ManualCaptureSystem& s) { s.Deliver(2 * BLOCK_FRAMES); }},
+        };
         for (int32_t driver : DRIVERS) {
-            QVERIFY(Open(driver));
-            RunShown([&](Recd_Frm* shown) {
-                HearAndTake(3 * BLOCK_FRAMES);
-                input->Deliver(BLOCK_FRAMES / 2);
-                input->FailDevice();
-                QTRY_COMPARE(shown->RecordState, 0);
-                QCOMPARE(shown->Rec_Stat_Lbl->text(), QString("Recording Done"));
-                QCOMPARE(shown->FinishBtn->text(), QString("OK"));
-                QCOMPARE(input->Capturing(), 0);
-                QCOMPARE(platform::WaveInDevicesOpen(), 0);
-                QTest::mouseClick(shown->FinishBtn, Qt::LeftButton);
-            });
-            QVERIFY2(recorder->OKClicked, PathName(driver));
-            QCOMPARE(RecordedWave.Length, 3 * BLOCK_FRAMES);
-            QVERIFY(RecordingFollowsTheSignal());
-            recorder.reset();
-            input = std::make_unique<ManualCaptureSystem>();
+            for (const auto& moment : moments) {
+                QVERIFY(Open(driver));
+                int32_t before = 0;
+                RunShown([&](Recd_Frm* shown) {
+                    HearAndTake(3 * BLOCK_FRAMES);
+                    moment.beforeLoss(*input);
+                    before = static_cast<int32_t>(input->FramesHeard());
+                    input->FailDevice();
+                    QTRY_COMPARE(shown->RecordState, 0);
+                    QCOMPARE(shown->Rec_Stat_Lbl->text(), QString("Recording Done"));
+                    QCOMPARE(shown->FinishBtn->text(), QString("OK"));
+                    QCOMPARE(input->Capturing(), 0);
+                    QCOMPARE(platform::WaveInDevicesOpen(), 0);
+                    QTest::mouseClick(shown->FinishBtn, Qt::LeftButton);
+                });
+                QVERIFY2(recorder->OKClicked, moment.name);
+                QCOMPARE(RecordedWave.Length, before / BLOCK_FRAMES * BLOCK_FRAMES);
+                QVERIFY(RecordingFollowsTheSignal());
+                recorder.reset();
+                input = std::make_unique<ManualCaptureSystem>();
+            }
         }
     }
 
