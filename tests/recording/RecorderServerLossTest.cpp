@@ -69,18 +69,20 @@ private slots:
         int32_t which = 0;
         QVERIFY(recorder.InitilizeDriver(which));
         bool stopped = false;
+        bool ended = false;
         QString status;
         int devicesOpen = -1;
         AnswerNextModal<Recd_Frm>([&](Recd_Frm* shown) {
             QTest::qWait(500);
             stopped = Server("stop") == 0;
-            QTest::qWaitFor([&] { return shown->RecordState == 0; }, 5000);
+            ended = QTest::qWaitFor([&] { return shown->RecordState == 0; }, 5000);
             status = shown->Rec_Stat_Lbl->text();
             devicesOpen = platform::WaveInDevicesOpen();
             QTest::mouseClick(shown->FinishBtn, Qt::LeftButton);
         });
         recorder.CaptureStartRemote();
         QVERIFY(stopped);
+        QVERIFY(ended);
         QCOMPARE(status, QString("Recording Done"));
         QCOMPARE(recorder.RecordState, 0);
         QCOMPARE(devicesOpen, 0);
