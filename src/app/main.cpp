@@ -1,6 +1,7 @@
 #include "app/ComposerMain.h"
 #include "core/Helpers.h"
 #include "editor/MainFrm.h"
+#include "platform/QtCaptureSystem.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtHelp.h"
 #include "platform/QtPictureReader.h"
@@ -21,10 +22,13 @@ int main(int argc, char* argv[]) {
     platform::SetPictureReader(&pictureReader);
     platform::QtSoundSystem soundSystem;
     platform::SetSoundSystem(&soundSystem);
+    platform::QtCaptureSystem captureSystem;
+    platform::SetCaptureSystem(&captureSystem);
     const std::unique_ptr<MainFrm> window = Main();
     const int status = window != nullptr ? QApplication::exec() : 0;
     // The player and its sound buffers go before the sound system and the application object.
     ReleasePlayDll();
+    platform::SetCaptureSystem(nullptr);
     platform::SetSoundSystem(nullptr);
     platform::SetPictureReader(nullptr);
     platform::SetHelp(nullptr);

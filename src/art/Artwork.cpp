@@ -9,6 +9,7 @@
 #include "art/FrameArt.h"
 #include "art/GridArt.h"
 #include "art/RecordingEditorArt.h"
+#include "art/RecorderArt.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ const art::ArtEntries& Catalog() {
     static const art::ArtEntries catalog = [] {
         art::ArtEntries all;
         for (art::ArtEntries part : {art::FrameArtEntries(), art::ButtonArtEntries(), art::GridArtEntries(),
-                                     art::DecorationArtEntries(), art::RecordingEditorArtEntries()}) {
+                                     art::DecorationArtEntries(), art::RecordingEditorArtEntries(),
+                                     art::RecorderArtEntries()}) {
             all.insert(all.end(), part.begin(), part.end());
         }
         return all;

@@ -80,6 +80,7 @@ void MainFrm::ConnectHandlers() {
     ConnectPlayHandlers();
     ConnectTempoHandlers();
     ConnectTrackHandlers();
+    ConnectRecordHandlers();
     ConnectTrackButtonHandlers();
     ConnectRecordingEditorHandlers();
     ConnectSongHandlers();

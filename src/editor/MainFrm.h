@@ -91,6 +91,10 @@ public:
     void TrackAddBtn_Click();
     void TrackDeleteBtn_Click();
 
+    // Sing and record: the recorder, and the recorded track it adds.
+    void TrackAddRecBtn_Click();
+    void ConnectRecordHandlers();
+
     // The buttons shown on the hovered track's title strip and the previews they start.
     void TrackTitlePic_MouseMove(int Button, int Shift, float X, float Y);
     void SelBeatBtn_MouseMove(int Button, int Shift, float X, float Y);

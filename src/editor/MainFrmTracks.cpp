@@ -14,14 +14,6 @@ namespace {
 // Past this the vertical scroll bar could no longer bring the last tracks into view.
 constexpr int32_t MAX_TRACKS = ClassicScrollBar::MAX_VALUE;
 
-// A record left over from an earlier, longer song must not lend its kind or sounds to the new track.
-void AppendTrack() {
-    const int32_t n = ++CurrentSong.NumTracks;
-    CurrentSong.Tracks.resize(static_cast<std::size_t>(n) + 1);
-    CurrentSong.Tracks[n] = TrackInfo{};
-    InitTrack(n);
-}
-
 // The only track is emptied in place; its kind stays, but the sound it held is gone with its cells.
 void ClearOnlyTrack() {
     InitTrack(1);
@@ -53,6 +45,16 @@ bool ConfirmDelete(int32_t t) {
 
 }  // namespace
 
+// A record left over from an earlier, longer song must not lend its kind or sounds to the new track.
+bool AppendTrack() {
+    if (CurrentSong.NumTracks >= MAX_TRACKS) return false;
+    const int32_t n = ++CurrentSong.NumTracks;
+    CurrentSong.Tracks.resize(static_cast<std::size_t>(n) + 1);
+    CurrentSong.Tracks[n] = TrackInfo{};
+    InitTrack(n);
+    return true;
+}
+
 void MainFrm::ConnectTrackHandlers() {
     connect(TrackAddBtn, &PictureButton::clicked, this, &MainFrm::TrackAddBtn_Click);
     connect(TrackDeleteBtn, &PictureButton::clicked, this, &MainFrm::TrackDeleteBtn_Click);
@@ -61,8 +63,7 @@ void MainFrm::ConnectTrackHandlers() {
 // An empty track adds nothing to the song's sound, which therefore stays valid.
 void MainFrm::TrackAddBtn_Click() {
     ShowHint("");
-    if (CurrentSong.NumTracks >= MAX_TRACKS) return;
-    AppendTrack();
+    if (!AppendTrack()) return;
     DrawTracksAll();
     SongModified = true;
 }

@@ -8,3 +8,7 @@
 inline bool HoldsTrack(int32_t t) {
     return t >= 1 && t <= CurrentSong.NumTracks && static_cast<std::size_t>(t) < CurrentSong.Tracks.size();
 }
+
+// Adds an empty music track after the last one; false when the song already has as many tracks as the
+// grid can scroll to.
+bool AppendTrack();

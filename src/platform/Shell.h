@@ -1,8 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-// Opens a document, a web page or a mail link with the desktop's default program.
+// Opens a document, a web page or a mail link with the desktop's default program, or starts a program.
 namespace platform {
 
 class ShellService {
@@ -10,6 +11,9 @@ public:
     virtual ~ShellService() = default;
     // Throws RunTimeError when the target cannot be handed to the desktop.
     virtual void Open(const std::string& target) = 0;
+    // Starts a program with its arguments (no shell sees them) and leaves it running; throws RunTimeError
+    // when it cannot start.
+    virtual void Execute(const std::string& program, const std::vector<std::string>& arguments);
 };
 
 ShellService& Shell();

@@ -13,6 +13,8 @@ public:
     ~RecordingShell() override;
 
     void Open(const std::string& target) override;
+    // Recorded as the program followed by its arguments, separated by blanks.
+    void Execute(const std::string& program, const std::vector<std::string>& arguments) override;
 
     std::vector<std::string> Opened;
     bool Fail = false;

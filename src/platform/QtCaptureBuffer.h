@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QAudioDevice>
+#include <QObject>
+#include <atomic>
+#include <memory>
+
+#include "platform/SoundCapture.h"
+
+namespace platform {
+
+class QtCaptureStream;
+
+// A capture buffer recording a sound-server source. The sound arrives on the stream's thread and is
+// written on the buffer's own thread, piece by piece in the order heard, so notifications fire there
+// with the buffer complete up to their offset, even after that thread was busy for a while.
+class QtCaptureBuffer : public QObject, public CaptureBuffer {
+public:
+    QtCaptureBuffer(std::shared_ptr<SoundEvents> events, const PcmFormat& format, int32_t bytes,
+                    const QAudioDevice& device);
+    ~QtCaptureBuffer() override;
+
+protected:
+    void StartStream() override;
+    void StopStream() override;
+
+private:
+    void Received(const char* bytes, qsizetype size);
+
+    QAudioDevice device;
+    std::unique_ptr<QtCaptureStream> stream;
+    // Pieces of an earlier stream still on their way are dropped.
+    std::atomic<int> generation{0};
+    // Bytes on their way to this thread; a thread that stops taking them does not make them pile up.
+    std::atomic<int64_t> travelling{0};
+};
+
+}  // namespace platform

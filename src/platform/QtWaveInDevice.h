@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QAudioDevice>
+#include <memory>
+
+#include "platform/WaveIn.h"
+
+namespace platform {
+
+class QtCaptureStream;
+
+// Waveform-audio input from a sound-server source: buffers fill on the capture thread and the callback
+// runs there, as a driver's does.
+class QtWaveInDevice : public WaveInDevice {
+public:
+    QtWaveInDevice(const PcmFormat& format, const QAudioDevice& device);
+    ~QtWaveInDevice() override;
+
+protected:
+    void StartStream() override;
+    void StopStream() override;
+
+private:
+    QAudioDevice device;
+    std::unique_ptr<QtCaptureStream> stream;
+};
+
+}  // namespace platform

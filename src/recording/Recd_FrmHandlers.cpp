@@ -1,0 +1,91 @@
+#include <QGroupBox>
+#include <QPushButton>
+
+#include "core/Helpers.h"
+#include "platform/Dialogs.h"
+#include "platform/RunTimeError.h"
+#include "platform/Shell.h"
+#include "platform/System.h"
+#include "platform/ui/ImageBox.h"
+#include "platform/ui/PictureBox.h"
+#include "platform/ui/PictureButton.h"
+#include "platform/ui/Pointers.h"
+#include "platform/ui/SkinLabel.h"
+#include "recording/Recd_Frm.h"
+
+// The recorder's buttons and hints.
+
+namespace {
+
+// The desktop's sound settings, opened at its input devices, where the microphone is chosen and set.
+constexpr const char* VOLUME_PROGRAM = "pavucontrol";
+constexpr const char* INPUT_DEVICES_TAB = "--tab=4";
+
+// "a", "a and b", "a, b and c".
+std::string ListOfFolders(const std::vector<std::string>& folders) {
+    std::string list;
+    for (size_t i = 0; i < folders.size(); ++i) {
+        if (i > 0) list += i + 1 == folders.size() ? " and " : ", ";
+        list += folders[i];
+    }
+    return list;
+}
+
+}  // namespace
+
+void Recd_Frm::FinishBtn_Click() {
+    EndRecording();
+    OKClicked = true;
+    ShowHint("");
+    hide();
+    if (parentWidget() != nullptr) parentWidget()->update();
+    ui::HourglassScope busy;
+    StopCapture();
+}
+
+// The capture goes on until the caller drops the window.
+void Recd_Frm::Cancel_Btn_Click() {
+    EndRecording();
+    ShowHint("");
+    hide();
+    if (parentWidget() != nullptr) parentWidget()->update();
+}
+
+void Recd_Frm::RecSrcBtn_Click(int) {
+    ui::HourglassScope busy;
+    try {
+        const std::vector<std::string> folders = platform::ProgramSearchFolders();
+        const std::string program = platform::FindProgram(VOLUME_PROGRAM, folders);
+        if (program.empty()) {
+            platform::MsgBox(
+                std::string("The file ") + VOLUME_PROGRAM + " is not found in " + ListOfFolders(folders) +
+                "\r\nthat is needed to set recording sound source\r\nPlease set recording source "
+                "using volume control in windows task bar.");
+            return;
+        }
+        platform::Shell().Execute(program, {INPUT_DEVICES_TAB});
+    } catch (const std::exception& error) {
+        platform::MsgBox(DescribeError(error));
+    }
+}
+
+void Recd_Frm::Control_MouseMove(QWidget* control) {
+    const std::pair<QWidget*, const char*> hintTable[] = {
+        {RecSrcBtn[2], "This will open the recording control"},
+        {RecShowLPic, "This should show moving up-down when you sing"},
+        {RecShowRPic, "This should show moving up-down when you sing"},
+        {Rec_Stat_Lbl, "Recording status"},
+        {AnimImg[0], "Recording bird"},
+        {AnimImg[1], "Recording bird"},
+        {FinishBtn, "This will stop and bring the recording to track"},
+        {Cancel_Btn, "This will stop and cancel the recording"},
+        {Dur_Lbl[0], "Shows the recorded duration"},
+    };
+    for (const auto& [watched, hint] : hintTable) {
+        if (watched == control) {
+            ShowHint(hint);
+            return;
+        }
+    }
+    ShowHint("");
+}
