@@ -75,6 +75,18 @@ void BuildSong(const std::string& beatFolder) {
     for (int32_t c = 1; c <= CELLS; ++c) recorded.Cells[c] = CELL_BRUSH;
 }
 
+// The sound a step played: steps equal in volume, pitch and side share the sound one of them holds.
+const WaveBuffer& SoundOf(const StarInfo& star, int32_t k) {
+    const StarStep& step = star.Steps[k];
+    for (int32_t s = 1; s <= STEPS; ++s) {
+        const StarStep& holder = star.Steps[s];
+        if (holder.WaveReady && holder.Volume == step.Volume && holder.PitchShift == step.PitchShift &&
+            holder.Side == step.Side)
+            return holder.Wave;
+    }
+    return step.Wave;
+}
+
 // Samples the song mix adds: every placed step sound and the recorded track's sound, both channels.
 int64_t MixedSamples() {
     int64_t samples = 0;
@@ -83,7 +95,7 @@ int64_t MixedSamples() {
         int32_t k = 0;
         for (int32_t c = 1; c <= CELLS; ++c) {
             k = k == STEPS ? 1 : k + 1;
-            samples += 2 * int64_t{track.Star.Steps[k].Wave.Length};
+            samples += 2 * int64_t{SoundOf(track.Star, k).Length};
         }
     }
     return samples + 2 * int64_t{CurrentSong.Tracks[MUSIC_TRACKS + 1].RenderedWave.Length};

@@ -28,7 +28,7 @@ void Timer::Apply() {
 }
 
 void Timer::Fire() {
-    if (ticking) return;
+    if (ticking || held > 0) return;
     ticking = true;
     emit Tick();
     ticking = false;
