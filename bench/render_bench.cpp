@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "core/SongModel.h"
 #include "core/Startup.h"
+#include "sound/RenderWorkers.h"
 #include "sound/SongRender.h"
 #include "sound/WaveFile.h"
 
@@ -155,7 +157,10 @@ rusage Usage() {
 }
 }  // namespace
 
-int main() {
+// render_bench [WORKERS]: the render on that many workers (default: one per core).
+int main(int argc, char** argv) {
+    if (argc > 1) SetRenderWorkers(std::atoi(argv[1]));
+    std::printf("workers: %d\n", RenderWorkers());
     std::string folder = (std::filesystem::temp_directory_path() / "zubibench-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) return 1;
     BuildSong(folder + "/");

@@ -5,12 +5,15 @@
 #include "platform/RunTimeError.h"
 #include "platform/TextRuntime.h"
 #include "sound/RenderTiming.h"
+#include "sound/RenderWorkers.h"
 #include "sound/SampleOps.h"
 
 namespace {
 constexpr int32_t BLOCK_FRAMES = 16384;
 // Up to this many 16-bit samples on one frame, a 32-bit sum cannot overflow.
 constexpr uint32_t SAFE_PLACEMENTS = 65535;
+// Several runs of blocks per worker even out runs that hold more sound than others.
+constexpr int32_t RUNS_PER_WORKER = 4;
 
 int64_t MaxFrames() { return MAX_RENDER_SECONDS * int64_t{WaveSampleRate}; }
 
@@ -125,9 +128,48 @@ void MixAccumulator::MixBlock(int channel, int32_t first, int32_t count, const s
     }
 }
 
+// The kept placements among the candidates (in the order they were added) that reach into frames
+// first..last.
+std::vector<size_t> MixAccumulator::Reaching(const std::vector<size_t>& candidates, int32_t first,
+                                             int32_t last) const {
+    std::vector<size_t> reaching;
+    for (const size_t i : candidates) {
+        if (kept[i].Offset + 1 <= last && kept[i].Offset + kept[i].Frames >= first) reaching.push_back(i);
+    }
+    return reaching;
+}
+
+// Runs of blocks mixed and clamped side by side; each block is summed exactly as alone, so the result is
+// the same whatever the number of workers. Its sums are handed back only at the end.
+std::vector<int16_t> MixAccumulator::ClampOnWorkers(int channel, int32_t low, int32_t high) {
+    std::vector<int16_t> out(static_cast<size_t>(length) + 1, 0);
+    std::vector<size_t> all(kept.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+    const int32_t blocks = BlockOf(length) + 1;
+    const int32_t runs = std::min(blocks, RenderWorkers() * RUNS_PER_WORKER);
+    RunParallel(static_cast<size_t>(runs), [&](size_t run) {
+        const int32_t firstBlock = static_cast<int32_t>(int64_t{blocks} * static_cast<int64_t>(run) / runs);
+        const int32_t endBlock = static_cast<int32_t>(int64_t{blocks} * static_cast<int64_t>(run + 1) / runs);
+        const int32_t runFirst = std::max(1, BlockStart(firstBlock));
+        const int32_t runLast = std::min(length, BlockStart(endBlock) - 1);
+        const std::vector<size_t> candidates = Reaching(all, runFirst, runLast);
+        std::vector<int32_t> block(BLOCK_FRAMES);
+        for (int32_t b = firstBlock; b < endBlock; ++b) {
+            const int32_t first = std::max(1, BlockStart(b));
+            const int32_t count = std::min(BlockStart(b + 1), length + 1) - first;
+            if (count <= 0 || placed[static_cast<size_t>(b)] == 0) continue;
+            MixBlock(channel, first, count, Reaching(candidates, first, first + count - 1), block.data());
+            for (int32_t k = 0; k < count; ++k)
+                out[first + k] = static_cast<int16_t>(std::clamp(block[k], low, high));
+        }
+    });
+    return out;
+}
+
 // The channel is written once, block by block, into memory never touched before; each block's sums go
 // back to the system as soon as they are clamped.
 std::vector<int16_t> MixAccumulator::Clamp(int channel, int32_t low, int32_t high) {
+    if (RenderWorkers() > 1 && length > 2 * BLOCK_FRAMES) return ClampOnWorkers(channel, low, high);
     std::vector<int16_t> out;
     out.reserve(static_cast<size_t>(length) + 1);
     platform::AdviseLargePages(out.data(), out.capacity() * sizeof(int16_t));

@@ -51,7 +51,9 @@ private:
     void AddSlice(int32_t* target, const int16_t* source, int32_t count, bool checked) const;
     void MixBlock(int channel, int32_t first, int32_t count, const std::vector<size_t>& active,
                   int32_t* block) const;
+    std::vector<size_t> Reaching(const std::vector<size_t>& candidates, int32_t first, int32_t last) const;
     std::vector<int16_t> Clamp(int channel, int32_t low, int32_t high);
+    std::vector<int16_t> ClampOnWorkers(int channel, int32_t low, int32_t high);
 
     float gain;
     bool exact;

@@ -8,10 +8,11 @@
 
 #include "core/BusyIndicator.h"
 #include "sound/RenderBudget.h"
+#include "sound/RenderWorkers.h"
 
 namespace {
-// Sounds made before any of them is added: few, so that little is held at once.
-constexpr size_t MAKINGS_AT_ONCE = 2;
+// Sounds made before any of them is added: a few per worker, so that little is held at once.
+constexpr size_t MAKINGS_PER_WORKER = 2;
 
 // What makes two step sounds equal.
 using SoundKey = std::tuple<int32_t, int32_t, int32_t>;
@@ -120,8 +121,9 @@ struct Making {
     std::vector<WaveBuffer> Made;
 };
 
-// Makes the missing sounds a few at a time and adds every sound in one fixed order: by part, then by
-// pitch, so each pitch is shifted once.
+// Makes the missing sounds a few at a time, those of different parts and pitches side by side on the
+// render workers, and adds every sound in one fixed order (by part, then by pitch, so each pitch is
+// shifted once), so the mix, the caches and any failure are the same whatever the number of workers.
 class StepMixer {
 public:
     StepMixer(std::vector<StepPart>& parts, MixAccumulator& mix)
@@ -175,13 +177,14 @@ private:
         return made;
     }
 
-    // Makes the sounds of this making and of the next few while their memory stays within a share of
-    // the budget.
+    // Makes the sounds of this making and of the next few, side by side on the workers, while their
+    // memory stays within a share of the budget.
     void MakeFrom(size_t first) {
         const int64_t share = RenderMemoryBudget() / 4;
         size_t end = first;
         int64_t bytes = 0;
-        while (end < makings.size() && end - first < MAKINGS_AT_ONCE) {
+        while (end < makings.size() &&
+               end - first < MAKINGS_PER_WORKER * static_cast<size_t>(RenderWorkers())) {
             // The beat file is read here, on this thread: a refused file shows its message.
             const WaveBuffer& beat = parts[makings[end].Part].Beat.Get();
             bytes +=
@@ -189,7 +192,7 @@ private:
             if (end > first && bytes > share) break;
             ++end;
         }
-        for (size_t i = first; i < end; ++i) Make(makings[i]);
+        RunParallel(end - first, [this, first](size_t i) { Make(makings[first + i]); });
     }
 
     void Make(Making& making) {

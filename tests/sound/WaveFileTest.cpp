@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -194,7 +195,7 @@ TEST_F(WaveFileTest, StartOfAHugeFileTakesOnlyTheMemoryOfWhatIsKept) {
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
             const bool small = usage.ru_maxrss < 1024 * 1024;  // KiB: under 1 GiB
-            std::exit(wave.Length == 3 * 44100 && wave.RightData.size() == 3 * 44100 + 1 && small ? 0 : 1);
+            _exit(wave.Length == 3 * 44100 && wave.RightData.size() == 3 * 44100 + 1 && small ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
