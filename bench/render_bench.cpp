@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "core/SongModel.h"
 #include "core/Startup.h"
+#include "sound/RenderWorkers.h"
 #include "sound/SongRender.h"
 #include "sound/WaveFile.h"
 
@@ -75,6 +77,18 @@ void BuildSong(const std::string& beatFolder) {
     for (int32_t c = 1; c <= CELLS; ++c) recorded.Cells[c] = CELL_BRUSH;
 }
 
+// The sound a step played: steps equal in volume, pitch and side share the sound one of them holds.
+const WaveBuffer& SoundOf(const StarInfo& star, int32_t k) {
+    const StarStep& step = star.Steps[k];
+    for (int32_t s = 1; s <= STEPS; ++s) {
+        const StarStep& holder = star.Steps[s];
+        if (holder.WaveReady && holder.Volume == step.Volume && holder.PitchShift == step.PitchShift &&
+            holder.Side == step.Side)
+            return holder.Wave;
+    }
+    return step.Wave;
+}
+
 // Samples the song mix adds: every placed step sound and the recorded track's sound, both channels.
 int64_t MixedSamples() {
     int64_t samples = 0;
@@ -83,7 +97,7 @@ int64_t MixedSamples() {
         int32_t k = 0;
         for (int32_t c = 1; c <= CELLS; ++c) {
             k = k == STEPS ? 1 : k + 1;
-            samples += 2 * int64_t{track.Star.Steps[k].Wave.Length};
+            samples += 2 * int64_t{SoundOf(track.Star, k).Length};
         }
     }
     return samples + 2 * int64_t{CurrentSong.Tracks[MUSIC_TRACKS + 1].RenderedWave.Length};
@@ -143,7 +157,10 @@ rusage Usage() {
 }
 }  // namespace
 
-int main() {
+// render_bench [WORKERS]: the render on that many workers (default: one per core).
+int main(int argc, char** argv) {
+    if (argc > 1) SetRenderWorkers(std::atoi(argv[1]));
+    std::printf("workers: %d\n", RenderWorkers());
     std::string folder = (std::filesystem::temp_directory_path() / "zubibench-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) return 1;
     BuildSong(folder + "/");

@@ -7,9 +7,13 @@ public:
     virtual ~BusyIndicator() = default;
     virtual void Begin() = 0;
     virtual void End() = 0;
+    // Called now and then from the thread that began the work, so the window can keep showing itself.
+    virtual void Pulse() {}
 };
 
 void SetBusyIndicator(BusyIndicator* indicator);
+// Lets the indicator keep the window alive during long work; only from the thread of the busy scope.
+void BusyPulse();
 
 // Shows the indicator for the life of the scope, also when the work fails.
 class BusyScope {

@@ -51,6 +51,9 @@ struct TrackInfo {
     int32_t FirstCell = 0;
     WaveBuffer RenderedWave;
     bool RenderedValid = false;
+    // Why RenderedWave is empty when the track lasts longer or needs more memory than a render may
+    // have: the message for the child. Empty after any other render.
+    std::string RenderRefusal;
 };
 
 struct SongInfo {

@@ -7,6 +7,7 @@
 #include "core/LibraryPath.h"
 #include "core/Settings.h"
 #include "core/SongModel.h"
+#include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/DirectSound.h"
 #include "platform/Process.h"
@@ -109,6 +110,9 @@ void CreateLibraryFolders() {
             throw RunTimeError(RunTimeError::PATH_NOT_FOUND, "Path/File access error: " + *folder);
         }
     }
+    // A save cut short (the program killed or the machine off) leaves its unfinished file behind.
+    for (const std::string* folder : {&AppPath, &BeatFolder, &StarFolder, &SongFolder})
+        platform::RemoveStaleTempFiles(*folder);
 }
 
 void ReadSaveBeatsFlag() { SaveBeatsFlag = Val(ReadSetting("", "SaveBeats", "1")) == 1; }

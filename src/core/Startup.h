@@ -32,7 +32,8 @@ bool ProgramFolderWritable();
 // On the first start, runs the support-file unpacker beside the executable and waits for it; the
 // settings remember the unpacking once its marker beat exists.
 void UnpackSupportFiles();
-// Creates BaseFolder and the library folders under it that are missing; a failure throws RunTimeError.
+// Creates BaseFolder and the library folders under it that are missing, and removes the unfinished files
+// of saves that never completed from them and from the program folder; a failure throws RunTimeError.
 void CreateLibraryFolders();
 // SaveBeatsFlag from the settings: only the value 1 (or a missing key) counts as on.
 void ReadSaveBeatsFlag();

@@ -197,8 +197,11 @@ void MainFrm::CreateToolBar() {
     SngCreate2Lbl->move(232, 20);
     SngTitleLbl = Label(ControlFramePic, QString(), ui::KitFont(COMIC, 12), YELLOW);
     SngTitleLbl->move(302, 0);
+    // Title and author end inside the frame of Label3, whatever the song file holds.
+    SngTitleLbl->SetOneLine(Label3->geometry().right() - 302);
     SngCreateLbl = Label(ControlFramePic, QString(), ui::KitFont(COMIC, 9.75), YELLOW);
     SngCreateLbl->move(308, 20);
+    SngCreateLbl->SetOneLine(Label3->geometry().right() - 308);
     Label4 = new SkinLabel(QString(), ControlFramePic);
     Label4->setGeometry(344, 52, 153, 59);
     Label4->SetSingleBorder(true);

@@ -45,6 +45,10 @@ void MainFrm::ConnectPlayHandlers() {
 
 void MainFrm::PlayAllBtn_Click() {
     RenderSong();
+    if (!SongRenderRefusal.empty()) {
+        platform::MsgBox(SongRenderRefusal);
+        return;
+    }
     if (CurrentSong.SongWaveValid) PlaySong(CurrentSong.SongWave, -1, SongStartCell, false);
 }
 
@@ -60,6 +64,10 @@ void MainFrm::PlayOneBtn_Click() {
     }
     if (!CurrentSong.Tracks[t].RenderedValid) RenderOne(t, CurrentSong.Tracks[t].Kind);
     const TrackInfo& track = CurrentSong.Tracks[t];
+    if (!track.RenderRefusal.empty()) {
+        platform::MsgBox(track.RenderRefusal);
+        return;
+    }
     if (track.RenderedValid) PlaySong(track.RenderedWave, t, track.FirstCell, false);
 }
 

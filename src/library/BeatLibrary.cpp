@@ -19,7 +19,6 @@ const char* const ITEM_PICTURE = ".bmp";
 const char* const GENERAL = "General";
 const char* const PROTECTED = "Protected";
 const char* const PROTECTED_COUNT = "ProtectedNos";
-constexpr int32_t MAX_BEAT_SECONDS = 3;
 
 std::string ProtectedKey(size_t k) { return "File" + std::to_string(k); }
 }  // namespace
@@ -70,8 +69,7 @@ void BeatLibrary::LoadProtectedBeats() {
 void BeatLibrary::LoadBeatWave(int32_t index) {
     if (!IsValidIndex(index)) return;
     BeatInfo& beat = BeatItems[index];
-    beat.Wave = LoadWaveFile(ResolveLibraryPath(BeatFolder, beat.Name, BEAT_SOUND), false);
-    CutToSeconds(beat.Wave, MAX_BEAT_SECONDS);
+    beat.Wave = ::LoadBeatWave(ResolveLibraryPath(BeatFolder, beat.Name, BEAT_SOUND));
     beat.Loaded = true;
 }
 

@@ -108,6 +108,16 @@ std::string_view Unquote(std::string_view value) {
     return value;
 }
 
+// A line break inside a name or value would end its line early and start a line of its own (a new key
+// or section), so each one is written as a blank.
+std::string OneLine(std::string_view text) {
+    std::string line(text);
+    for (char& c : line) {
+        if (c == '\r' || c == '\n') c = ' ';
+    }
+    return line;
+}
+
 std::string CutToBuffer(std::string_view bytes, size_t bufferSize) {
     const size_t limit = bufferSize == 0 ? 0 : bufferSize - 1;
     return Win1252ToUtf8(bytes.substr(0, limit));
@@ -159,9 +169,9 @@ std::string GetProfileString(std::string_view section, std::string_view key, std
     const std::optional<std::string> bytes = ReadWholeFile(file, MAX_PROFILE_BYTES);
     if (!bytes) return fallback;
     const std::vector<Line> lines = ParseLines(*bytes);
-    const size_t header = FindSection(lines, Utf8ToWin1252(section));
+    const size_t header = FindSection(lines, OneLine(Utf8ToWin1252(section)));
     if (header == lines.size()) return fallback;
-    const size_t found = FindKey(lines, header, Utf8ToWin1252(key));
+    const size_t found = FindKey(lines, header, OneLine(Utf8ToWin1252(key)));
     if (found == lines.size()) return fallback;
     return CutToBuffer(Unquote(lines[found].Value), bufferSize);
 }
@@ -176,10 +186,11 @@ bool WriteProfileString(std::string_view section, std::optional<std::string_view
         bytes = std::move(*existing);
     }
     const std::vector<Line> lines = ParseLines(bytes);
-    const std::string sectionBytes = Utf8ToWin1252(section);
+    const std::string sectionBytes = OneLine(Utf8ToWin1252(section));
     std::string updated;
     if (key) {
-        updated = SetKey(bytes, lines, sectionBytes, Utf8ToWin1252(*key), Utf8ToWin1252(value));
+        updated =
+            SetKey(bytes, lines, sectionBytes, OneLine(Utf8ToWin1252(*key)), OneLine(Utf8ToWin1252(value)));
     } else {
         updated = DeleteSection(bytes, lines, sectionBytes);
     }

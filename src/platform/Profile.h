@@ -17,7 +17,9 @@ std::string GetProfileString(std::string_view section, std::string_view key, std
                              size_t bufferSize, const std::filesystem::path& file);
 
 // Sets key = value in the section, creating file and section when needed and keeping every other line
-// as it was; with no key the whole section goes. The file is replaced whole, never half written.
+// as it was; with no key the whole section goes. The file is replaced whole, never half written. A line
+// break in the section, key or value is written as a blank, so no value can add lines of its own; reads
+// look names up the same way.
 bool WriteProfileString(std::string_view section, std::optional<std::string_view> key, std::string_view value,
                         const std::filesystem::path& file);
 

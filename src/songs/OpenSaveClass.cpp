@@ -307,7 +307,7 @@ void OpenSaveClass::Save_Data(const SongInfo& song, const std::string& File1, co
     Write_Trailer(trailer);
     file.Write(trailer);
     file.WriteAt(header.size(), LittleEndianBytes(last));
-    if (!file.Commit()) throw RunTimeError(RunTimeError::FILE_ERROR, "Path/File access error");
+    if (!file.Commit()) throw platform::WriteFailure(file.Error());
 }
 
 void OpenSaveClass::Write_Header(std::string& file, const std::tm& savedAt) {

@@ -13,7 +13,7 @@ constexpr int64_t MAX_RENDER_SECONDS = 20 * 60;
 // Seconds per cell; a tempo of 0 or below gives NaN, with which no frame can be placed.
 double CellDuration(int32_t tempo);
 // Start frame of the cell that lies `cells` cells after the origin; throws RunTimeError when the frame
-// is not a place a render can reach.
+// is not a place a render can reach, RenderRefused when it lies beyond the longest sound a render makes.
 int32_t CellStartFrame(int64_t cells, double cellDuration);
-// Throws RunTimeError when a sound of that many frames is beyond what a render may make.
+// Throws RenderRefused when a sound of that many frames is beyond what a render may make.
 void CheckRenderFrames(int64_t frames);

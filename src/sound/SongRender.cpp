@@ -9,11 +9,12 @@
 #include "platform/RunTimeError.h"
 #include "sound/RenderFailure.h"
 #include "sound/RenderTiming.h"
-#include "sound/StepSounds.h"
+#include "sound/StepMix.h"
 #include "sound/TrackRender.h"
 #include "sound/TrackWalk.h"
 
 int32_t SongStartCell = 0;
+std::string SongRenderRefusal;
 
 namespace {
 constexpr int32_t SONG_LIMIT = 100;
@@ -24,10 +25,9 @@ struct SongPart {
     std::string BeatPath;
 };
 
-// What the first pass found: the tracks that take part and how many sounds and placements they need.
+// What the first pass found: the tracks that take part and how many placements they make.
 struct SongPlan {
     std::vector<SongPart> Parts;
-    int64_t Sounds = 0;
     int64_t Events = 0;
 };
 
@@ -44,13 +44,14 @@ SongPlan PlanSong() {
             std::string beatPath = BeatWavePath(track.Beat.Name);
             if (beatPath.empty() || track.FirstCell == 0) continue;
             plan.Parts.push_back({t, std::move(beatPath)});
-            plan.Sounds += track.Star.NumberOfSteps;
             plan.Events += CountStepEvents(track, CurrentSong.NumCells);
         } else if (track.Kind == TRACK_RECORDED) {
             RenderRecordTrack(t);
+            // A song without one of its recordings is not the song: the child hears why instead.
+            if (!track.RenderRefusal.empty())
+                throw RenderRefused(RunTimeError::OUT_OF_MEMORY, track.RenderRefusal);
             if (track.RenderedWave.Length <= 0) continue;
             plan.Parts.push_back({t, ""});
-            plan.Sounds += 1;
             plan.Events += 1;
         }
     }
@@ -70,34 +71,31 @@ WaveBuffer MixSong() {
     if (plan.Events == 0) return EmptyWave();
 
     const double cellDuration = CellDuration(CurrentSong.Tempo);
-    const WaveBuffer unused = EmptyWave();
-    std::vector<const WaveBuffer*> sounds{&unused};
-    sounds.reserve(static_cast<size_t>(plan.Sounds) + 1);
-    std::vector<MixEvent> events(1);
-    events.reserve(static_cast<size_t>(plan.Events) + 1);
+    MixAccumulator mix;
+    std::vector<StepPart> music;
     for (const SongPart& part : plan.Parts) {
         TrackInfo& track = CurrentSong.Tracks[part.Track];
-        const int32_t base = static_cast<int32_t>(sounds.size()) - 1;
         if (track.Kind == TRACK_MUSIC) {
-            LazyBeat beat(part.BeatPath);
-            FillStepWaves(track.Star, beat);
-            AddStepSounds(track.Star, sounds);
-            AddStepEvents(track, CurrentSong.NumCells, SongStartCell, cellDuration, base, events);
+            music.push_back({&track.Star, LazyBeat(part.BeatPath),
+                             StepPlaces(track, CurrentSong.NumCells, SongStartCell, cellDuration)});
         } else {
-            sounds.push_back(&track.RenderedWave);
-            events.push_back(
-                {CellStartFrame(int64_t{track.FirstCell} - SongStartCell, cellDuration), base + 1});
+            mix.AddKept(CellStartFrame(int64_t{track.FirstCell} - SongStartCell, cellDuration),
+                        track.RenderedWave);
         }
     }
-    return MixWaves(sounds, events, 100, 0, SONG_LIMIT);
+    MixStepParts(music, mix, LEFTOVERS_COUNT);
+    return mix.Finish(SONG_LIMIT);
 }
 }  // namespace
 
 void RenderSong() {
     if (CurrentSong.SongWaveValid) return;
     BusyScope busy;
-    CurrentSong.SongWave = RenderOrEmpty(MixSong);
+    CurrentSong.SongWave = RenderOrEmpty(MixSong, SongRenderRefusal);
     CurrentSong.SongWaveValid = true;
 }
 
-void ResetSongRender() { SongStartCell = 0; }
+void ResetSongRender() {
+    SongStartCell = 0;
+    SongRenderRefusal.clear();
+}

@@ -93,20 +93,13 @@ void MakeDefaultSteps(StarInfo& star) {
 }
 }  // namespace
 
-void CutToSeconds(WaveBuffer& wave, int32_t seconds) {
-    const int64_t frames = int64_t{seconds} * wave.SampleRate;
-    if (wave.Length <= frames) return;
-    wave.Length = static_cast<int32_t>(frames);
-    wave.LeftData.resize(static_cast<size_t>(frames) + 1);
-    if (wave.Channels == 2) wave.RightData.resize(static_cast<size_t>(frames) + 1);
-}
+WaveBuffer LoadBeatWave(const std::string& wavePath) { return LoadWaveStart(wavePath, MAX_BEAT_SECONDS); }
 
 void LoadBeat(BeatInfo& beat) {
     const std::string soundFile = ResolveLibraryPath(BeatFolder, beat.Name, BEAT_SOUND);
     if (!soundFile.empty()) {
         beat.DateTime = FileDateText(soundFile);
-        beat.Wave = LoadWaveFile(soundFile, false);
-        CutToSeconds(beat.Wave, MAX_BEAT_SECONDS);
+        beat.Wave = LoadBeatWave(soundFile);
     } else {
         beat.Wave = EmptyWave();
         beat.DateTime = "";

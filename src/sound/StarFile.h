@@ -8,8 +8,9 @@
 // Beats and stars of the libraries: a beat is "<name>.wav" with "<name>.bmp" in BeatFolder, a star is
 // "<name>.QvSta" (an INI-style file of its steps) with "<name>.bmp" in StarFolder.
 
-// Keeps only the first seconds of the sound (beats are at most 3 seconds long).
-void CutToSeconds(WaveBuffer& wave, int32_t seconds);
+// The sound of a beat's wave file, in the file's own format: its first 3 seconds, of which no more is
+// read, whatever length the file claims.
+WaveBuffer LoadBeatWave(const std::string& wavePath);
 
 // Fills the beat named by beat.Name: date text, sound (cut to 3 seconds, in the file's own format) and
 // picture. A missing file gives the empty sound and the blank picture; Loaded is true either way.

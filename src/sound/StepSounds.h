@@ -30,13 +30,17 @@ WaveBuffer ReadBeatForRender(const std::string& wavePath);
 // other than 100 also caps the peaks at 80 % of full scale. OnPos is not looked at.
 WaveBuffer MakeStepWave(const StarStep& step, const WaveBuffer& beat);
 
+// The pitch a step is played at: star files keep it within -64..64, song files may carry anything.
+int32_t StepPitch(const StarStep& step);
+// The part of a step sound that depends on the pitch alone: the beat in the working bit depth and rate,
+// shifted.
+WaveBuffer PitchedBeat(const WaveBuffer& beat, int32_t pitch);
+// The step's side and volume applied to its pitched beat.
+WaveBuffer ShapeStepWave(const StarStep& step, WaveBuffer pitched);
+
 // Throws RunTimeError unless the star has at least one step and holds every step it claims; song files
 // may carry a step count that does not match their steps.
 void RequireSteps(const StarInfo& star);
-
-// Brings the cached sounds of the star's sounding steps up to date. A step equal in volume, pitch and
-// side to an earlier ready one takes a copy of that sound and stays not ready itself.
-void FillStepWaves(StarInfo& star, LazyBeat& beat);
 
 // Renders one cycle of the star, one step per cell at the song's tempo, into its preview. The beat path
 // names a beat's wave file; "" or a missing file plays the default beat. A failure leaves an empty

@@ -7,9 +7,10 @@
 #include "core/BusyIndicator.h"
 #include "core/SongModel.h"
 #include "platform/RunTimeError.h"
+#include "sound/Mixer.h"
 #include "sound/RenderFailure.h"
 #include "sound/RenderTiming.h"
-#include "sound/StepSounds.h"
+#include "sound/StepMix.h"
 #include "sound/TrackWalk.h"
 
 namespace {
@@ -28,7 +29,7 @@ void RenderInto(const int32_t& trackNumber, Render render) {
     TrackInfo* track = FindTrack(trackNumber);
     if (track == nullptr || track->RenderedValid) return;
     BusyScope busy;
-    track->RenderedWave = RenderOrEmpty([track, &render] { return render(*track); });
+    track->RenderedWave = RenderOrEmpty([track, &render] { return render(*track); }, track->RenderRefusal);
     track->RenderedValid = true;
 }
 
@@ -37,16 +38,12 @@ WaveBuffer MixMusicTrack(TrackInfo& track) {
     if (beatPath.empty()) return EmptyWave();
     track.FirstCell = FirstPaintedCell(track, CurrentSong.NumCells);
     if (track.FirstCell == 0) return EmptyWave();
-    LazyBeat beat(beatPath);
-    FillStepWaves(track.Star, beat);
-
-    const WaveBuffer unused = EmptyWave();
-    std::vector<const WaveBuffer*> sounds{&unused};
-    AddStepSounds(track.Star, sounds);
-    std::vector<MixEvent> events(1);
-    events.reserve(static_cast<size_t>(CountStepEvents(track, CurrentSong.NumCells)) + 1);
-    AddStepEvents(track, CurrentSong.NumCells, track.FirstCell, CellDuration(CurrentSong.Tempo), 0, events);
-    return MixWaves(sounds, events, 100, 0, TRACK_LIMIT);
+    std::vector<StepPart> parts(1, StepPart{&track.Star, LazyBeat(beatPath), {}});
+    parts[0].Places =
+        StepPlaces(track, CurrentSong.NumCells, track.FirstCell, CellDuration(CurrentSong.Tempo));
+    MixAccumulator mix;
+    MixStepParts(parts, mix, LEFTOVERS_COUNT);
+    return mix.Finish(TRACK_LIMIT);
 }
 
 // Elements 0..length of a channel array, copied without the rest; any beyond its end are silent.

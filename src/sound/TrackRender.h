@@ -3,8 +3,8 @@
 #include <cstdint>
 
 // Renders one track of CurrentSong alone into its RenderedWave, starting at its first painted cell, unless
-// that sound is still current. A failure leaves an empty sound marked current; a number that names no
-// track does nothing.
+// that sound is still current. A failure leaves an empty sound marked current (with the track's
+// RenderRefusal set when the machine cannot make it); a number that names no track does nothing.
 
 // A music track: its star's step sounds on its painted cells, clamped at 85 % of full scale.
 void RenderTrack(const int32_t& track);

@@ -45,16 +45,15 @@ int64_t CountStepEvents(const TrackInfo& track, int32_t numCells) {
     return count;
 }
 
-void AddStepEvents(const TrackInfo& track, int32_t numCells, int32_t origin, double cellDuration,
-                   int32_t soundBase, std::vector<MixEvent>& events) {
+std::vector<std::vector<int32_t>> StepPlaces(const TrackInfo& track, int32_t numCells, int32_t origin,
+                                             double cellDuration) {
+    std::vector<std::vector<int32_t>> places;
     WalkSteps(track, numCells, [&](int32_t cell, int32_t step) {
-        events.push_back({CellStartFrame(int64_t{cell} - origin, cellDuration), soundBase + step});
+        if (places.empty()) places.resize(static_cast<size_t>(track.Star.NumberOfSteps) + 1);
+        places[static_cast<size_t>(step)].push_back(CellStartFrame(int64_t{cell} - origin, cellDuration));
     });
-}
-
-void AddStepSounds(const StarInfo& star, std::vector<const WaveBuffer*>& sounds) {
-    RequireSteps(star);
-    for (int32_t s = 1; s <= star.NumberOfSteps; ++s) sounds.push_back(&star.Steps[s].Wave);
+    places.resize(static_cast<size_t>(track.Star.NumberOfSteps) + 1);
+    return places;
 }
 
 std::string BeatWavePath(const std::string& beatName) {

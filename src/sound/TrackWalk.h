@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/SongModel.h"
-#include "sound/Mixer.h"
 
 // How a track's painted cells turn into placements: only the brush value sounds, every painted run walks
 // the star's steps from step 1, wrapping after the last.
@@ -16,12 +15,10 @@ int32_t FirstPaintedCell(const TrackInfo& track, int32_t numCells);
 
 // How many placements the step walk makes on the track's cells.
 int64_t CountStepEvents(const TrackInfo& track, int32_t numCells);
-// Appends a placement for every painted cell on a sounding step: the cell's start frame counted from
-// the origin cell, and the step's sound at soundBase + step.
-void AddStepEvents(const TrackInfo& track, int32_t numCells, int32_t origin, double cellDuration,
-                   int32_t soundBase, std::vector<MixEvent>& events);
-// Appends the star's step sounds, sounding or not, as sounds soundBase + 1 .. soundBase + NumberOfSteps.
-void AddStepSounds(const StarInfo& star, std::vector<const WaveBuffer*>& sounds);
+// For each step s of the star (element s), the start frames of the painted cells it plays, counted
+// from the origin cell.
+std::vector<std::vector<int32_t>> StepPlaces(const TrackInfo& track, int32_t numCells, int32_t origin,
+                                             double cellDuration);
 
 // The full path of a library beat's wave file, "" when the name names no file in the beat folder.
 std::string BeatWavePath(const std::string& beatName);

@@ -171,6 +171,23 @@ std::string EncodeWave(const WaveBuffer& sound) {
     }
     return bytes;
 }
+// The file's sound cut to its first maxSeconds, reading only what is kept.
+WaveBuffer LoadWave(const std::string& fileName, bool headerOnly, int32_t maxSeconds) {
+    if (!FileExists(fileName)) return EmptyWave();
+    try {
+        ByteFile file(fileName);
+        std::optional<WaveLayout> layout = ReadLayout(file, fileName);
+        if (!layout) return EmptyWave();
+        if (headerOnly)
+            return WaveBuffer{layout->Bits, layout->Channels, layout->SampleRate, {}, {}, layout->Length};
+        layout->Length =
+            static_cast<int32_t>(std::min<int64_t>(layout->Length, int64_t{maxSeconds} * layout->SampleRate));
+        return ReadFrames(file, *layout);
+    } catch (const std::exception& error) {
+        platform::MsgBox(DescribeError(error), platform::MsgButtons::Ok, "Wave file load error");
+        return EmptyWave();
+    }
+}
 }  // namespace
 
 std::string RiffWaveHeader(int32_t bits, int32_t channels, int32_t sampleRate, uint32_t dataBytes) {
@@ -191,18 +208,11 @@ std::string RiffWaveHeader(int32_t bits, int32_t channels, int32_t sampleRate, u
 }
 
 WaveBuffer LoadWaveFile(const std::string& fileName, bool headerOnly) {
-    if (!FileExists(fileName)) return EmptyWave();
-    try {
-        ByteFile file(fileName);
-        const std::optional<WaveLayout> layout = ReadLayout(file, fileName);
-        if (!layout) return EmptyWave();
-        if (headerOnly)
-            return WaveBuffer{layout->Bits, layout->Channels, layout->SampleRate, {}, {}, layout->Length};
-        return ReadFrames(file, *layout);
-    } catch (const std::exception& error) {
-        platform::MsgBox(DescribeError(error), platform::MsgButtons::Ok, "Wave file load error");
-        return EmptyWave();
-    }
+    return LoadWave(fileName, headerOnly, std::numeric_limits<int32_t>::max());
+}
+
+WaveBuffer LoadWaveStart(const std::string& fileName, int32_t seconds) {
+    return LoadWave(fileName, false, seconds);
 }
 
 bool SaveWaveFile(const WaveBuffer& sound, const std::string& fileName) {
@@ -220,7 +230,9 @@ bool SaveWaveFile(const WaveBuffer& sound, const std::string& fileName) {
         return false;
     }
     try {
-        if (!platform::WriteFileAtomically(fileName, EncodeWave(sound))) ThrowAccessError();
+        std::error_code error;
+        if (!platform::WriteFileAtomically(fileName, EncodeWave(sound), &error))
+            throw platform::WriteFailure(error);
         return true;
     } catch (const std::exception& error) {
         platform::MsgBox(DescribeError(error), platform::MsgButtons::Ok, "Wav file Write error");

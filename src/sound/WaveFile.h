@@ -11,6 +11,9 @@
 // headerOnly. A blank name or a missing file gives the empty sound silently; a refused or unreadable
 // file gives it after a message.
 WaveBuffer LoadWaveFile(const std::string& fileName, bool headerOnly);
+// The same for the first seconds of the sound only (all of a shorter one); the frames after them are
+// never read.
+WaveBuffer LoadWaveStart(const std::string& fileName, int32_t seconds);
 
 // The canonical 44-byte PCM header of a sound of that format with dataBytes of samples; wave files and
 // the in-memory images handed to the sound devices share it.

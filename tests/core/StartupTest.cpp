@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -108,6 +110,24 @@ TEST_F(UnpackTest, NoMarkerOrNoStartLeavesKeyForNextStart) {
     std::filesystem::permissions(folder.File("Zubi.exe"), std::filesystem::perms::owner_read);
     UnpackSupportFiles();
     EXPECT_EQ(Unpacked(), "absent");
+}
+
+TEST_F(StartupTest, StartRemovesWhatSavesCutShortLeftBehind) {
+    InitPaths();
+    InitLibraryFolders();
+    CreateLibraryFolders();
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    waitpid(ended, nullptr, 0);
+    const std::string leftover = ".QvzTmp" + std::to_string(ended) + "-1";
+    for (const std::string& f : {AppPath + "/", BeatFolder, StarFolder, SongFolder}) {
+        folder.Write(std::filesystem::relative(f + leftover, folder.Path()).string(), "half a file");
+    }
+    folder.Write("Zubi/Songs/kept.QvSng", "song");
+    CreateLibraryFolders();
+    for (const std::string& f : {AppPath + "/", BeatFolder, StarFolder, SongFolder})
+        EXPECT_FALSE(std::filesystem::exists(f + leftover)) << f;
+    EXPECT_TRUE(std::filesystem::exists(SongFolder + "kept.QvSng"));
 }
 
 TEST_F(StartupTest, LibraryFoldersAreCreatedOnceAndFailureThrows) {

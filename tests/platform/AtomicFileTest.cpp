@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "TestFolder.h"
 #include "platform/AtomicFile.h"
@@ -46,6 +53,113 @@ TEST(AtomicFileWriter, MissingFolderFailsTheCommit) {
     writer.Write("x");
     EXPECT_FALSE(writer.Commit());
     EXPECT_FALSE(platform::WriteFileAtomically(folder.File("missing/song"), "x"));
+}
+
+std::filesystem::perms Permissions(const std::string& path) {
+    return std::filesystem::status(path).permissions() & std::filesystem::perms::mask;
+}
+
+TEST(AtomicFileWriter, WritesThroughSymbolicLinksToTheirTarget) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // link name -> what it names
+        const char* target;
+    };
+    const Case cases[] = {
+        {"relative link", {{"song", "real"}}, "real"},
+        {"chain of links", {{"song", "middle"}, {"middle", "sub/real"}}, "sub/real"},
+        {"link to a file not there yet", {{"song", "later"}}, "later"},
+    };
+    for (const Case& c : cases) {
+        TestFolder folder;
+        std::filesystem::create_directory(folder.File("sub"));
+        if (std::string(c.target) != "later") folder.Write(c.target, "old");
+        for (const auto& [link, named] : c.links) std::filesystem::create_symlink(named, folder.File(link));
+        EXPECT_TRUE(platform::WriteFileAtomically(folder.File("song"), "new")) << c.what;
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.File("song"))) << c.what;
+        EXPECT_EQ(folder.Read(c.target), "new") << c.what;
+        EXPECT_EQ(folder.Read("song"), "new") << c.what;
+    }
+}
+
+TEST(AtomicFileWriter, ReplacedFileKeepsItsPermissions) {
+    using std::filesystem::perms;
+    for (const perms mode : {perms::owner_read | perms::owner_write,
+                             perms::owner_all | perms::group_read | perms::others_read, perms::owner_read}) {
+        TestFolder folder;
+        folder.Write("song", "old");
+        std::filesystem::permissions(folder.File("song"), mode);
+        EXPECT_TRUE(platform::WriteFileAtomically(folder.File("song"), "new"));
+        EXPECT_EQ(Permissions(folder.File("song")), mode);
+        EXPECT_EQ(folder.Read("song"), "new");
+    }
+    TestFolder folder;
+    const mode_t mask = umask(022);
+    EXPECT_TRUE(platform::WriteFileAtomically(folder.File("fresh"), "new"));
+    umask(mask);
+    EXPECT_EQ(Permissions(folder.File("fresh")), static_cast<perms>(0644)) << "a new file as the mask allows";
+}
+
+TEST(AtomicFileWriter, NamesAsLongAsTheSystemAllowsCanBeWritten) {
+    TestFolder folder;
+    const std::string name = std::string(245, 's') + ".QvSng";
+    EXPECT_TRUE(platform::WriteFileAtomically(folder.File(name), "song"));
+    EXPECT_EQ(folder.Read(name), "song");
+    EXPECT_EQ(FileCount(folder.Path()), 1u);
+}
+
+// A process that has ended, so that files named after it are left over from a program no longer running.
+pid_t EndedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(AtomicFileWriter, NextWriteInTheFolderRemovesWhatEndedWritersLeft) {
+    TestFolder folder;
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string running = std::to_string(getppid());
+    const std::vector<std::string> stale = {".QvzTmp" + ended + "-1", "song.QvSng.tmp" + ended + "_3"};
+    const std::vector<std::string> kept = {".QvzTmp" + running + "-2", "song.QvSng.tmp" + running + "_1",
+                                           ".QvzTmp" + ended, "notes.tmp" + ended + "_x", "song.QvSng"};
+    for (const std::string& name : stale) folder.Write(name, "half");
+    for (const std::string& name : kept) folder.Write(name, "keep");
+    EXPECT_TRUE(platform::WriteFileAtomically(folder.File("other"), "x"));
+    for (const std::string& name : stale) EXPECT_FALSE(std::filesystem::exists(folder.File(name))) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(folder.File(name))) << name;
+
+    // The same sweep runs on its own, as at start-up.
+    folder.Write(stale[0], "half");
+    platform::RemoveStaleTempFiles(folder.Path());
+    EXPECT_FALSE(std::filesystem::exists(folder.File(stale[0])));
+}
+
+// A small file system of its own, mounted in a private namespace of a child process, fills up for real.
+TEST(AtomicFileWriter, FullDiskKeepsTheOldFileAndSaysSo) {
+    TestFolder folder;
+    const std::string mount = folder.File("small");
+    std::filesystem::create_directory(mount);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(77);
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(77);
+        if (::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=64k") != 0) _exit(77);
+        const std::string song = mount + "/song";
+        if (!platform::WriteFileAtomically(song, "old")) _exit(2);
+        std::error_code error;
+        const bool written = platform::WriteFileAtomically(song, std::string(1 << 20, 'x'), &error);
+        const std::optional<std::string> left = platform::ReadWholeFile(song, 100);
+        const std::string description = platform::WriteFailure(error).what();
+        const bool ok = !written && platform::IsDiskFull(error) && left == "old" && FileCount(mount) == 1 &&
+                        description == "Disk full: nothing was saved and the old file is kept";
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount allowed here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(MappedFile, GivesTheBytesOrNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "TestFolder.h"
@@ -127,6 +128,30 @@ TEST(ProfileWrite, LeavesNoTemporaryFilesBehind) {
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path())) ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+TEST(ProfileWrite, LineBreaksInNamesAndValuesCannotAddLines) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"General", "InstalledPath", "/opt/zubi\n[Evil]\r\nKey=1", "InstalledPath=/opt/zubi [Evil]  Key=1"},
+        {"General", "Two\nLines", "x", "Two Lines=x"},
+        {"Sec\rtion", "Key", "\n", "Key= "},
+    };
+    for (const Case& c : cases) {
+        TestFolder folder;
+        ASSERT_TRUE(WriteProfileString(c.section, c.key, c.value, folder.File("a.ini"))) << c.line;
+        const std::string file = folder.Read("a.ini");
+        EXPECT_EQ(file.substr(file.find("\r\n") + 2), std::string(c.line) + "\r\n") << c.line;
+        EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 2) << c.line;
+        EXPECT_NE(GetProfileString(c.section, c.key, "missing", 100, folder.File("a.ini")), "missing")
+            << c.line;
+        EXPECT_EQ(GetProfileString("Evil", "Key", "missing", 100, folder.File("a.ini")), "missing") << c.line;
+    }
 }
 
 TEST(Profile, NulBytesDoNotHideLaterLines) {

@@ -77,56 +77,6 @@ TEST(MakeStepWave, PitchAndSideFromFilesAreHeldToTheirRange) {
     EXPECT_EQ(MakeStepWave(OnStep(0, 100, -250), beat), MakeStepWave(OnStep(0, 100, -100), beat));
 }
 
-TEST(FillStepWaves, EqualStepsShareOneMadeSound) {
-    StarInfo star = StarOf({OnStep(2, 80, 0), Silent(), OnStep(2, 80, 0), OnStep(2, 80, 1)});
-    LazyBeat beat(MakeWave(16, 44100, {100, 200, 300, 400}));
-    FillStepWaves(star, beat);
-    EXPECT_TRUE(star.Steps[1].WaveReady);
-    EXPECT_FALSE(star.Steps[3].WaveReady);
-    EXPECT_EQ(star.Steps[3].Wave, star.Steps[1].Wave);
-    EXPECT_TRUE(star.Steps[4].WaveReady);
-    EXPECT_NE(star.Steps[4].Wave, star.Steps[1].Wave);
-    EXPECT_FALSE(star.Steps[2].WaveReady);
-    EXPECT_EQ(star.Steps[2].Wave, WaveBuffer{});
-}
-
-// The steps are made a pitch at a time from one shifted beat; every step must still get the sound it would
-// get alone, and twins must still find the earlier step, whatever order the pitches come in.
-TEST(FillStepWaves, StepsSharingAPitchGetTheSoundsMadeOneByOne) {
-    const std::vector<StarStep> steps = {OnStep(3, 80, 0), OnStep(-2, 100, 2), OnStep(3, 120, -4),
-                                         Silent(),         OnStep(0, 90, 1),   OnStep(-2, 60, 0),
-                                         OnStep(3, 80, 0), OnStep(0, 100, 0),  OnStep(-2, 100, 2)};
-    StarInfo star = StarOf(steps);
-    const WaveBuffer wave = MakeWave(16, 44100, {100, -2000, 3000, 400, -5000, 600, 7000});
-    LazyBeat beat(wave);
-    FillStepWaves(star, beat);
-    for (size_t s = 1; s <= steps.size(); ++s) {
-        if (steps[s - 1].OnPos != 1) continue;
-        EXPECT_EQ(star.Steps[s].Wave, MakeStepWave(steps[s - 1], wave)) << "step " << s;
-    }
-    EXPECT_FALSE(star.Steps[7].WaveReady);
-    EXPECT_FALSE(star.Steps[9].WaveReady);
-    EXPECT_TRUE(star.Steps[6].WaveReady);
-}
-
-TEST(FillStepWaves, ReadyStepsKeepTheirSound) {
-    StarInfo star = StarOf({OnStep(0, 100, 0)});
-    star.Steps[1].Wave = MakeWave(16, 44100, {7});
-    star.Steps[1].WaveReady = true;
-    LazyBeat beat(MakeWave(16, 44100, {100}));
-    FillStepWaves(star, beat);
-    EXPECT_EQ(star.Steps[1].Wave, MakeWave(16, 44100, {7}));
-}
-
-TEST(FillStepWaves, StarHoldingFewerStepsThanItClaimsFails) {
-    for (int32_t claimed : {17, 0, -3}) {
-        StarInfo star = StarOf(std::vector<StarStep>(16, OnStep(0, 100, 0)));
-        star.NumberOfSteps = claimed;
-        LazyBeat beat(MakeWave(16, 44100, {100}));
-        EXPECT_THROW(FillStepWaves(star, beat), RunTimeError) << claimed << " steps claimed";
-    }
-}
-
 class StarPreview : public RenderFixture {};
 
 TEST_F(StarPreview, SilentStarGivesOneMonoCycleOfSilence) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -159,6 +161,43 @@ TEST_F(WaveFileTest, DataSizeIsTrustedOnlyAsFarAsTheFileGoes) {
             EXPECT_EQ(wave.LeftData[2], 2) << c.What;
         }
     }
+}
+
+TEST_F(WaveFileTest, StartReadsOnlyTheFirstSeconds) {
+    struct Case {
+        uint32_t rate;
+        uint32_t frames;
+        int32_t seconds;
+        int32_t kept;
+    };
+    for (const Case& c : {Case{11025, 11025 * 4 + 7, 3, 11025 * 3}, Case{11025, 100, 3, 100},
+                          Case{22050, 22050 * 2, 2, 22050 * 2}, Case{22050, 22050 * 2 + 1, 2, 22050 * 2}}) {
+        std::vector<int16_t> samples(c.frames);
+        for (uint32_t i = 0; i < c.frames; ++i) samples[i] = static_cast<int16_t>(i * 7);
+        folder.Write("beat.wav", WaveBytes({1, c.rate, 16}, Samples16(samples)));
+        const WaveBuffer wave = LoadWaveStart(folder.File("beat.wav"), c.seconds);
+        ASSERT_EQ(wave.Length, c.kept) << c.frames << " frames at " << c.rate;
+        EXPECT_EQ(Frames(wave.LeftData, wave.Length),
+                  std::vector<int16_t>(samples.begin(), samples.begin() + c.kept));
+        EXPECT_EQ(wave.LeftData.size(), static_cast<size_t>(c.kept) + 1);
+    }
+}
+
+// A header claiming 2 GB of frames, all present in a sparse file: reading it whole would take gigabytes.
+// A child process reads it so that its peak memory is its own.
+TEST_F(WaveFileTest, StartOfAHugeFileTakesOnlyTheMemoryOfWhatIsKept) {
+    const std::string path = folder.File("huge.wav");
+    folder.Write("huge.wav", WaveBytes({2, 44100, 16}, "", 2000000000));
+    std::filesystem::resize_file(path, 44 + uint64_t{2000000000});
+    EXPECT_EXIT(
+        {
+            const WaveBuffer wave = LoadWaveStart(path, 3);
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            const bool small = usage.ru_maxrss < 1024 * 1024;  // KiB: under 1 GiB
+            _exit(wave.Length == 3 * 44100 && wave.RightData.size() == 3 * 44100 + 1 && small ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(WaveFileTest, BlankOrMissingNameGivesTheEmptySoundSilently) {

@@ -33,8 +33,24 @@ void SkinLabel::SetAutoSize(bool on) {
 }
 
 void SkinLabel::SetCaption(const QString& caption) {
-    setText(caption);
+    setText(Shown(caption));
     if (autoSize) adjustSize();
+}
+
+void SkinLabel::SetOneLine(int maxWidth) {
+    oneLineWidth = maxWidth;
+    setWordWrap(false);
+    SetCaption(text());
+}
+
+QString SkinLabel::Shown(const QString& caption) const {
+    if (oneLineWidth <= 0) return caption;
+    // No label is wide enough for more characters than pixels; measuring a huge text would only be slow.
+    QString line = caption.left(oneLineWidth);
+    for (QChar& c : line) {
+        if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = u' ';
+    }
+    return fontMetrics().elidedText(line, Qt::ElideRight, oneLineWidth);
 }
 
 void SkinLabel::mouseReleaseEvent(QMouseEvent* event) {

@@ -17,6 +17,8 @@ public:
     // The label takes the size of its caption on every change of caption.
     void SetAutoSize(bool autoSize);
     void SetCaption(const QString& caption);
+    // Captions show as one line, line breaks as blanks, cut to at most that many pixels (0: as given).
+    void SetOneLine(int maxWidth);
 
 signals:
     void Click();
@@ -27,5 +29,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    QString Shown(const QString& caption) const;
+
     bool autoSize = false;
+    int oneLineWidth = 0;
 };

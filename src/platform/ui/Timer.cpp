@@ -30,7 +30,7 @@ void Timer::Apply() {
 }
 
 void Timer::Fire() {
-    if (ticking) return;
+    if (ticking || held > 0) return;
     const ScopeReset busy(ticking);
     emit Tick();
 }

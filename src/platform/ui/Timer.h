@@ -20,6 +20,16 @@ public:
     // Safe from a device thread: the timer is enabled on the UI thread soon after.
     void EnableFromAnyThread();
 
+    // While one lives, no timer ticks: long work that lets the window repaint must not have handlers run
+    // in the middle of it.
+    class Hold {
+    public:
+        Hold() { ++held; }
+        ~Hold() { --held; }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    };
+
 signals:
     void Tick();
 
@@ -31,4 +41,5 @@ private:
     int interval = 0;
     bool enabled = false;
     bool ticking = false;
+    static inline int held = 0;
 };

@@ -1,0 +1,226 @@
+#include "sound/MixAccumulator.h"
+
+#include <algorithm>
+
+#include "platform/RunTimeError.h"
+#include "platform/TextRuntime.h"
+#include "sound/RenderTiming.h"
+#include "sound/RenderWorkers.h"
+#include "sound/SampleOps.h"
+
+namespace {
+constexpr int32_t BLOCK_FRAMES = 16384;
+// Up to this many 16-bit samples on one frame, a 32-bit sum cannot overflow.
+constexpr uint32_t SAFE_PLACEMENTS = 65535;
+// Several runs of blocks per worker even out runs that hold more sound than others.
+constexpr int32_t RUNS_PER_WORKER = 4;
+
+int64_t MaxFrames() { return MAX_RENDER_SECONDS * int64_t{WaveSampleRate}; }
+
+// Block b holds frames b x BLOCK_FRAMES .. (b + 1) x BLOCK_FRAMES - 1 (frame 0 is not a sample).
+int32_t BlockOf(int32_t frame) { return frame / BLOCK_FRAMES; }
+int32_t BlockStart(int32_t block) { return block * BLOCK_FRAMES; }
+
+[[noreturn]] void FailSubscript() {
+    throw RunTimeError(RunTimeError::SUBSCRIPT_OUT_OF_RANGE, "Subscript out of range");
+}
+
+// The ceiling in 16-bit sample values; a limit above 100 cannot go beyond full scale.
+int32_t Ceiling(int32_t limit, int32_t fullScale) {
+    const double bound = RoundHalfEven(static_cast<double>(int64_t{limit} * fullScale) / 100);
+    return static_cast<int32_t>(std::clamp(bound, -32768.0, 32767.0));
+}
+}  // namespace
+
+MixAccumulator::MixAccumulator(int32_t gain)
+    : gain(static_cast<float>(gain / 100.0)),
+      exact(this->gain == 1.0f),
+      placed(static_cast<size_t>(BlockOf(static_cast<int32_t>(MaxFrames()))) + 1, 0) {}
+
+int32_t* MixAccumulator::Sums(int channel) {
+    if (!sums[channel]) {
+        sums[channel] =
+            std::make_unique<platform::ReservedPages>(static_cast<size_t>(MaxFrames() + 1) * sizeof(int32_t));
+    }
+    return static_cast<int32_t*>(sums[channel]->Data());
+}
+
+void MixAccumulator::Reach(int64_t frames) {
+    if (frames <= length) return;
+    CheckRenderFrames(frames);
+    memory.GrowTo(frames * channels * int64_t{sizeof(int32_t)});
+    length = static_cast<int32_t>(frames);
+}
+
+void MixAccumulator::MakeStereo() {
+    if (channels == 2) return;
+    memory.GrowTo(int64_t{length} * 2 * int64_t{sizeof(int32_t)});
+    // Every sum so far came from mono sounds, which sound alike on both channels.
+    if (summedEnd > 0) std::copy_n(Sums(0), static_cast<size_t>(summedEnd) + 1, Sums(1));
+    channels = 2;
+}
+
+MixAccumulator::Placement MixAccumulator::Check(int32_t offset, const WaveBuffer& sound, bool stereo) {
+    if (sound.Length <= 0) return {offset, 0, {nullptr, nullptr}};
+    if (offset < 0) FailSubscript();
+    RequireSamples(sound);
+    Reach(int64_t{offset} + sound.Length);
+    if (stereo) MakeStereo();
+    // Index 0 of the channels is not a sample: Samples[c][f - offset] is the sample for output frame f.
+    const int16_t* right = stereo ? sound.RightData.data() : sound.LeftData.data();
+    for (int32_t b = BlockOf(offset + 1); b <= BlockOf(offset + sound.Length); ++b)
+        ++placed[static_cast<size_t>(b)];
+    return {offset, sound.Length, {sound.LeftData.data(), right}};
+}
+
+void MixAccumulator::AddKept(int32_t offset, const WaveBuffer& sound) {
+    const Placement p = Check(offset, sound, sound.Channels == 2);
+    if (p.Frames > 0) kept.push_back(p);
+}
+
+void MixAccumulator::AddKeptLeft(int32_t offset, const WaveBuffer& sound) {
+    const Placement p = Check(offset, sound, false);
+    if (p.Frames > 0) kept.push_back(p);
+}
+
+void MixAccumulator::Add(int32_t offset, const WaveBuffer& sound) {
+    const Placement p = Check(offset, sound, sound.Channels == 2);
+    if (p.Frames <= 0) return;
+    const int32_t last = p.Offset + p.Frames;
+    summedEnd = std::max(summedEnd, last);
+    for (int32_t first = p.Offset + 1; first <= last;) {
+        const int32_t end = std::min(last + 1, BlockStart(BlockOf(first) + 1));
+        const bool checked = placed[static_cast<size_t>(BlockOf(first))] > SAFE_PLACEMENTS;
+        for (int c = 0; c < channels; ++c)
+            AddSlice(Sums(c) + first, p.Samples[c] + (first - p.Offset), end - first, checked);
+        first = end;
+    }
+}
+
+void MixAccumulator::AddSlice(int32_t* target, const int16_t* source, int32_t count, bool checked) const {
+    if (exact && !checked) {
+        for (int32_t k = 0; k < count; ++k) target[k] += source[k];
+    } else if (exact) {
+        for (int32_t k = 0; k < count; ++k) {
+            if (__builtin_add_overflow(target[k], int32_t{source[k]}, &target[k]))
+                throw RunTimeError(RunTimeError::OVERFLOW_ERROR, "Overflow");
+        }
+    } else {
+        for (int32_t k = 0; k < count; ++k)
+            target[k] = ToInt32(gain * static_cast<double>(source[k]) + target[k]);
+    }
+}
+
+// Frames first .. first + count - 1 of one block: the sums added at once, then the kept placements
+// reaching into the block in the order they were added.
+void MixAccumulator::MixBlock(int channel, int32_t first, int32_t count, const std::vector<size_t>& active,
+                              int32_t* block) const {
+    const int32_t summed = std::clamp(summedEnd - first + 1, 0, count);
+    if (summed > 0) std::copy_n(static_cast<const int32_t*>(sums[channel]->Data()) + first, summed, block);
+    std::fill(block + summed, block + count, 0);
+    const bool checked = placed[static_cast<size_t>(BlockOf(first))] > SAFE_PLACEMENTS;
+    for (const size_t i : active) {
+        const Placement& p = kept[i];
+        const int32_t from = std::max(first, p.Offset + 1);
+        const int32_t to = std::min(first + count, p.Offset + p.Frames + 1);
+        if (from < to)
+            AddSlice(block + (from - first), p.Samples[channel] + (from - p.Offset), to - from, checked);
+    }
+}
+
+// The kept placements among the candidates (in the order they were added) that reach into frames
+// first..last.
+std::vector<size_t> MixAccumulator::Reaching(const std::vector<size_t>& candidates, int32_t first,
+                                             int32_t last) const {
+    std::vector<size_t> reaching;
+    for (const size_t i : candidates) {
+        if (kept[i].Offset + 1 <= last && kept[i].Offset + kept[i].Frames >= first) reaching.push_back(i);
+    }
+    return reaching;
+}
+
+// Runs of blocks mixed and clamped side by side; each block is summed exactly as alone, so the result is
+// the same whatever the number of workers. Its sums are handed back only at the end.
+std::vector<int16_t> MixAccumulator::ClampOnWorkers(int channel, int32_t low, int32_t high) {
+    std::vector<int16_t> out(static_cast<size_t>(length) + 1, 0);
+    std::vector<size_t> all(kept.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+    const int32_t blocks = BlockOf(length) + 1;
+    const int32_t runs = std::min(blocks, RenderWorkers() * RUNS_PER_WORKER);
+    RunParallel(static_cast<size_t>(runs), [&](size_t run) {
+        const int32_t firstBlock = static_cast<int32_t>(int64_t{blocks} * static_cast<int64_t>(run) / runs);
+        const int32_t endBlock = static_cast<int32_t>(int64_t{blocks} * static_cast<int64_t>(run + 1) / runs);
+        const int32_t runFirst = std::max(1, BlockStart(firstBlock));
+        const int32_t runLast = std::min(length, BlockStart(endBlock) - 1);
+        const std::vector<size_t> candidates = Reaching(all, runFirst, runLast);
+        std::vector<int32_t> block(BLOCK_FRAMES);
+        for (int32_t b = firstBlock; b < endBlock; ++b) {
+            const int32_t first = std::max(1, BlockStart(b));
+            const int32_t count = std::min(BlockStart(b + 1), length + 1) - first;
+            if (count <= 0 || placed[static_cast<size_t>(b)] == 0) continue;
+            MixBlock(channel, first, count, Reaching(candidates, first, first + count - 1), block.data());
+            for (int32_t k = 0; k < count; ++k)
+                out[first + k] = static_cast<int16_t>(std::clamp(block[k], low, high));
+        }
+    });
+    return out;
+}
+
+// The channel is written once, block by block, into memory never touched before; each block's sums go
+// back to the system as soon as they are clamped.
+std::vector<int16_t> MixAccumulator::Clamp(int channel, int32_t low, int32_t high) {
+    if (RenderWorkers() > 1 && length > 2 * BLOCK_FRAMES) return ClampOnWorkers(channel, low, high);
+    std::vector<int16_t> out;
+    out.reserve(static_cast<size_t>(length) + 1);
+    platform::AdviseLargePages(out.data(), out.capacity() * sizeof(int16_t));
+    out.push_back(0);
+    // Kept placements by the block they start in; those reaching into a block stay active until past it.
+    std::vector<size_t> order(kept.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+        return BlockOf(kept[a].Offset + 1) < BlockOf(kept[b].Offset + 1);
+    });
+    std::vector<size_t> active;
+    size_t next = 0;
+    std::vector<int32_t> block(BLOCK_FRAMES);
+    std::vector<int16_t> clamped(BLOCK_FRAMES);
+    for (int32_t first = 1; first <= length;) {
+        const int32_t b = BlockOf(first);
+        const int32_t count = std::min(BlockStart(b + 1), length + 1) - first;
+        std::erase_if(active, [&](size_t i) { return kept[i].Offset + kept[i].Frames < first; });
+        bool added = false;
+        for (; next < order.size() && BlockOf(kept[order[next]].Offset + 1) <= b; ++next, added = true)
+            active.push_back(order[next]);
+        if (added) std::sort(active.begin(), active.end());
+        if (placed[static_cast<size_t>(b)] == 0) {
+            // Nothing reached the block: silence, without touching sums that were never written.
+            out.insert(out.end(), static_cast<size_t>(count), int16_t{0});
+        } else {
+            MixBlock(channel, first, count, active, block.data());
+            for (int32_t k = 0; k < count; ++k)
+                clamped[k] = static_cast<int16_t>(std::clamp(block[k], low, high));
+            out.insert(out.end(), clamped.begin(), clamped.begin() + count);
+        }
+        first += count;
+        if (sums[channel]) sums[channel]->ReleaseBelow(static_cast<size_t>(first) * sizeof(int32_t));
+    }
+    return out;
+}
+
+WaveBuffer MixAccumulator::Finish(int32_t limit) {
+    const int32_t low = Ceiling(limit, -32768);
+    const int32_t high = Ceiling(limit, 32767);
+    WaveBuffer result;
+    result.Bits = WaveBits;
+    result.Channels = channels;
+    result.SampleRate = WaveSampleRate;
+    result.Length = length;
+    result.LeftData = Clamp(0, low, high);
+    result.RightData = channels == 2 ? Clamp(1, low, high) : std::vector<int16_t>{0};
+    sums[0].reset();
+    sums[1].reset();
+    kept.clear();
+    length = 0;
+    summedEnd = 0;
+    return result;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/RunTimeError.h"
+
+// What a render may hold of the machine's memory, and the refusal the child sees when a song needs more
+// or lasts longer than a render may make.
+
+// A song that cannot be rendered on this machine; the description is the message for the child.
+class RenderRefused : public RunTimeError {
+public:
+    using RunTimeError::RunTimeError;
+};
+
+[[noreturn]] void RefuseTooLong();
+[[noreturn]] void RefuseTooBig();
+
+// Bytes a render may hold at once: half of the machine's memory, unless a test set another figure.
+int64_t RenderMemoryBudget();
+// 0 goes back to the machine's figure.
+void SetRenderMemoryBudget(int64_t bytes);
+// Bytes of step sounds kept for the next render; sounds beyond it are made again when next needed.
+int64_t StepCacheBudget();
+
+// Memory a render holds for a while, counted against the budget from construction to destruction. All
+// renders running at once share one count.
+class RenderMemory {
+public:
+    // Throws RenderRefused when the bytes do not fit beside what is already held.
+    explicit RenderMemory(int64_t bytes = 0);
+    ~RenderMemory();
+    RenderMemory(const RenderMemory&) = delete;
+    RenderMemory& operator=(const RenderMemory&) = delete;
+
+    // Grows the claim to bytes in all; throws RenderRefused (keeping the old claim) when it does not fit.
+    void GrowTo(int64_t bytes);
+
+private:
+    int64_t held = 0;
+};

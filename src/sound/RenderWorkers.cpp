@@ -1,0 +1,138 @@
+#include "sound/RenderWorkers.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "core/BusyIndicator.h"
+
+namespace {
+// More threads than this only fight over memory bandwidth, and the machine has other work too.
+constexpr int MAX_WORKERS = 8;
+constexpr std::chrono::milliseconds PULSE_WAIT{50};
+
+int DefaultWorkers() {
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MAX_WORKERS);
+}
+
+// One run of jobs: each thread takes the next index until none is left.
+struct Run {
+    const std::function<void(size_t)>* Job = nullptr;
+    size_t Count = 0;
+    std::atomic<size_t> Next{0};
+    std::atomic<size_t> Done{0};
+    std::exception_ptr Failure;
+    std::mutex FailureLock;
+
+    void Work() {
+        for (size_t i = Next++; i < Count; i = Next++) {
+            try {
+                if (!Failure) (*Job)(i);
+            } catch (...) {
+                const std::lock_guard lock(FailureLock);
+                if (!Failure) Failure = std::current_exception();
+            }
+            ++Done;
+        }
+    }
+};
+
+class Pool {
+public:
+    ~Pool() { Stop(); }
+
+    void Resize(int count) {
+        Stop();
+        wanted = count;
+    }
+
+    int Workers() const { return wanted > 0 ? wanted : DefaultWorkers(); }
+
+    void Execute(size_t count, const std::function<void(size_t)>& job) {
+        Run run;
+        run.Job = &job;
+        run.Count = count;
+        if (Workers() > 1 && count > 1) Hand(run);
+        run.Work();
+        WaitFor(run);
+        if (run.Failure) std::rethrow_exception(run.Failure);
+    }
+
+    void Stop() {
+        {
+            const std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        for (std::thread& thread : threads) thread.join();
+        threads.clear();
+        stopping = false;
+        current = nullptr;
+    }
+
+private:
+    void Hand(Run& run) {
+        const std::lock_guard lock(mutex);
+        while (static_cast<int>(threads.size()) < Workers() - 1) threads.emplace_back([this] { Loop(); });
+        current = &run;
+        ++generation;
+        wake.notify_all();
+    }
+
+    void WaitFor(Run& run) {
+        std::unique_lock lock(mutex);
+        while (run.Done < run.Count || busy > 0) {
+            lock.unlock();
+            BusyPulse();
+            lock.lock();
+            finished.wait_for(lock, PULSE_WAIT, [&run, this] { return run.Done >= run.Count && busy == 0; });
+        }
+        current = nullptr;
+    }
+
+    void Loop() {
+        std::unique_lock lock(mutex);
+        unsigned seen = generation;
+        for (;;) {
+            wake.wait(lock, [&] { return stopping || (generation != seen && current != nullptr); });
+            if (stopping) return;
+            seen = generation;
+            Run* run = current;
+            ++busy;
+            lock.unlock();
+            run->Work();
+            lock.lock();
+            --busy;
+            finished.notify_all();
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable finished;
+    std::vector<std::thread> threads;
+    Run* current = nullptr;
+    unsigned generation = 0;
+    int busy = 0;
+    int wanted = 0;
+    bool stopping = false;
+};
+
+Pool& ThePool() {
+    static Pool pool;
+    return pool;
+}
+}  // namespace
+
+void SetRenderWorkers(int count) { ThePool().Resize(count); }
+
+int RenderWorkers() { return ThePool().Workers(); }
+
+void RunParallel(size_t count, const std::function<void(size_t)>& job) { ThePool().Execute(count, job); }
+
+void StopRenderWorkers() { ThePool().Stop(); }

@@ -1,0 +1,247 @@
+#include "sound/StepMix.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <tuple>
+
+#include "core/BusyIndicator.h"
+#include "sound/RenderBudget.h"
+#include "sound/RenderWorkers.h"
+
+namespace {
+// Sounds made before any of them is added: a few per worker, so that little is held at once.
+constexpr size_t MAKINGS_PER_WORKER = 2;
+
+// What makes two step sounds equal.
+using SoundKey = std::tuple<int32_t, int32_t, int32_t>;
+
+SoundKey KeyOf(const StarStep& step) { return {step.Volume, step.PitchShift, step.Side}; }
+
+// The steps of one part that play one sound, in step order.
+struct SoundGroup {
+    std::vector<int32_t> Steps;
+};
+
+int64_t SoundBytes(const WaveBuffer& wave) {
+    return static_cast<int64_t>((wave.LeftData.size() + wave.RightData.size()) * sizeof(int16_t));
+}
+
+int64_t CachedBytes(const std::vector<StepPart>& parts) {
+    int64_t bytes = 0;
+    for (const StepPart& part : parts) {
+        for (const StarStep& step : part.Star->Steps) {
+            if (step.WaveReady) bytes += SoundBytes(step.Wave);
+        }
+    }
+    return bytes;
+}
+
+// The most a sound made from the beat at this pitch can take while it is made: stereo, and up to three
+// copies alive at once (pitched, sided, scaled).
+int64_t MakingBytes(const WaveBuffer& beat, int32_t pitch) {
+    const double rate = beat.SampleRate > 0 ? static_cast<double>(WaveSampleRate) / beat.SampleRate : 1.0;
+    const double frames = (beat.Length * rate + 4) * std::pow(2.0, -pitch / 12.0) + 2;
+    return static_cast<int64_t>(3 * 2 * sizeof(int16_t) * frames);
+}
+
+// The groups of steps played somewhere, in the order their sounds are made: by pitch, so that each pitch
+// is shifted once, then by their first step.
+std::vector<SoundGroup> PlayedGroups(const StepPart& part) {
+    const StarInfo& star = *part.Star;
+    std::map<SoundKey, SoundGroup> byKey;
+    for (int32_t s = 1; s <= star.NumberOfSteps; ++s) {
+        if (star.Steps[s].OnPos == 1 && !part.Places[s].empty())
+            byKey[KeyOf(star.Steps[s])].Steps.push_back(s);
+    }
+    std::vector<SoundGroup> groups;
+    for (auto& [key, group] : byKey) groups.push_back(std::move(group));
+    std::stable_sort(groups.begin(), groups.end(), [&star](const SoundGroup& a, const SoundGroup& b) {
+        const int32_t pa = StepPitch(star.Steps[a.Steps.front()]);
+        const int32_t pb = StepPitch(star.Steps[b.Steps.front()]);
+        return pa != pb ? pa < pb : a.Steps.front() < b.Steps.front();
+    });
+    return groups;
+}
+
+// A ready step with the same sound as the group, played or not, or null.
+const StarStep* CachedSound(const StarInfo& star, const SoundGroup& group) {
+    const SoundKey key = KeyOf(star.Steps[group.Steps.front()]);
+    for (int32_t s = 1; s <= star.NumberOfSteps; ++s) {
+        const StarStep& step = star.Steps[s];
+        if (step.OnPos == 1 && step.WaveReady && KeyOf(step) == key) return &step;
+    }
+    return nullptr;
+}
+
+// A kept sound is summed with the others at the end; one about to be dropped is summed now.
+void AddAtPlaces(const StepPart& part, const SoundGroup& group, const WaveBuffer& sound, bool kept,
+                 MixAccumulator& mix) {
+    for (const int32_t s : group.Steps) {
+        for (const int32_t offset : part.Places[s]) {
+            if (kept) {
+                mix.AddKept(offset, sound);
+            } else {
+                mix.Add(offset, sound);
+            }
+        }
+    }
+}
+
+// A ready sound is kept for later; any other sound of a sounding step is out of date or a copy, and
+// only takes room.
+void DropStaleSounds(StarInfo& star) {
+    for (int32_t s = 1; s <= star.NumberOfSteps; ++s) {
+        StarStep& step = star.Steps[s];
+        if (step.OnPos == 1 && !step.WaveReady) step.Wave = WaveBuffer{};
+    }
+}
+
+// The other steps of the group are not ready: they play the holder's sound, and their own goes with the
+// out-of-date ones.
+void Share(StarInfo& star, const SoundGroup& group, const StarStep* holder) {
+    for (const int32_t s : group.Steps) {
+        if (&star.Steps[s] != holder) star.Steps[s].WaveReady = false;
+    }
+}
+
+// One sound the mix needs: a group of one part's steps, and the cached sound it plays if there is one.
+struct Need {
+    size_t Part;
+    SoundGroup Group;
+    const StarStep* Cached;
+};
+
+// The sounds of one part at one pitch that have to be made: the beat is shifted once for all of them.
+struct Making {
+    size_t Part;
+    int32_t Pitch;
+    std::vector<size_t> Needs;
+    std::vector<WaveBuffer> Made;
+};
+
+// Makes the missing sounds a few at a time, those of different parts and pitches side by side on the
+// render workers, and adds every sound in one fixed order (by part, then by pitch, so each pitch is
+// shifted once), so the mix, the caches and any failure are the same whatever the number of workers.
+class StepMixer {
+public:
+    StepMixer(std::vector<StepPart>& parts, MixAccumulator& mix)
+        : parts(parts), mix(mix), cached(CachedBytes(parts)) {
+        for (size_t p = 0; p < parts.size(); ++p) {
+            for (SoundGroup& group : PlayedGroups(parts[p])) {
+                const StarStep* source = CachedSound(*parts[p].Star, group);
+                if (source == nullptr)
+                    PlanMaking(p, needs.size(), StepPitch(parts[p].Star->Steps[group.Steps.front()]));
+                needs.push_back({p, std::move(group), source});
+            }
+        }
+    }
+
+    void Run() {
+        for (size_t n = 0; n < needs.size(); ++n) {
+            const Need& need = needs[n];
+            StarInfo& star = *parts[need.Part].Star;
+            if (need.Cached != nullptr) {
+                AddAtPlaces(parts[need.Part], need.Group, need.Cached->Wave, true, mix);
+                Share(star, need.Group, need.Cached);
+                continue;
+            }
+            WaveBuffer made = TakeMade(n);
+            if (const WaveBuffer* kept = Keep(star, need.Group, made)) {
+                AddAtPlaces(parts[need.Part], need.Group, *kept, true, mix);
+            } else {
+                AddAtPlaces(parts[need.Part], need.Group, made, false, mix);
+            }
+            BusyPulse();
+        }
+        for (StepPart& part : parts) DropStaleSounds(*part.Star);
+    }
+
+private:
+    void PlanMaking(size_t part, size_t need, int32_t pitch) {
+        if (makings.empty() || makings.back().Part != part || makings.back().Pitch != pitch)
+            makings.push_back({part, pitch, {}, {}});
+        makings.back().Needs.push_back(need);
+        makingOf.resize(need + 1, 0);
+        makingOf[need] = makings.size() - 1;
+    }
+
+    WaveBuffer TakeMade(size_t need) {
+        Making& making = makings[makingOf[need]];
+        if (making.Made.empty()) MakeFrom(makingOf[need]);
+        const size_t at = static_cast<size_t>(std::find(making.Needs.begin(), making.Needs.end(), need) -
+                                              making.Needs.begin());
+        WaveBuffer made = std::move(making.Made[at]);
+        if (at + 1 == making.Needs.size()) making.Made.clear();
+        return made;
+    }
+
+    // Makes the sounds of this making and of the next few, side by side on the workers, while their
+    // memory stays within a share of the budget.
+    void MakeFrom(size_t first) {
+        const int64_t share = RenderMemoryBudget() / 4;
+        size_t end = first;
+        int64_t bytes = 0;
+        while (end < makings.size() &&
+               end - first < MAKINGS_PER_WORKER * static_cast<size_t>(RenderWorkers())) {
+            // The beat file is read here, on this thread: a refused file shows its message.
+            const WaveBuffer& beat = parts[makings[end].Part].Beat.Get();
+            bytes +=
+                MakingBytes(beat, makings[end].Pitch) * static_cast<int64_t>(makings[end].Needs.size() + 1);
+            if (end > first && bytes > share) break;
+            ++end;
+        }
+        RunParallel(end - first, [this, first](size_t i) { Make(makings[first + i]); });
+    }
+
+    void Make(Making& making) {
+        StepPart& part = parts[making.Part];
+        const WaveBuffer& beat = part.Beat.Get();
+        const RenderMemory pitchedMemory(MakingBytes(beat, making.Pitch));
+        const WaveBuffer pitched = PitchedBeat(beat, making.Pitch);
+        std::vector<WaveBuffer> made;
+        for (const size_t n : making.Needs) {
+            const RenderMemory shaping(MakingBytes(beat, making.Pitch));
+            made.push_back(ShapeStepWave(part.Star->Steps[needs[n].Group.Steps.front()], pitched));
+        }
+        making.Made = std::move(made);
+    }
+
+    // The made sound moved into the first step of the group when the caches have room for it, or null.
+    const WaveBuffer* Keep(StarInfo& star, const SoundGroup& group, WaveBuffer& made) {
+        StarStep& holder = star.Steps[group.Steps.front()];
+        const int64_t bytes = SoundBytes(made);
+        const bool fits = cached + bytes <= StepCacheBudget();
+        holder.Wave = fits ? std::move(made) : WaveBuffer{};
+        holder.WaveReady = fits;
+        if (fits) cached += bytes;
+        Share(star, group, &holder);
+        return fits ? &holder.Wave : nullptr;
+    }
+
+    std::vector<StepPart>& parts;
+    MixAccumulator& mix;
+    int64_t cached;
+    std::vector<Need> needs;
+    std::vector<Making> makings;
+    std::vector<size_t> makingOf;
+};
+
+bool HoldsStereoSound(const StarInfo& star, LeftoverRule leftovers) {
+    for (int32_t s = 1; s <= star.NumberOfSteps; ++s) {
+        const StarStep& step = star.Steps[s];
+        if (leftovers == LEFTOVERS_IGNORED && step.OnPos != 1) continue;
+        if (step.Wave.Length > 0 && step.Wave.Channels == 2) return true;
+    }
+    return false;
+}
+}  // namespace
+
+void MixStepParts(std::vector<StepPart>& parts, MixAccumulator& mix, LeftoverRule leftovers) {
+    for (const StepPart& part : parts) RequireSteps(*part.Star);
+    StepMixer(parts, mix).Run();
+    for (const StepPart& part : parts) {
+        if (HoldsStereoSound(*part.Star, leftovers)) mix.MakeStereo();
+    }
+}

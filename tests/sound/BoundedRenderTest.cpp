@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "RenderFixture.h"
+#include "WaveTestData.h"
+#include "core/Startup.h"
+#include "platform/RunTimeError.h"
+#include "sound/MixAccumulator.h"
+#include "sound/Mixer.h"
+#include "sound/RenderBudget.h"
+#include "sound/RenderTiming.h"
+#include "sound/SongRender.h"
+#include "sound/StepMix.h"
+#include "sound/StepSounds.h"
+#include "sound/TrackRender.h"
+
+namespace {
+StarStep OnStep(int32_t pitch, int32_t volume, int32_t side) {
+    StarStep step;
+    step.OnPos = 1;
+    step.PitchShift = pitch;
+    step.Volume = volume;
+    step.Side = side;
+    return step;
+}
+
+int64_t CachedBytes(const StarInfo& star) {
+    int64_t bytes = 0;
+    for (const StarStep& step : star.Steps) {
+        if (step.WaveReady) bytes += int64_t((step.Wave.LeftData.size() + step.Wave.RightData.size()) * 2);
+    }
+    return bytes;
+}
+
+// Restores the machine's budget whatever a test set.
+class BudgetGuard {
+public:
+    explicit BudgetGuard(int64_t bytes) { SetRenderMemoryBudget(bytes); }
+    ~BudgetGuard() { SetRenderMemoryBudget(0); }
+};
+}  // namespace
+
+TEST(MixAccumulator, ExactSumsWhateverTheNumberOfPlacements) {
+    struct Case {
+        int32_t placements;
+        int16_t first;
+        int16_t second;
+        int16_t expected;
+    };
+    // Alternating samples sum to small totals however many are placed on one frame; past 65535
+    // placements the sums stay exact instead of failing or going slow.
+    for (const Case& c : {Case{10, 3, -1, 10}, Case{70000, 3, -1, 32767}, Case{200001, 1, -1, 1},
+                          Case{200000, -32768, 32767, -32768}, Case{131072, 32767, -32767, 0}}) {
+        MixAccumulator mix;
+        const WaveBuffer first = MakeWave(16, 44100, {c.first});
+        const WaveBuffer second = MakeWave(16, 44100, {c.second});
+        for (int32_t p = 0; p < c.placements; ++p) {
+            if (p % 3 == 0) {
+                mix.Add(0, p % 2 == 0 ? first : second);
+            } else {
+                mix.AddKept(0, p % 2 == 0 ? first : second);
+            }
+        }
+        const WaveBuffer result = mix.Finish(100);
+        EXPECT_EQ(result.LeftData[1], c.expected) << c.placements << " placements";
+    }
+}
+
+TEST(MixAccumulator, MonoSumsCarryOverWhenTheMixTurnsStereo) {
+    const WaveBuffer stereo = MakeWave(16, 44100, {10, 20}, {-10, -20});
+    const WaveBuffer kept = MakeWave(16, 44100, {1});
+    MixAccumulator mix;
+    mix.Add(0, MakeWave(16, 44100, {100, 200}));
+    mix.AddKept(2, kept);
+    mix.Add(1, stereo);
+    mix.Reach(5);
+    const WaveBuffer result = mix.Finish(100);
+    EXPECT_EQ(result.Channels, 2);
+    EXPECT_EQ(Frames(result.LeftData, 5), (std::vector<int16_t>{100, 210, 21, 0, 0}));
+    EXPECT_EQ(Frames(result.RightData, 5), (std::vector<int16_t>{100, 190, -19, 0, 0}));
+}
+
+TEST(MixAccumulator, RefusesWhatABudgetOrTheLengthCapCannotHold) {
+    const WaveBuffer one = MakeWave(16, 44100, {1});
+    {
+        const BudgetGuard budget(1000);
+        MixAccumulator mix;
+        EXPECT_NO_THROW(mix.Add(200, one));
+        EXPECT_THROW(mix.Add(300, one), RenderRefused);
+    }
+    MixAccumulator mix;
+    EXPECT_THROW(mix.Add(static_cast<int32_t>(MAX_RENDER_SECONDS * 44100), one), RenderRefused);
+}
+
+class StepMixing : public RenderFixture {
+protected:
+    // One part playing each listed step at the given frames.
+    WaveBuffer Mix(StarInfo& star, const WaveBuffer& beat,
+                   const std::map<int32_t, std::vector<int32_t>>& places) {
+        std::vector<StepPart> parts(1, StepPart{&star, LazyBeat(beat), {}});
+        parts[0].Places.resize(static_cast<size_t>(star.NumberOfSteps) + 1);
+        for (const auto& [step, frames] : places) parts[0].Places[step] = frames;
+        MixAccumulator mix;
+        MixStepParts(parts, mix, LEFTOVERS_COUNT);
+        return mix.Finish(100);
+    }
+
+    static StarInfo StarOf(const std::vector<StarStep>& steps) {
+        StarInfo star;
+        star.NumberOfSteps = static_cast<int32_t>(steps.size());
+        star.Steps.push_back(StarStep{});
+        star.Steps.insert(star.Steps.end(), steps.begin(), steps.end());
+        return star;
+    }
+
+    const WaveBuffer beat = MakeWave(16, 44100, {100, -2000, 3000, 400, -5000, 600, 7000});
+};
+
+TEST_F(StepMixing, OnlyStepsPlayedSomewhereGetASound) {
+    StarInfo star = StarOf(std::vector<StarStep>(256, OnStep(-12, 100, 0)));
+    for (int32_t s = 1; s <= 256; ++s) star.Steps[s].Volume = s;
+    const WaveBuffer mixed = Mix(star, beat, {{1, {0}}});
+    EXPECT_EQ(mixed, MixWaves(std::vector<WaveBuffer>{EmptyWave(), MakeStepWave(star.Steps[1], beat)},
+                              {MixEvent{}, MixEvent{0, 1}}, 100, 0, 100));
+    EXPECT_TRUE(star.Steps[1].WaveReady);
+    for (int32_t s = 2; s <= 256; ++s) {
+        EXPECT_FALSE(star.Steps[s].WaveReady) << "step " << s;
+        EXPECT_EQ(star.Steps[s].Wave.Length, 0) << "step " << s;
+    }
+}
+
+TEST_F(StepMixing, EqualStepsShareOneSound) {
+    StarInfo star = StarOf({OnStep(2, 80, 0), OnStep(2, 80, 0), OnStep(2, 80, 1), OnStep(2, 80, 0)});
+    star.Steps[2].Wave = MakeWave(16, 44100, {1, 2}, {3, 4});  // out of date: not ready
+    const WaveBuffer mixed = Mix(star, beat, {{1, {0}}, {2, {5}}, {3, {9}}, {4, {30}}});
+    const WaveBuffer one = MakeStepWave(star.Steps[1], beat);
+    const WaveBuffer sided = MakeStepWave(star.Steps[3], beat);
+    EXPECT_EQ(mixed, MixWaves(std::vector<WaveBuffer>{EmptyWave(), one, sided},
+                              {MixEvent{}, {0, 1}, {5, 1}, {9, 2}, {30, 1}}, 100, 0, 100));
+    EXPECT_EQ(star.Steps[1].Wave, one);
+    EXPECT_TRUE(star.Steps[1].WaveReady);
+    for (int32_t twin : {2, 4}) {
+        EXPECT_EQ(star.Steps[twin].Wave, WaveBuffer{}) << "step " << twin;
+        EXPECT_FALSE(star.Steps[twin].WaveReady) << "step " << twin;
+    }
+    EXPECT_TRUE(star.Steps[3].WaveReady);
+}
+
+TEST_F(StepMixing, CachedSoundsAreUsedAsTheyAre) {
+    StarInfo star = StarOf({OnStep(0, 100, 0), OnStep(0, 100, 0)});
+    star.Steps[1].Wave = MakeWave(16, 44100, {7});
+    star.Steps[1].WaveReady = true;
+    // Step 2 plays the sound step 1 holds, though step 1 itself is played nowhere.
+    const WaveBuffer mixed = Mix(star, beat, {{2, {3}}});
+    EXPECT_EQ(Frames(mixed.LeftData, mixed.Length), (std::vector<int16_t>{0, 0, 0, 7}));
+    EXPECT_EQ(star.Steps[1].Wave, MakeWave(16, 44100, {7}));
+}
+
+// The steps are made a pitch at a time from one shifted beat; every step must still sound as it would
+// alone, and equal steps must still find each other, whatever order the pitches come in.
+TEST_F(StepMixing, StepsSharingAPitchSoundAsIfMadeOneByOne) {
+    const std::vector<StarStep> steps = {OnStep(3, 80, 0),  OnStep(-2, 100, 2), OnStep(3, 120, -4),
+                                         OnStep(0, 90, 1),  OnStep(-2, 60, 0),  OnStep(3, 80, 0),
+                                         OnStep(0, 100, 0), OnStep(-2, 100, 2)};
+    StarInfo star = StarOf(steps);
+    std::map<int32_t, std::vector<int32_t>> places;
+    std::vector<WaveBuffer> sounds{EmptyWave()};
+    std::vector<MixEvent> events(1);
+    for (int32_t s = 1; s <= 8; ++s) {
+        places[s] = {s * 3, 40 + s};
+        sounds.push_back(MakeStepWave(steps[s - 1], beat));
+        events.push_back({s * 3, s});
+        events.push_back({40 + s, s});
+    }
+    EXPECT_EQ(Mix(star, beat, places), MixWaves(sounds, events, 100, 0, 100));
+    for (int32_t s = 1; s <= 8; ++s) {
+        if (star.Steps[s].WaveReady) {
+            EXPECT_EQ(star.Steps[s].Wave, sounds[s]) << "step " << s;
+        }
+    }
+    EXPECT_FALSE(star.Steps[6].WaveReady);
+    EXPECT_FALSE(star.Steps[8].WaveReady);
+}
+
+TEST_F(StepMixing, StarHoldingFewerStepsThanItClaimsFails) {
+    for (int32_t claimed : {17, 0, -3}) {
+        StarInfo star = StarOf(std::vector<StarStep>(16, OnStep(0, 100, 0)));
+        star.NumberOfSteps = claimed;
+        std::vector<StepPart> parts(1, StepPart{&star, LazyBeat(beat), {}});
+        MixAccumulator mix;
+        EXPECT_THROW(MixStepParts(parts, mix, LEFTOVERS_COUNT), RunTimeError) << claimed << " steps claimed";
+    }
+}
+
+TEST_F(StepMixing, CacheKeepsWithinItsBudgetAndTheMixStaysWhole) {
+    const BudgetGuard budget(8 * 1024 * 1024);
+    // Sixty-four distinct sounds of 200 000 frames: 25 MB in all, far more than the 1 MB cache.
+    const WaveBuffer longBeat = Constant(5000, 10, 1);
+    std::vector<StarStep> steps;
+    std::map<int32_t, std::vector<int32_t>> places;
+    for (int32_t s = 1; s <= 64; ++s) {
+        steps.push_back(OnStep(-66, s, 0));
+        places[s] = {s * 1000};
+    }
+    StarInfo star = StarOf(steps);
+    const WaveBuffer first = Mix(star, longBeat, places);
+    EXPECT_LE(CachedBytes(star), StepCacheBudget());
+    EXPECT_GT(CachedBytes(star), 0);
+    std::vector<WaveBuffer> sounds{EmptyWave()};
+    std::vector<MixEvent> events(1);
+    for (int32_t s = 1; s <= 64; ++s) {
+        sounds.push_back(MakeStepWave(steps[s - 1], longBeat));
+        events.push_back({s * 1000, s});
+    }
+    EXPECT_EQ(first, MixWaves(sounds, events, 100, 0, 100));
+    EXPECT_EQ(Mix(star, longBeat, places), first) << "a second mix, partly from the cache";
+}
+
+class RefusedRender : public RenderFixture {};
+
+TEST_F(RefusedRender, SongsBeyondTheCapOrTheBudgetLeaveAMessageForTheChild) {
+    const std::string tooLong = "This song is too long to play\r\nA song can last up to 20 minutes";
+    const std::string tooBig =
+        "This song needs more memory than this computer has\r\nUse fewer tracks or lower pitches";
+    struct Case {
+        const char* what;
+        int32_t tempo;
+        int32_t lastCell;
+        int64_t budget;
+        const std::string* refusal;
+    };
+    const std::string none;
+    const Case cases[] = {
+        {"fits", 320, 40, 0, &none},
+        {"last cell 20 minutes and a cell in", 2, 42, 0, &tooLong},
+        {"more than a small machine holds", 320, 40, 64 * 1024, &tooBig},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const BudgetGuard budget(c.budget);
+        GiveBeat(1, "tone", Constant(44100, 1000, 2));
+        GiveStar(1, {{1, 0, 100, 0}});
+        CurrentSong.Tempo = c.tempo;
+        Paint(1, 1, 1);
+        Paint(1, c.lastCell, c.lastCell);
+        RenderSong();
+        EXPECT_TRUE(CurrentSong.SongWaveValid) << c.what;
+        EXPECT_EQ(SongRenderRefusal, *c.refusal) << c.what;
+        EXPECT_EQ(CurrentSong.SongWave.Length == 0, !c.refusal->empty()) << c.what;
+        RenderTrack(1);
+        EXPECT_EQ(CurrentSong.Tracks[1].RenderRefusal, *c.refusal) << c.what;
+        EXPECT_TRUE(CurrentSong.Tracks[1].RenderedValid) << c.what;
+    }
+    EXPECT_TRUE(dialogs.Asked().empty());
+}
