@@ -6,6 +6,7 @@
 #include "art/DecorationArt.h"
 #include "art/FrameArt.h"
 #include "art/GridArt.h"
+#include "art/StepArt.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ const art::ArtEntries& Catalog() {
     static const art::ArtEntries catalog = [] {
         art::ArtEntries all;
         for (art::ArtEntries part : {art::FrameArtEntries(), art::ButtonArtEntries(), art::GridArtEntries(),
-                                     art::DecorationArtEntries()}) {
+                                     art::DecorationArtEntries(), art::StepArtEntries()}) {
             all.insert(all.end(), part.begin(), part.end());
         }
         return all;

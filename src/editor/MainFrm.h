@@ -97,6 +97,10 @@ public:
     void SelRecdBtn_MouseMove(int Button, int Shift, float X, float Y);
     void TrackTitlePlayTimer_Timer();
 
+    // Choosing a track's beat and star from the library windows.
+    void SelBeatBtn_Click();
+    void SelStarBtn_Click();
+
     // Tempo.
     void UpdateTempoSliderValue();
     void TempoSlider_Change();
@@ -231,6 +235,9 @@ private:
     void ConnectTempoHandlers();
     void ConnectTrackHandlers();
     void ConnectTrackButtonHandlers();
+    void ConnectLibraryHandlers();
+    // Redraws the track after its library window closed and readies its star's preview.
+    void ShowChosenItem(int32_t track);
     void ShowTrackButton(PictureButton* button, bool shown, int top);
     void ShowSongDuration();
 

@@ -70,6 +70,9 @@ private slots:
             {"TrackAddRecBtn", 0, {68, 38}},
             {"TrackAddBtn", 0, {68, 38}},
             {"HelpFramClosImg", 0, {16, 16}},
+            {"StpOnPic", 0, {30, 15}},
+            {"StpOffPic", 0, {30, 15}},
+            {"SourcePic", 0, {7, 7}},
         };
         for (const auto& row : rows) {
             QTest::addRow("%s(%d)", row.Name, row.Index) << QString(row.Name) << row.Index << row.Size;
@@ -95,6 +98,7 @@ private slots:
         QTest::addColumn<QSize>("largest");
         QTest::newRow("BackImg") << QString("BackImg") << 25 << QSize(80, 46) << QSize(244, 163);
         QTest::newRow("Image1") << QString("Image1") << 9 << QSize(44, 1) << QSize(143, 112);
+        QTest::newRow("LibraryImage1") << QString("LibraryImage1") << 8 << QSize(36, 36) << QSize(36, 36);
     }
 
     void decorationsStayInTheirSizeRanges() {
