@@ -49,9 +49,19 @@ bool IsSongTrack(int32_t track) {
 }
 
 // The star name without leading "new" words and digits, so copies of copies do not grow.
+// "new3newdrum" gives "drum": the words and numbers are peeled off in turn for as long as any is left.
 std::string CopyBase(std::string base) {
-    while (base.size() >= 4 && LCase(base.substr(0, 3)) == "new") base.erase(0, 3);
-    while (base.size() >= 2 && base[0] >= '0' && base[0] <= '9') base.erase(0, 1);
+    for (bool peeled = true; peeled;) {
+        peeled = false;
+        while (base.size() >= 4 && LCase(base.substr(0, 3)) == "new") {
+            base.erase(0, 3);
+            peeled = true;
+        }
+        while (base.size() >= 2 && base[0] >= '0' && base[0] <= '9') {
+            base.erase(0, 1);
+            peeled = true;
+        }
+    }
     return base;
 }
 
