@@ -100,7 +100,7 @@ void EditStarFrm::CreateControls() {
     StarPic->SetBorder(true);
     StarPic->setGeometry(500, 22, 36, 36);
     StarPic->setAccessibleName("Picture of this star");
-    ChangePicBtn = new QPushButton("Change Picture", this);
+    ChangePicBtn = new QPushButton("Change\nPicture", this);
     ChangePicBtn->setGeometry(538, 22, 67, 36);
     ChangePicBtn->setFont(ui::KitFont(SANS, 8.25));
     ChangePicBtn->setAccessibleName("Change Picture");
