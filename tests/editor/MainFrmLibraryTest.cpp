@@ -77,6 +77,7 @@ private slots:
     }
 
     void cleanup() {
+        QCOMPARE(dialogs->Unexpected(), 0);
         TearDown();
         platform::SetPictureReader(nullptr);
         libraryFolders.reset();

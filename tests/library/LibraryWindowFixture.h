@@ -65,9 +65,11 @@ protected:
         captions.Captions.clear();
     }
 
+    // Puts everything back first, so a failed check leaves nothing behind for the next test.
     void TearDown() {
         ResetPlayMod();
-        QVERIFY2(dialogs->AllAnswered(), "a scripted message was never shown");
+        const bool allAnswered = dialogs->AllAnswered();
+        const int unexpected = dialogs->Unexpected();
         SetHintTarget(nullptr);
         platform::SetPictureReader(nullptr);
         device.reset();
@@ -75,6 +77,8 @@ protected:
         libraryFolders.reset();
         folder.reset();
         ResetSongModel();
+        QVERIFY2(allAnswered, "a scripted message was never shown");
+        QCOMPARE(unexpected, 0);
     }
 
     // A short beat of one colour in the beat library.
