@@ -236,8 +236,8 @@ private:
     void ConnectTrackHandlers();
     void ConnectTrackButtonHandlers();
     void ConnectLibraryHandlers();
-    // Redraws the track after its library window closed and readies its star's preview.
-    void ShowChosenItem(int32_t track);
+    // Opens a library window for the hovered track, then redraws the track and readies its star's preview.
+    void ChooseFromLibrary(void (*openSelector)(int32_t track));
     void ShowTrackButton(PictureButton* button, bool shown, int top);
     void ShowSongDuration();
 

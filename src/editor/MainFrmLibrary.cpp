@@ -14,26 +14,18 @@ void MainFrm::ConnectLibraryHandlers() {
     connect(SelStarBtn, &PictureButton::clicked, this, &MainFrm::SelStarBtn_Click);
 }
 
-void MainFrm::SelBeatBtn_Click() {
+void MainFrm::SelBeatBtn_Click() { ChooseFromLibrary(OpenBeatSelector); }
+
+void MainFrm::SelStarBtn_Click() { ChooseFromLibrary(OpenStarSelector); }
+
+void MainFrm::ChooseFromLibrary(void (*openSelector)(int32_t track)) {
     const int32_t t = HoverTrack;
     ShowHint("");
     HideTrackButtons();
-    OpenBeatSelector(t);
-    ShowChosenItem(t);
-}
-
-void MainFrm::SelStarBtn_Click() {
-    const int32_t t = HoverTrack;
-    ShowHint("");
-    HideTrackButtons();
-    OpenStarSelector(t);
-    ShowChosenItem(t);
-}
-
-void MainFrm::ShowChosenItem(int32_t track) {
-    DrawTrackOne(track);
-    if (!HoldsTrack(track)) return;
-    TrackInfo& chosen = CurrentSong.Tracks[track];
+    openSelector(t);
+    DrawTrackOne(t);
+    if (!HoldsTrack(t)) return;
+    TrackInfo& chosen = CurrentSong.Tracks[t];
     // The next hover plays the new beat or star at once.
     if (!chosen.Star.PreviewValid) {
         RenderStarPreview(chosen.Star,

@@ -46,11 +46,6 @@ LibraryFrm::Design BeatDesign() {
     };
 }
 
-bool IsSongTrack(int32_t track) {
-    return track >= 1 && track <= CurrentSong.NumTracks &&
-           static_cast<size_t>(track) < CurrentSong.Tracks.size();
-}
-
 platform::FileDialogResult AskFile(const char* title, const char* folderKey, const char* extension,
                                    const char* filter) {
     platform::FileDialogRequest request;
@@ -141,18 +136,14 @@ void BeatSelFrm::TestPlayBtn_Click() {
         PlaySelectedBeat();
         return;
     }
-    ShowHint(SELECT_HINT);
-    platform::MsgBox("Select a Beat first");
-    ShowHint("");
+    Explain(SELECT_HINT, "Select a Beat first");
 }
 
 void BeatSelFrm::ChoosenPic_Click() { TestPlayBtn_Click(); }
 
 bool BeatSelFrm::RequireSelection(const char* message) {
     if (HasSelection()) return true;
-    ShowHint(SELECT_HINT);
-    platform::MsgBox(message);
-    ShowHint("");
+    Explain(SELECT_HINT, message);
     return false;
 }
 
@@ -210,9 +201,8 @@ void BeatSelFrm::DeleteBeat() {
     ShowHint("This will delete the selected beat");
     const std::string name = Beats.BeatItems[Beats.SelIndex].Name;
     if (Beats.IsProtected[Beats.SelIndex]) {
-        ShowHint("Blue bordered are originals, red bordered are your new beats");
-        platform::MsgBox("This file is original from Quorvel\r\nCan not delete it");
-        ShowHint("");
+        Explain("Blue bordered are originals, red bordered are your new beats",
+                "This file is original from Quorvel\r\nCan not delete it");
         return;
     }
     ShowHint("Click Yes to delete, No to keep");
@@ -238,9 +228,8 @@ void BeatSelFrm::RenameBeat() {
     if (!RequireSelection("Select a beat to rename")) return;
     BeatInfo& beat = Beats.BeatItems[Beats.SelIndex];
     if (Beats.IsProtected[Beats.SelIndex]) {
-        ShowHint("Can not rename");
-        platform::MsgBox("This file is original from Quorvel\r\n" + beat.Name + "\r\nRenaming not allowed");
-        ShowHint("");
+        Explain("Can not rename",
+                "This file is original from Quorvel\r\n" + beat.Name + "\r\nRenaming not allowed");
         return;
     }
     ShowHint("Enter a new name for this beat");

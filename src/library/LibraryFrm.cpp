@@ -6,7 +6,9 @@
 #include "art/Artwork.h"
 #include "core/Helpers.h"
 #include "core/Settings.h"
+#include "core/SongModel.h"
 #include "library/PictureGrid.h"
+#include "platform/Dialogs.h"
 #include "platform/TextRuntime.h"
 #include "platform/ui/ClassicScrollBar.h"
 #include "platform/ui/HelpContext.h"
@@ -178,6 +180,17 @@ void LibraryFrm::HelpBtn_Click() {
 }
 
 void LibraryFrm::Form_Unload() { WriteSetting(design.Section, "Advanced", AdvancedMode == 1 ? "1" : "0"); }
+
+bool LibraryFrm::IsSongTrack(int32_t track) {
+    return track >= 1 && track <= CurrentSong.NumTracks &&
+           static_cast<size_t>(track) < CurrentSong.Tracks.size();
+}
+
+void LibraryFrm::Explain(const char* hint, const std::string& message) {
+    ShowHint(hint);
+    platform::MsgBox(message);
+    ShowHint("");
+}
 
 void LibraryFrm::HideWindow() {
     hiding = true;

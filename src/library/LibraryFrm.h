@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class HoverWatch;
@@ -64,6 +65,10 @@ protected:
     QPushButton* SideButton(const QString& caption, const QString& tip, int topTwips);
     // The one-line hint each control shows while the pointer moves over it.
     void AddHint(QWidget* control, const char* text);
+    // Whether the number names a track of the song.
+    static bool IsSongTrack(int32_t track);
+    // Tells the child why a button did nothing, with a hint while the message is up.
+    static void Explain(const char* hint, const std::string& message);
     // Ends the modal showing; the window stays until its opener drops it.
     void HideWindow();
     // Fixes the window at the width the layout gives it.

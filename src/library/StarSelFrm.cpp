@@ -43,11 +43,6 @@ LibraryFrm::Design StarDesign() {
     };
 }
 
-bool IsSongTrack(int32_t track) {
-    return track >= 1 && track <= CurrentSong.NumTracks &&
-           static_cast<size_t>(track) < CurrentSong.Tracks.size();
-}
-
 // The star name without leading "new" words and digits, so copies of copies do not grow.
 // "new3newdrum" gives "drum": the words and numbers are peeled off in turn for as long as any is left.
 std::string CopyBase(std::string base) {
@@ -127,25 +122,15 @@ void StarSelFrm::TestPlayBtn_Click() {
         PlaySelectedStar();
         return;
     }
-    ShowHint(SELECT_HINT);
-    platform::MsgBox("Select a Star first");
-    ShowHint("");
+    Explain(SELECT_HINT, "Select a Star first");
 }
 
 void StarSelFrm::ChoosenPic_Click() { TestPlayBtn_Click(); }
 
 bool StarSelFrm::RequireSelection() {
     if (HasSelection()) return true;
-    ShowHint(SELECT_HINT);
-    platform::MsgBox("Select a star and try this.");
-    ShowHint("");
+    Explain(SELECT_HINT, "Select a star and try this.");
     return false;
-}
-
-void StarSelFrm::RefuseFactoryStar(const char* message) {
-    ShowHint(FACTORY_HINT);
-    platform::MsgBox(message);
-    ShowHint("");
 }
 
 void StarSelFrm::AddBtn_Click() {
@@ -175,7 +160,8 @@ void StarSelFrm::EditBtn_Click() {
     if (!RequireSelection()) return;
     const StarInfo& star = Stars.StarItems[Stars.SelIndex];
     if (IsFactoryStar(star)) {
-        RefuseFactoryStar(
+        Explain(
+            FACTORY_HINT,
             "This is an original from Quorvel.\r\nThis star can not be edited\r\nTry 'Add star' or choose "
             "another "
             "star");
@@ -196,7 +182,7 @@ void StarSelFrm::DeleteBtn_Click() {
     if (!RequireSelection()) return;
     const StarInfo& star = Stars.StarItems[Stars.SelIndex];
     if (IsFactoryStar(star)) {
-        RefuseFactoryStar("This is a original from Quorvel.\r\nThis star can not be deleted");
+        Explain(FACTORY_HINT, "This is a original from Quorvel.\r\nThis star can not be deleted");
         return;
     }
     const std::string name = star.Name;

@@ -43,7 +43,6 @@ private:
     bool RequireSelection();
     std::string TrackStarName() const;
     std::string TrackBeatName() const;
-    void RefuseFactoryStar(const char* message);
 };
 
 // Shows the star window for the track; its OK gives the track the chosen star.
