@@ -10,6 +10,7 @@
 #include "art/GridArt.h"
 #include "art/RecordingEditorArt.h"
 #include "art/RecorderArt.h"
+#include "art/StepArt.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ const art::ArtEntries& Catalog() {
         art::ArtEntries all;
         for (art::ArtEntries part : {art::FrameArtEntries(), art::ButtonArtEntries(), art::GridArtEntries(),
                                      art::DecorationArtEntries(), art::RecordingEditorArtEntries(),
-                                     art::RecorderArtEntries()}) {
+                                     art::RecorderArtEntries(), art::StepArtEntries()}) {
             all.insert(all.end(), part.begin(), part.end());
         }
         return all;

@@ -53,6 +53,7 @@ const QSize TOOL_BAR_SIZES[] = {{44, 24}, {120, 96}, {143, 108}, {80, 76}, {88, 
 constexpr int TOOL_BAR_COUNT = sizeof(TOOL_BAR_SIZES) / sizeof(TOOL_BAR_SIZES[0]);
 
 constexpr int BACKGROUND_COUNT = 25;
+constexpr int LIBRARY_COUNT = 8;
 
 // Sizes stepped through the whole allowed range (80 to 244 wide, 46 to 163 high) in two
 // unrelated rhythms, so the grid background mixes wide, tall and square pictures.
@@ -64,6 +65,8 @@ ArtEntries DecorationArtEntries() {
     return {
         {"Image1", TOOL_BAR_COUNT, [](int index) { return Compose(TOOL_BAR_SIZES[index], index + 3); }, {}},
         {"BackImg", BACKGROUND_COUNT, [](int index) { return Compose(BackgroundSize(index), index); }, {}},
+        // The little pictures around the edges of the star and beat windows and the star editor.
+        {"LibraryImage1", LIBRARY_COUNT, [](int index) { return Compose(QSize(36, 36), index * 3 + 1); }, {}},
     };
 }
 

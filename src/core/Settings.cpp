@@ -39,9 +39,9 @@ std::string ReadIniValue(const std::string& section, const std::string& key, con
     return value;
 }
 
-void WriteIniValue(std::string section, const std::string& key, const std::string& value,
+bool WriteIniValue(std::string section, const std::string& key, const std::string& value,
                    const std::string& fileName) {
     const std::optional<std::string_view> keyOrSection =
         key.empty() ? std::nullopt : std::optional<std::string_view>(key);
-    platform::WriteProfileString(OrGeneral(std::move(section)), keyOrSection, value, fileName);
+    return platform::WriteProfileString(OrGeneral(std::move(section)), keyOrSection, value, fileName);
 }

@@ -13,6 +13,7 @@ void WriteSetting(std::string section, const std::string& key, const std::string
 // On a named INI-style file: section and key are taken as they are; values of up to 1999 characters.
 std::string ReadIniValue(const std::string& section, const std::string& key, const std::string& defaultValue,
                          const std::string& fileName);
-// An empty section means "General"; an empty key deletes the whole section. A failed write is silent.
-void WriteIniValue(std::string section, const std::string& key, const std::string& value,
+// An empty section means "General"; an empty key deletes the whole section. False when the file could
+// not be written; callers that need not know may ignore it.
+bool WriteIniValue(std::string section, const std::string& key, const std::string& value,
                    const std::string& fileName);

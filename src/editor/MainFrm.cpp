@@ -78,6 +78,7 @@ void MainFrm::ConnectHandlers() {
     connect(BrushBtn, &PictureButton::clicked, this, &MainFrm::BrushBtn_Click);
     connect(EraserBtn, &PictureButton::clicked, this, &MainFrm::EraserBtn_Click);
     ConnectPlayHandlers();
+    ConnectLibraryHandlers();
     ConnectTempoHandlers();
     ConnectTrackHandlers();
     ConnectRecordHandlers();

@@ -117,6 +117,9 @@ public:
     void ConnectSongHandlers();
     // Shows the whole of a song that replaced the current one.
     void ShowReplacedSong();
+    // Choosing a track's beat and star from the library windows.
+    void SelBeatBtn_Click();
+    void SelStarBtn_Click();
 
     // Tempo.
     void UpdateTempoSliderValue();
@@ -252,6 +255,9 @@ private:
     void ConnectTempoHandlers();
     void ConnectTrackHandlers();
     void ConnectTrackButtonHandlers();
+    void ConnectLibraryHandlers();
+    // Opens a library window for the hovered track, then redraws the track and readies its star's preview.
+    void ChooseFromLibrary(void (*openSelector)(int32_t track));
     void ShowTrackButton(PictureButton* button, bool shown, int top);
     void ShowSongDuration();
 

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 
 #include "platform/AtomicFile.h"
 #include "platform/RunTimeError.h"
@@ -14,7 +16,6 @@
 namespace platform {
 namespace {
 
-constexpr int FILE_ALREADY_EXISTS = 58;
 // A song or a beat is far smaller; a larger file is not one of the program's.
 constexpr uintmax_t MAX_COPY_BYTES = uintmax_t{1} << 31;
 
@@ -22,7 +23,7 @@ constexpr uintmax_t MAX_COPY_BYTES = uintmax_t{1} << 31;
     switch (error) {
         case EEXIST:
         case ENOTEMPTY:
-            throw RunTimeError(FILE_ALREADY_EXISTS, "File already exists");
+            throw RunTimeError(RunTimeError::FILE_ALREADY_EXISTS, "File already exists");
         case ENOENT:
             throw RunTimeError(RunTimeError::FILE_NOT_FOUND, "File not found");
         default:
@@ -32,6 +33,25 @@ constexpr uintmax_t MAX_COPY_BYTES = uintmax_t{1} << 31;
 
 void RefuseTakenName(const std::filesystem::path& to) {
     if (NameTakenNoCase(to.parent_path().string(), to.filename().string())) Fail(EEXIST);
+}
+
+std::optional<struct stat> StatOf(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+    return info;
+}
+
+// Like RefuseTakenName, but the source itself may answer to the new name: changing only the case of a
+// name is a rename.
+void RefuseNameTakenByOther(const std::filesystem::path& to, const struct stat& source) {
+    std::filesystem::path folder = to.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (!EqualsNoCase(entry.path().filename().string(), to.filename().string())) continue;
+        const std::optional<struct stat> other = StatOf(entry.path());
+        if (!other || other->st_dev != source.st_dev || other->st_ino != source.st_ino) Fail(EEXIST);
+    }
 }
 
 // The kernel refuses to replace; file systems without that refusal get a hard link, which fails on an
@@ -55,9 +75,10 @@ bool NameTakenNoCase(const std::string& folder, const std::string& name) {
 }
 
 void RenameFileNoReplace(const std::string& from, const std::string& to) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(from, error)) Fail(ENOENT);
-    RefuseTakenName(to);
+    const std::optional<struct stat> source = StatOf(from);
+    if (!source || !S_ISREG(source->st_mode)) Fail(ENOENT);
+    RefuseNameTakenByOther(to, *source);
+    // The check above and the move are not one step: the move itself refuses a file that appeared meanwhile.
     MoveNoReplace(from, to);
 }
 

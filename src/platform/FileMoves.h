@@ -10,6 +10,7 @@ namespace platform {
 // True when the folder holds a file or folder whose name equals name without regard to case.
 bool NameTakenNoCase(const std::string& folder, const std::string& name);
 
+// Renames a plain file; changing only the case of its name is allowed.
 void RenameFileNoReplace(const std::string& from, const std::string& to);
 // The target appears complete or not at all.
 void CopyFileNoReplace(const std::string& from, const std::string& to);

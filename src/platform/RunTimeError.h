@@ -15,6 +15,7 @@ public:
     static constexpr int PATH_NOT_FOUND = 76;
     static constexpr int FILE_ERROR = 75;
     static constexpr int DISK_FULL = 61;
+    static constexpr int FILE_ALREADY_EXISTS = 58;
 
     RunTimeError(int number, const std::string& description)
         : std::runtime_error(description), Number(number) {}

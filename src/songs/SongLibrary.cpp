@@ -76,5 +76,7 @@ void CopySongFile(const std::string& from, const std::string& to) {
 }
 
 void RenameSongFile(const std::string& from, const std::string& to) {
+    // Unlike a beat, a song keeps its name's letter case: its own name in other case counts as taken.
+    if (SongFileExists(to)) throw RunTimeError(RunTimeError::FILE_ALREADY_EXISTS, "File already exists");
     platform::RenameFileNoReplace(SongFilePath(from), SongFilePath(to));
 }

@@ -127,15 +127,17 @@ void LoadStar(StarInfo& star) {
     for (const StepList& list : STEP_LISTS) ReadStepList(list, file, star);
 }
 
-void SaveStarFile(const StarInfo& star, const std::string& file) {
+bool SaveStarFile(const StarInfo& star, const std::string& file) {
     if (star.NumberOfSteps >= 1 && star.Steps.size() < static_cast<size_t>(star.NumberOfSteps) + 1) {
         throw RunTimeError(RunTimeError::SUBSCRIPT_OUT_OF_RANGE, "Subscript out of range");
     }
-    WriteIniValue(GENERAL, "Info", STAR_INFO, file);
-    WriteIniValue(GENERAL, "Version", STAR_VERSION, file);
-    WriteIniValue(GENERAL, "CreatedBy", Trim(star.CreatedBy).empty() ? "Unknown" : star.CreatedBy, file);
-    WriteIniValue(STEP_CYCLE, "NumberOfSteps", std::to_string(star.NumberOfSteps), file);
-    if (star.NumberOfSteps < 1) return;
+    bool written = WriteIniValue(GENERAL, "Info", STAR_INFO, file);
+    written &= WriteIniValue(GENERAL, "Version", STAR_VERSION, file);
+    written &=
+        WriteIniValue(GENERAL, "CreatedBy", Trim(star.CreatedBy).empty() ? "Unknown" : star.CreatedBy, file);
+    written &= WriteIniValue(STEP_CYCLE, "NumberOfSteps", std::to_string(star.NumberOfSteps), file);
+    if (star.NumberOfSteps < 1) return written;
     for (const StepList& list : STEP_LISTS)
-        WriteIniValue(STEP_CYCLE, list.Key, JoinStepList(star, list.Field), file);
+        written &= WriteIniValue(STEP_CYCLE, list.Key, JoinStepList(star, list.Field), file);
+    return written;
 }

@@ -21,5 +21,6 @@ void LoadBeat(BeatInfo& beat);
 // picture is set by then.
 void LoadStar(StarInfo& star);
 
-// Writes the star's steps into the star file at the given path, keeping keys of other names.
-void SaveStarFile(const StarInfo& star, const std::string& file);
+// Writes the star's steps into the star file at the given path, keeping keys of other names. False when a
+// part of it could not be written.
+bool SaveStarFile(const StarInfo& star, const std::string& file);

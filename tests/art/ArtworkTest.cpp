@@ -78,6 +78,9 @@ private slots:
             {"TestPlayBtn", 0, {32, 32}},
             {"RecdEditImage1", 0, {40, 40}},
             {"RecdEditImage1", 1, {80, 80}},
+            {"StpOnPic", 0, {30, 15}},
+            {"StpOffPic", 0, {30, 15}},
+            {"SourcePic", 0, {7, 7}},
         };
         for (const auto& row : rows) {
             QTest::addRow("%s(%d)", row.Name, row.Index) << QString(row.Name) << row.Index << row.Size;
@@ -103,6 +106,7 @@ private slots:
         QTest::addColumn<QSize>("largest");
         QTest::newRow("BackImg") << QString("BackImg") << 25 << QSize(80, 46) << QSize(244, 163);
         QTest::newRow("Image1") << QString("Image1") << 9 << QSize(44, 1) << QSize(143, 112);
+        QTest::newRow("LibraryImage1") << QString("LibraryImage1") << 8 << QSize(36, 36) << QSize(36, 36);
     }
 
     void decorationsStayInTheirSizeRanges() {

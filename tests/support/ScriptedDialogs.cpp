@@ -47,6 +47,7 @@ const ScriptedDialogs::Answer* ScriptedDialogs::Take(const Question& question) {
                          script.front().Expected.Text == question.Text &&
                          (question.Kind != "msgbox" || script.front().Expected.Title == question.Title);
     if (!matches) {
+        ++unexpected;
         ADD_FAILURE() << "unexpected " << question.Kind << ": \"" << question.Text << "\" titled \""
                       << question.Title << "\""
                       << (script.empty() ? std::string(" (no question expected)")

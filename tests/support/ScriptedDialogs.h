@@ -31,6 +31,8 @@ public:
     // Texts of the message boxes shown so far.
     std::vector<std::string> Messages() const;
     bool AllAnswered() const { return script.empty(); }
+    // Questions asked that the script did not expect at that point.
+    int Unexpected() const { return unexpected; }
 
     int MsgBox(const std::string& text, platform::MsgButtons buttons, platform::MsgIcon icon,
                const std::string& title) override;
@@ -51,4 +53,5 @@ private:
     std::deque<Answer> script;
     Answer current;
     std::vector<Question> asked;
+    int unexpected = 0;
 };

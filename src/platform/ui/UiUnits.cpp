@@ -14,6 +14,15 @@ int RoundToPixel(double value) { return static_cast<int>(RoundHalfEven(value)); 
 
 QColor ColorFromBgr(uint32_t bgr) { return QColor::fromRgb(RgbFromBgr(bgr & 0xFFFFFF)); }
 
+Picture PictureOfImage(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    Picture picture = Picture::Filled(rgb.width(), rgb.height(), 0);
+    for (int y = 0; y < rgb.height(); ++y) {
+        for (int x = 0; x < rgb.width(); ++x) picture.Set(x, y, rgb.pixel(x, y) & 0xFFFFFFu);
+    }
+    return picture;
+}
+
 uint32_t BgrFromColor(const QColor& color) {
     return static_cast<uint32_t>(color.red()) | static_cast<uint32_t>(color.green()) << 8 |
            static_cast<uint32_t>(color.blue()) << 16;

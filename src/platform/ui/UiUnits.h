@@ -23,6 +23,8 @@ int RoundToPixel(double value);
 QColor ColorFromBgr(uint32_t bgr);
 // The engine's picture as an opaque image for drawing.
 QImage ImageOf(const Picture& picture);
+// A drawn image as the engine's picture; transparency is dropped.
+Picture PictureOfImage(const QImage& image);
 uint32_t BgrFromColor(const QColor& color);
 
 // The families the designs name are not installed here; each maps to the closest installed one.

@@ -1,0 +1,307 @@
+#include "library/EditStarFrm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <utility>
+
+#include "art/Artwork.h"
+#include "core/Helpers.h"
+#include "core/Settings.h"
+#include "library/LibraryFiles.h"
+#include "platform/Dialogs.h"
+#include "platform/RunTimeError.h"
+#include "platform/TextRuntime.h"
+#include "platform/ui/ClassicScrollBar.h"
+#include "platform/ui/HelpContext.h"
+#include "platform/ui/HoverWatch.h"
+#include "platform/ui/ImageBox.h"
+#include "platform/ui/PictureBox.h"
+#include "platform/ui/PictureButton.h"
+#include "platform/ui/SkinLabel.h"
+#include "platform/ui/UiUnits.h"
+
+// The editor's window, its name, author and picture, and OK and Cancel; the steps live in the tune
+// frame's own file.
+
+namespace {
+constexpr int32_t EDITOR_TOPIC = 430;
+constexpr int CLIENT_WIDTH = 9240 / ui::TWIPS_PER_PIXEL;
+constexpr int CLIENT_HEIGHT = 5805 / ui::TWIPS_PER_PIXEL;
+constexpr uint32_t WHITE = 0xFFFFFF;
+constexpr uint32_t LABEL_TEXT = 0xC00000;
+constexpr const char* COMIC = "Comic Sans MS";
+constexpr const char* SANS = "MS Sans Serif";
+constexpr int STEP_CHOICES[] = {8, 16, 32, 64};
+const char* const PICTURE_FOLDER_KEY = "PictureSelectPath";
+
+SkinLabel* Caption(QWidget* parent, const QString& text, int x, int y) {
+    auto* label = new SkinLabel(text, parent);
+    label->setFont(ui::KitFont(COMIC, 9.75));
+    label->SetForeColor(LABEL_TEXT);
+    label->SetAutoSize(true);
+    label->SetCaption(text);
+    label->move(x, y);
+    label->setAccessibleName(text.trimmed());
+    return label;
+}
+
+QLineEdit* TextBox(QWidget* parent, const QRect& place, const QString& accessibleName) {
+    auto* box = new QLineEdit(parent);
+    box->setGeometry(place);
+    box->setFont(ui::KitFont(COMIC, 9.75));
+    box->setAccessibleName(accessibleName);
+    return box;
+}
+
+void ShowStoreFailure(const std::exception& error) {
+    ShowHint("");
+    platform::MsgBox("Error saving star\r\n" + DescribeError(error) + "\r\nNothing was changed");
+}
+}  // namespace
+
+EditStarFrm::EditStarFrm(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(" Edit Star");
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(true);
+    setFixedSize(CLIENT_WIDTH, CLIENT_HEIGHT);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, ui::ColorFromBgr(WHITE));
+    setPalette(colours);
+    setAutoFillBackground(true);
+    CreateControls();
+    CreateTuneFrame();
+    WatchHints();
+    ui::SetHelpContextID(this, EDITOR_TOPIC);
+    ui::BindHelpKey(this, ShowHelpTopic);
+    Form_Load();
+}
+
+void EditStarFrm::CreateControls() {
+    Label1.push_back(Caption(this, " Name of this Star:", 8, 8));
+    Label1.push_back(Caption(this, "Picture to use:", 500, 4));
+    Label1.push_back(Caption(this, " Created by:", 216, 8));
+    StepNosLbl = Caption(this, "Number of steps:", 360, 8);
+    NameTxt = TextBox(this, QRect(8, 28, 200, 28), "Name of this star");
+    CreatedTxt = TextBox(this, QRect(216, 28, 136, 28), "Created by");
+    connect(NameTxt, &QLineEdit::textChanged, this, &EditStarFrm::NameTxt_Change);
+
+    StepNosCmb = new QComboBox(this);
+    StepNosCmb->setGeometry(360, 28, 129, 28);
+    StepNosCmb->setFont(ui::KitFont(SANS, 9.75));
+    StepNosCmb->setAccessibleName("Number of steps");
+    for (int steps : STEP_CHOICES) StepNosCmb->addItem(QString("%1 Steps").arg(steps), steps);
+    connect(StepNosCmb, &QComboBox::currentIndexChanged, this, &EditStarFrm::StepNosCmb_Click);
+
+    StarPic = new PictureBox(this);
+    StarPic->SetBorder(true);
+    StarPic->setGeometry(500, 22, 36, 36);
+    StarPic->setAccessibleName("Picture of this star");
+    ChangePicBtn = new QPushButton("Change\nPicture", this);
+    ChangePicBtn->setGeometry(538, 22, 67, 36);
+    ChangePicBtn->setFont(ui::KitFont(SANS, 8.25));
+    ChangePicBtn->setAccessibleName("Change Picture");
+    connect(ChangePicBtn, &QPushButton::clicked, this, &EditStarFrm::ChangePicBtn_Click);
+
+    TestPlayBtn = new PictureButton("Play", this);
+    TestPlayBtn->setGeometry(8, 324, 62, 59);
+    TestPlayBtn->SetPicture(ArtImage("PlayPic"));
+    TestPlayBtn->setFont(ui::KitFont(COMIC, 9.75));
+    TestPlayBtn->setAccessibleName("Play");
+    connect(TestPlayBtn, &PictureButton::clicked, this, &EditStarFrm::TestPlayBtn_Click);
+    OkBtn = new QPushButton("OK", this);
+    OkBtn->setGeometry(176, 336, 105, 37);
+    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn->setGeometry(304, 336, 105, 37);
+    for (QPushButton* button : {OkBtn, CancelBtn}) {
+        button->setFont(ui::KitFont(COMIC, 14.25));
+        button->setAccessibleName(button->text());
+        button->setAutoDefault(false);
+    }
+    connect(OkBtn, &QPushButton::clicked, this, &EditStarFrm::OkBtn_Click);
+    connect(CancelBtn, &QPushButton::clicked, this, &EditStarFrm::CancelBtn_Click);
+
+    const QPoint decorations[] = {{436, 334}, {490, 340}, {548, 332}};
+    for (int i = 0; i < 3; ++i) {
+        auto* image = new ImageBox(this);
+        image->SetPicture(ArtImage("LibraryImage1", i + 5));
+        image->move(decorations[i]);
+        image->setAccessibleName("Decoration");
+        Image1.push_back(image);
+    }
+}
+
+void EditStarFrm::WatchHints() {
+    hints = new HoverWatch(
+        [this](QWidget* control) {
+            const std::pair<QWidget*, const char*> table[] = {
+                {NameTxt, "You can change the name of this star here"},
+                {CreatedTxt, "You can type your name here"},
+                {ChangePicBtn, "Click that button to change picture of this star"},
+                {StarPic, "Picture of this star, Click 'Change picture' button to change it"},
+                {StepNosLbl, "Click on the arrow to change the number of steps"},
+                {TestPlayBtn, "Play button, click on it to play this star"},
+                {OkBtn, "Click Ok after editing star"},
+            };
+            for (const auto& [watched, text] : table) {
+                if (watched == control) {
+                    ShowHint(text);
+                    return;
+                }
+            }
+            ShowHint("");
+        },
+        this);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{this, NameTxt, CreatedTxt, ChangePicBtn, StarPic, StepNosLbl,
+                                         TestPlayBtn, OkBtn, CancelBtn, Note1Lbl, Note2Lbl, TunFramPic}) {
+        hints->Watch(control);
+    }
+    for (SkinLabel* label : Label1) hints->Watch(label);
+    for (ImageBox* image : Image1) hints->Watch(image);
+}
+
+void EditStarFrm::UpdateThisStar() {
+    StepOriginX = 8;
+    FormFilling = true;
+    StepNosCmb->setCurrentIndex(StepNosCmb->findData(EditedStar.NumberOfSteps));
+    CreatedTxt->setText(QString::fromStdString(EditedStar.CreatedBy));
+    NameTxt->setText(QString::fromStdString(StarNameOriginal));
+    NameChanged = false;
+    StarPic->SetPicture(ui::ImageOf(EditedStar.Picture));
+    StarPic->Cls();
+    PicChanged = false;
+    FormFilling = false;
+    SetupTuneScroll();
+    DrawTuneFrame();
+}
+
+void EditStarFrm::NameTxt_Change() {
+    QString text = NameTxt->text();
+    for (const QChar c : QString("./\\:*?\"<>")) text.replace(c, '_');
+    if (text == NameTxt->text()) return;
+    const int caret = NameTxt->cursorPosition();
+    NameTxt->setText(text);
+    NameTxt->setCursorPosition(caret);
+}
+
+void EditStarFrm::ChangePicBtn_Click() {
+    try {
+        ShowHint("Choose a small (32x32) bmp picture file");
+        platform::FileDialogRequest request;
+        request.Title = "Please select a picture file (32x32) to use";
+        request.InitDir = ReadSetting("", PICTURE_FOLDER_KEY, "");
+        request.DefaultExt = "bmp";
+        request.Filter = "Picture files|*.bmp;*.jpg;*.gif|All files|*.*";
+        request.Flags =
+            platform::FLAG_FILE_MUST_EXIST | platform::FLAG_PATH_MUST_EXIST | platform::FLAG_HIDE_READ_ONLY;
+        const platform::FileDialogResult chosen = platform::Dialogs().FileDialog(request);
+        if (chosen.Cancelled) throw RunTimeError(RunTimeError::CANCELLED, "Cancel was selected.");
+        StarPic->SetPicture(ui::ImageOf(LoadItemPicture(chosen.FileName)));
+        StarPic->Cls();
+        PicChanged = true;
+        const size_t slash = chosen.FileName.rfind('/');
+        if (slash != std::string::npos && slash >= 1) {
+            WriteSetting("", PICTURE_FOLDER_KEY, chosen.FileName.substr(0, slash + 1));
+        }
+    } catch (const RunTimeError& error) {
+        ShowHint("");
+        if (error.Number != RunTimeError::CANCELLED) {
+            platform::MsgBox("Error selecting picture file\r\n" + error.Description());
+        }
+    } catch (const std::exception& error) {
+        ShowHint("");
+        platform::MsgBox("Error selecting picture file\r\n" + DescribeError(error));
+    }
+}
+
+void EditStarFrm::OkBtn_Click() {
+    const std::string name = Trim(NameTxt->text().toStdString());
+    if (name.empty()) {
+        ShowHint("");
+        platform::MsgBox("Please enter the name of this star");
+        return;
+    }
+    NameChanged = LCase(name) != LCase(StarNameOriginal);
+    if (NameChanged && StarFileExists(name)) {
+        ShowHint("");
+        platform::MsgBox("Another star is there with this name\r\n" + name +
+                         "\r\nPlease enter another name for this star");
+        return;
+    }
+    const std::string author = Trim(CreatedTxt->text().toStdString());
+    if (author.empty()) {
+        ShowHint("");
+        platform::MsgBox("Please enter your name in 'Created by'");
+        return;
+    }
+    if (!StoreEditedStar(name, LCase(author) != LCase(EditedStar.CreatedBy))) return;
+    ShowHint("");
+    OKClicked = true;
+    Hide();
+}
+
+// The record takes the new name, author and picture only once their files are written, so a failed
+// write leaves the editor as it was for another try.
+bool EditStarFrm::StoreEditedStar(const std::string& name, bool authorChanged) {
+    StarInfo stored = EditedStar;
+    stored.CreatedBy = Trim(CreatedTxt->text().toStdString());
+    if (NameChanged) stored.Name = name;
+    if (PicChanged) stored.Picture = ui::PictureOfImage(StarPic->Image());
+    StarFilesChange change;
+    change.OriginalName = StarNameOriginal;
+    change.WritePicture = PicChanged || NameChanged || IsNewStar;
+    change.WriteStarFile = NameChanged || StepsChanged || authorChanged || IsNewStar;
+    change.DeleteOriginal = NameChanged && !IsNewStar;
+    try {
+        StoreStarFiles(stored, change);
+    } catch (const std::exception& error) {
+        ShowStoreFailure(error);
+        return false;
+    }
+    EditedStar = std::move(stored);
+    return true;
+}
+
+void EditStarFrm::CancelBtn_Click() {
+    ShowHint("");
+    OKClicked = false;
+    Hide();
+}
+
+void EditStarFrm::Hide() {
+    hiding = true;
+    done(QDialog::Accepted);
+    hiding = false;
+}
+
+void EditStarFrm::closeEvent(QCloseEvent* event) {
+    if (!hiding) CancelBtn_Click();
+    event->accept();
+}
+
+void EditStarFrm::reject() { CancelBtn_Click(); }
+
+void EditStar(const StarInfo& star, std::string& name, const std::string& beatName, bool& flag) {
+    QWidget* starWindow = QApplication::activeWindow();
+    EditStarFrm editor(starWindow);
+    editor.StarNameOriginal = name;
+    EditedStar = star;
+    EditedStar.Name = name;
+    EditedStar.PreviewValid = false;
+    for (StarStep& step : EditedStar.Steps) step.WaveReady = false;
+    editor.setWindowTitle(flag ? " Edit New Star" : " Edit Star");
+    editor.IsNewStar = flag;
+    editor.BeatNameToUse = beatName;
+    editor.UpdateThisStar();
+    if (starWindow != nullptr && starWindow->isVisible()) {
+        // 100 and 400 twips to the right of and below the star window's corner.
+        editor.move(starWindow->pos() + QPoint(7, 27));
+    }
+    editor.exec();
+    flag = editor.OKClicked;
+    if (flag) name = EditedStar.Name;
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LibraryFolders.h"
+#include "ManualSoundSystem.h"
+#include "ScriptedDialogs.h"
+#include "TestFolder.h"
+#include "core/Helpers.h"
+#include "core/SongModel.h"
+#include "core/Startup.h"
+#include "platform/AtomicFile.h"
+#include "platform/BmpFile.h"
+#include "platform/PictureFile.h"
+#include "platform/QtPictureReader.h"
+#include "playback/PlayMod.h"
+#include "playback/PlayView.h"
+#include "sound/StarFile.h"
+#include "sound/WaveFile.h"
+
+// The captions the play commands show, as the main window's sound-status label would.
+class CaptionLog : public PlayView {
+public:
+    int32_t WindowHandle() override { return 1; }
+    void SetSoundStatus(const std::string& caption) override { Captions.push_back(caption); }
+    void EnablePlayPosTimer() override {}
+    std::vector<std::string> Captions;
+};
+
+// Fresh library folders, a song of three music tracks, a sound device on the test's clock, scripted
+// dialogs and a hint line the test can read.
+class LibraryWindowFixture {
+protected:
+    std::unique_ptr<TestFolder> folder;
+    std::unique_ptr<LibraryFolders> libraryFolders;
+    std::unique_ptr<ScriptedDialogs> dialogs;
+    std::unique_ptr<ManualSoundSystem> device;
+    CaptionLog captions;
+    platform::QtPictureReader pictureReader;
+    std::string hint = "untouched";
+
+    void SetUp() {
+        folder = std::make_unique<TestFolder>();
+        libraryFolders = std::make_unique<LibraryFolders>();
+        dialogs = std::make_unique<ScriptedDialogs>();
+        device = std::make_unique<ManualSoundSystem>();
+        platform::SetPictureReader(&pictureReader);
+        SetHintTarget([this](const std::string& text) { hint = text; });
+        ResetPlayMod();
+        ResetSongModel();
+        WaveSampleRate = 44100;
+        WaveBits = 16;
+        WaveChannels = 2;
+        NewSong();
+        CurrentSong.Tracks.resize(4);
+        CurrentSong.NumTracks = 3;
+        InitTrack(3);
+        SetPlayView(&captions);
+        InitSoundDriver(true);
+        captions.Captions.clear();
+    }
+
+    // Puts everything back first, so a failed check leaves nothing behind for the next test.
+    void TearDown() {
+        ResetPlayMod();
+        const bool allAnswered = dialogs->AllAnswered();
+        const int unexpected = dialogs->Unexpected();
+        SetHintTarget(nullptr);
+        platform::SetPictureReader(nullptr);
+        device.reset();
+        dialogs.reset();
+        libraryFolders.reset();
+        folder.reset();
+        ResetSongModel();
+        QVERIFY2(allAnswered, "a scripted message was never shown");
+        QCOMPARE(unexpected, 0);
+    }
+
+    // A short beat of one colour in the beat library.
+    static void MakeBeat(const std::string& name, uint32_t rgb, int32_t frames = 2205, int32_t rate = 22050) {
+        WaveBuffer wave{16, 1, rate, std::vector<int16_t>(static_cast<size_t>(frames) + 1, 3000), {}, frames};
+        SaveWaveFile(wave, BeatFolder + name + ".wav");
+        platform::WriteFileAtomically(BeatFolder + name + ".bmp",
+                                      platform::BmpBytes(Picture::Filled(32, 32, rgb)));
+    }
+
+    // A star of four steps, the first sounding, in the star library.
+    static void MakeStar(const std::string& name, const std::string& author, uint32_t rgb) {
+        StarInfo star;
+        star.CreatedBy = author;
+        star.NumberOfSteps = 4;
+        star.Steps.resize(5);
+        for (int s = 1; s <= 4; ++s) star.Steps[s].Volume = 100;
+        star.Steps[1].OnPos = 1;
+        SaveStarFile(star, StarFolder + name + ".QvSta");
+        platform::WriteFileAtomically(StarFolder + name + ".bmp",
+                                      platform::BmpBytes(Picture::Filled(32, 32, rgb)));
+    }
+
+    // Clicks the picture of the item at that place of the grid (1-based, in list order from the top row).
+    static void ClickItem(QWidget* grid, int index, Qt::MouseButton button = Qt::LeftButton) {
+        const int inset = 2;
+        const QPoint at(((index - 1) % 12) * 40 + 5 + 16 + inset, ((index - 1) / 12) * 40 + 5 + 16 + inset);
+        QTest::mouseClick(grid, button, Qt::NoModifier, at);
+    }
+
+    bool Played(const std::string& caption) const {
+        for (const std::string& c : captions.Captions)
+            if (c == caption) return true;
+        return false;
+    }
+};

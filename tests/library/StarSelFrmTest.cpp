@@ -1,0 +1,230 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+
+#include "LibraryWindowFixture.h"
+#include "ModalAnswer.h"
+#include "core/Settings.h"
+#include "library/EditStarFrm.h"
+#include "library/PictureGrid.h"
+#include "library/StarSelFrm.h"
+#include "platform/ui/PictureBox.h"
+#include "platform/ui/PictureButton.h"
+#include "platform/ui/SkinLabel.h"
+
+namespace {
+constexpr uint32_t RED = 0xFF0000;
+constexpr uint32_t GREEN = 0x00FF00;
+constexpr uint32_t BLUE = 0x0000FF;
+constexpr uint32_t NEW_STAR_RED = 0xFF0000;
+}  // namespace
+
+class StarSelFrmTest : public QObject, LibraryWindowFixture {
+    Q_OBJECT
+
+    void WithWindow(std::function<void(StarSelFrm*)> steps) {
+        AnswerNextModal<StarSelFrm>(std::move(steps));
+        OpenStarSelector(2);
+    }
+
+    // Runs the steps in the star editor that the next button opens.
+    static void InEditor(std::function<void(EditStarFrm*)> steps) {
+        AnswerNextModal<EditStarFrm>(std::move(steps));
+    }
+
+    static bool StarExists(const std::string& name) {
+        return std::filesystem::exists(StarFolder + name + ".QvSta") &&
+               std::filesystem::exists(StarFolder + name + ".bmp");
+    }
+
+private slots:
+    void init() {
+        SetUp();
+        DefaultBeatWave =
+            WaveBuffer{16, 2, 44100, std::vector<int16_t>(2206, 900), std::vector<int16_t>(2206, 900), 2205};
+        CurrentSong.Tempo = 320;
+        MakeStar("drum", "Quorvel Music", RED);
+        MakeStar("hop", "Ann", GREEN);
+        MakeStar("jump", "Ann", BLUE);
+    }
+    void cleanup() { TearDown(); }
+
+    void opensOnTheTracksStarAndPlaysIt() {
+        CurrentSong.Tracks[2].Star.Name = "Hop";
+        std::string shown, author;
+        WithWindow([&](StarSelFrm* w) {
+            shown = w->Grid->NmLbl->text().toStdString();
+            author = w->CreatedLbl->text().toStdString();
+            w->CancelBtn_Click();
+        });
+        QCOMPARE(shown, std::string("hop"));
+        QCOMPARE(author, std::string("By: Ann"));
+        QVERIFY(Played("Playing Star"));
+    }
+
+    void okInvalidatesTheTrackOnlyForAnotherStarOrAChangedFile() {
+        const struct {
+            const char* Case;
+            int Click;  // item to choose, 0 keeps the track's star
+            bool TouchFile;
+            bool Invalidated;
+        } cases[] = {
+            {"same star, same file", 0, false, false},
+            {"another star", 3, false, true},
+            {"same star, file written since", 0, true, true},
+        };
+        for (const auto& c : cases) {
+            ResetSongModel();
+            NewSong();
+            CurrentSong.Tracks[2].Star.Name = "hop";
+            CurrentSong.Tracks[2].RenderedValid = true;
+            WithWindow([&](StarSelFrm* w) {
+                if (c.Click != 0) ClickItem(w->Grid->ShowAllPic, c.Click);
+                if (c.TouchFile) {
+                    std::filesystem::last_write_time(
+                        StarFolder + "hop.QvSta",
+                        std::filesystem::last_write_time(StarFolder + "hop.QvSta") + std::chrono::seconds(5));
+                }
+                QTest::mouseClick(w->OkBtn, Qt::LeftButton);
+            });
+            QVERIFY2(SongModified == c.Invalidated, c.Case);
+            QVERIFY2(CurrentSong.Tracks[2].RenderedValid == !c.Invalidated, c.Case);
+            QCOMPARE(CurrentSong.Tracks[2].Star.Name, std::string(c.Click == 3 ? "jump" : "hop"));
+            QCOMPARE(CurrentSong.Tracks[2].Star.NumberOfSteps, 4);
+        }
+    }
+
+    void factoryStarsCannotBeEditedOrDeleted() {
+        dialogs->ExpectMsgBox(
+            "This is an original from Quorvel.\r\nThis star can not be edited\r\nTry 'Add star' or choose "
+            "another star");
+        dialogs->ExpectMsgBox("This is a original from Quorvel.\r\nThis star can not be deleted");
+        WithWindow([&](StarSelFrm* w) {
+            ClickItem(w->Grid->ShowAllPic, 1);
+            QTest::mouseClick(w->EditBtn, Qt::LeftButton);
+            QTest::mouseClick(w->DeleteBtn, Qt::LeftButton);
+            w->CancelBtn_Click();
+        });
+        QVERIFY(StarExists("drum"));
+    }
+
+    void deleteOfAnOwnStarAsksFirst() {
+        dialogs->ExpectMsgBox("Are you sure to delete this Star\r\nhop", "", platform::ANSWER_NO);
+        dialogs->ExpectMsgBox("Are you sure to delete this Star\r\nhop", "", platform::ANSWER_YES);
+        std::vector<std::string> selected;
+        WithWindow([&](StarSelFrm* w) {
+            ClickItem(w->Grid->ShowAllPic, 2);
+            QTest::mouseClick(w->DeleteBtn, Qt::LeftButton);
+            QVERIFY(StarExists("hop"));
+            QTest::mouseClick(w->DeleteBtn, Qt::LeftButton);
+            selected.push_back(w->Grid->NmLbl->text().toStdString());
+            w->CancelBtn_Click();
+        });
+        QVERIFY(!std::filesystem::exists(StarFolder + "hop.QvSta"));
+        QVERIFY(!std::filesystem::exists(StarFolder + "hop.bmp"));
+        // The star that moved into the deleted one's place is selected.
+        QCOMPARE(selected, std::vector<std::string>{"jump"});
+    }
+
+    void addCopiesAFactoryStarAsTheChildsOwn() {
+        std::string proposed, author;
+        bool newStar = false;
+        std::string selected;
+        WithWindow([&](StarSelFrm* w) {
+            ClickItem(w->Grid->ShowAllPic, 1);
+            InEditor([&](EditStarFrm* editor) {
+                proposed = editor->NameTxt->text().toStdString();
+                author = editor->CreatedTxt->text().toStdString();
+                newStar = editor->IsNewStar;
+                QTest::mouseClick(editor->OkBtn, Qt::LeftButton);
+            });
+            QTest::mouseClick(w->AddBtn, Qt::LeftButton);
+            selected = w->Grid->NmLbl->text().toStdString();
+            w->CancelBtn_Click();
+        });
+        QCOMPARE(proposed, std::string("New1drum"));
+        QCOMPARE(author, std::string("AddedByMe"));
+        QVERIFY(newStar);
+        QVERIFY(StarExists("New1drum"));
+        QCOMPARE(selected, std::string("new1drum"));
+        QCOMPARE(LoadItemPicture(StarFolder + "New1drum.bmp").At(10, 10), NEW_STAR_RED);
+        StarInfo copy;
+        copy.Name = "new1drum";
+        LoadStar(copy);
+        QCOMPARE(copy.CreatedBy, std::string("AddedByMe"));
+        QCOMPARE(copy.NumberOfSteps, 4);
+        QCOMPARE(copy.Steps[1].OnPos, 1);
+    }
+
+    void addProposesTheFirstFreeNameFromTheStarsBase() {
+        const struct {
+            std::string Star;
+            std::string Proposed;
+        } cases[] = {
+            {"hop", "New2hop"},  // New1hop is taken
+            {"new3newdrum", "New1drum"},
+            {"new", "New1new"},
+            {"12", "New12"},
+        };
+        MakeStar("New1hop", "Ann", GREEN);
+        for (const auto& c : cases) {
+            MakeStar(c.Star, "Ann", GREEN);
+            CurrentSong.Tracks[2].Star.Name = c.Star;
+            std::string proposed;
+            WithWindow([&](StarSelFrm* w) {
+                InEditor([&](EditStarFrm* editor) {
+                    proposed = editor->NameTxt->text().toStdString();
+                    QTest::mouseClick(editor->CancelBtn, Qt::LeftButton);
+                });
+                QTest::mouseClick(w->AddBtn, Qt::LeftButton);
+                w->CancelBtn_Click();
+            });
+            QCOMPARE(QString::fromStdString(proposed), QString::fromStdString(c.Proposed));
+            QVERIFY(!std::filesystem::exists(StarFolder + c.Proposed + ".QvSta"));
+        }
+        // Cancelling the editor still writes the grid's order.
+        QVERIFY(std::filesystem::exists(StarFolder + "QvStars.ini"));
+    }
+
+    void editedStarUnderANewNameIsSelectedAfterwards() {
+        std::string selected;
+        WithWindow([&](StarSelFrm* w) {
+            ClickItem(w->Grid->ShowAllPic, 2);
+            InEditor([&](EditStarFrm* editor) {
+                QCOMPARE(editor->windowTitle(), QString(" Edit Star"));
+                editor->NameTxt->setText("Skip");
+                QTest::mouseClick(editor->OkBtn, Qt::LeftButton);
+            });
+            QTest::mouseClick(w->EditBtn, Qt::LeftButton);
+            selected = w->Grid->NmLbl->text().toStdString();
+            w->CancelBtn_Click();
+        });
+        QCOMPARE(selected, std::string("skip"));
+        QVERIFY(StarExists("Skip"));
+        QVERIFY(!std::filesystem::exists(StarFolder + "hop.QvSta"));
+    }
+
+    void buttonsNeedASelectedStar() {
+        std::filesystem::remove_all(StarFolder);
+        std::filesystem::create_directories(StarFolder);
+        dialogs->ExpectMsgBox("Select a Star first");
+        dialogs->ExpectMsgBox("Select a star and try this.");
+        dialogs->ExpectMsgBox("Select a star and try this.");
+        dialogs->ExpectMsgBox("Select a star and try this.");
+        std::string note;
+        WithWindow([&](StarSelFrm* w) {
+            note = w->NoteLbl->text().toStdString();
+            w->TestPlayBtn_Click();
+            w->AddBtn_Click();
+            w->EditBtn_Click();
+            w->DeleteBtn_Click();
+            w->OkBtn_Click();
+        });
+        QCOMPARE(note, std::string("No star file found"));
+        QVERIFY(!SongModified);
+    }
+};
+
+QTEST_MAIN(StarSelFrmTest)
+#include "StarSelFrmTest.moc"
