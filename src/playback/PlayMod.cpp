@@ -46,7 +46,7 @@ void StartAndShow(const WaveBuffer& sound, int32_t frames, const std::vector<int
                   const std::vector<int16_t>& right, const std::string& caption) {
     PlayDllCls->WriteWaveMemo(sound.Bits, sound.Channels, sound.SampleRate, frames, left, right, true,
                               LoopPlay);
-    if (PlayStatus == 0 || playView == nullptr) return;
+    if (PlayStatus == PLAY_STOPPED || playView == nullptr) return;
     playView->SetSoundStatus(caption);
     playView->EnablePlayPosTimer();
 }
@@ -56,7 +56,7 @@ void StartAndShow(const WaveBuffer& sound, const std::string& caption) {
 }
 
 void PlainSound(bool loop) {
-    PlayKind = 0;
+    PlayKind = PLAY_PLAIN_SOUND;
     PlayTrackNo = 0;
     PlayPosBase = 1;
     LoopPlay = loop;
@@ -71,10 +71,10 @@ void InitSoundDriver(bool on) {
         int32_t handle = 0;
         if (on) handle = playView != nullptr ? playView->WindowHandle() : WINDOWLESS_HANDLE;
         PlayDllCls->DxObj(handle);
-        SoundDriver = on ? handle : 0;
-        if (on && handle < 1) ShowDriverFailure("");
+        SoundDriver = on ? handle : SOUND_DRIVER_NONE;
+        if (on && handle < SOUND_DRIVER_BUFFERED) ShowDriverFailure("");
     } catch (const std::exception& error) {
-        SoundDriver = 0;
+        SoundDriver = SOUND_DRIVER_NONE;
         ShowDriverFailure(DescribeError(error));
     }
 }
@@ -82,23 +82,23 @@ void InitSoundDriver(bool on) {
 void ReleasePlayDll() { PlayDllCls.Release(); }
 
 void PlayWave(const WaveBuffer& sound, const std::string& caption, bool loop) {
-    if (SoundDriver < 1) return;
+    if (SoundDriver < SOUND_DRIVER_BUFFERED) return;
     PlainSound(loop);
     StartAndShow(sound, caption);
 }
 
 void PlayRecorded(const WaveBuffer& sound, int32_t kind, bool loop) {
-    if (SoundDriver < 1) return;
+    if (SoundDriver < SOUND_DRIVER_BUFFERED) return;
     PlayKind = kind;
     PlayPosBase = 1;
     PlayTrackNo = 0;
     LoopPlay = loop;
-    StartAndShow(sound, kind == 2 ? "Playing Recorded" : "Playing");
+    StartAndShow(sound, kind == PLAY_RECORDING ? "Playing Recorded" : "Playing");
 }
 
 void PlaySong(const WaveBuffer& sound, int32_t trackNo, int32_t startCell, bool loop) {
-    if (SoundDriver < 1) return;
-    PlayKind = 1;
+    if (SoundDriver < SOUND_DRIVER_BUFFERED) return;
+    PlayKind = PLAY_SONG;
     PlayStartCell = startCell;
     PlayPosBase = 1;
     PlayTrackNo = trackNo;
@@ -108,7 +108,7 @@ void PlaySong(const WaveBuffer& sound, int32_t trackNo, int32_t startCell, bool 
 }
 
 void PlayWaveDelayed(const WaveBuffer& sound, float delay, const std::string& caption, bool loop) {
-    if (SoundDriver < 1) return;
+    if (SoundDriver < SOUND_DRIVER_BUFFERED) return;
     PlainSound(loop);
     // A negative delay has no silence to give; it plays the sound at once.
     const int32_t lead = std::max(0, ToInt32(static_cast<double>(delay) * sound.SampleRate));

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <memory>
 
+#include "NamedControls.h"
 #include "PointerMoves.h"
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
@@ -67,6 +68,10 @@ private slots:
         QVERIFY(box->InfoTxt->toPlainText().contains("support@example.com"));
         QVERIFY(box->isModal());
         QCOMPARE(box->minimumSize(), box->maximumSize());
+    }
+
+    void everyControlIsNamed() {
+        QVERIFY2(ui::UnnamedWidgets(*box).empty(), qPrintable(UnnamedControls(*box)));
     }
 
     void linksOpenTheirTargets() {
