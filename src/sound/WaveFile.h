@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/WaveBuffer.h"
 
@@ -11,6 +12,8 @@
 // headerOnly. A blank name or a missing file gives the empty sound silently; a refused or unreadable
 // file gives it after a message.
 WaveBuffer LoadWaveFile(const std::string& fileName, bool headerOnly);
+// The same for the bytes of a wave file already in memory; fileName only names it in messages.
+WaveBuffer LoadWaveImage(std::string_view bytes, const std::string& fileName, bool headerOnly);
 
 // The canonical 44-byte PCM header of a sound of that format with dataBytes of samples; wave files and
 // the in-memory images handed to the sound devices share it.
