@@ -28,8 +28,8 @@ void PaintDemoSong() {
     for (int t = 1; t <= TRACKS; ++t) InitTrack(t);
     CurrentSong.Tracks[3].Kind = TRACK_RECORDED;
     CurrentSong.Title = "Sunny Morning";
-    const Stroke strokes[] = {{1, 1, 40, CELL_BRUSH},   {1, 60, 140, CELL_BRUSH}, {2, 17, 96, CELL_BRUSH},
-                              {3, 30, 70, CELL_BRUSH},  {4, 100, 230, CELL_BRUSH}, {2, 50, 58, CELL_ERASER}};
+    const Stroke strokes[] = {{1, 1, 40, CELL_BRUSH},  {1, 60, 140, CELL_BRUSH},  {2, 17, 96, CELL_BRUSH},
+                              {3, 30, 70, CELL_BRUSH}, {4, 100, 230, CELL_BRUSH}, {2, 50, 58, CELL_ERASER}};
     for (const Stroke& s : strokes) {
         for (int c = s.First; c <= s.Last; ++c) CurrentSong.Tracks[s.Track].Cells[c] = s.Value;
     }
