@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the normal build, then the plain C++ tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, with a private sound server for the playback tests.
+# Checks the layout of every source file, builds everything with warnings as errors and runs every test:
+# the normal build, then all tests again (windows included) under AddressSanitizer and
+# UndefinedBehaviorSanitizer, with a private sound server for the playback tests; then the fuzz runs.
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 tools/install-deps.sh
 
+# Every source file as .clang-format lays it out.
+find src tests bench fuzz tools \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
+
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUBI_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZUBI_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZUBI_SANITIZE=ON -DZUBI_WERROR=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 
 # A private sound server for the tests that play and record; stopped however the run ends.
@@ -27,17 +31,23 @@ status=0
 ctest --test-dir build --output-on-failure -j"$jobs" || status=1
 ctest --test-dir build-asan --output-on-failure -j"$jobs" || status=1
 
-# The song reader under libFuzzer for about a minute, starting from songs the program writes itself.
+# The file readers under libFuzzer for two minutes in all, starting from files the program writes itself.
 # Any crash, leak, sanitizer report or slow input fails the run.
 if command -v clang++ >/dev/null; then
   cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZUBI_FUZZ=ON >/dev/null
   cmake --build build-fuzz -j"$jobs"
-  corpus=build-fuzz/song-corpus
-  rm -rf "$corpus"
-  build-fuzz/fuzz/make_song_seeds "$corpus"
-  build-fuzz/fuzz/song_reader_fuzz -max_total_time=60 -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
-    -artifact_prefix=build-fuzz/ -print_final_stats=1 "$corpus" || status=1
+  corpora=build-fuzz/corpora
+  rm -rf "$corpora"
+  build-fuzz/fuzz/make_song_seeds "$corpora"
+  for run in song_reader_fuzz:songs:45 wave_reader_fuzz:waves:25 star_reader_fuzz:stars:25 \
+             settings_reader_fuzz:settings:25; do
+    IFS=: read -r target corpus seconds <<<"$run"
+    # A small quarantine still catches the use of recently freed memory; the default one makes every
+    # allocation fault in fresh pages, which slows the readers down several times.
+    ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=8" build-fuzz/fuzz/"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+      -artifact_prefix=build-fuzz/"$target"- -print_final_stats=1 "$corpora/$corpus" || status=1
+  done
 else
-  echo "clang++ not found: the song reader fuzz run is skipped"
+  echo "clang++ not found: the fuzz runs are skipped"
 fi
 exit $status

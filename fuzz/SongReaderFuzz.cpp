@@ -1,11 +1,11 @@
 // Opens arbitrary bytes as a song file. Any crash, leak, out-of-bounds read or runaway allocation in the
-// reader shows up here; a refused file is the normal outcome.
+// reader shows up here; a refused file is the normal outcome. The bytes go to the reader in memory, the
+// same parsing a song file on disk gets once mapped.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
+#include <string_view>
 
 #include "SongFuzzSetup.h"
-#include "core/SongModel.h"
 #include "songs/OpenSaveClass.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -13,12 +13,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+// The reader builds the song apart and only then replaces the current one, so no reset between inputs.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    {
-        std::ofstream out(FuzzSongPath(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
-    NewSong();
-    OpenSaveClass().Load_Song(FuzzSongPath());
+    OpenSaveClass().Load_Song_Bytes(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }

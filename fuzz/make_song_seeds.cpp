@@ -1,12 +1,16 @@
-// Writes a few valid song files as the fuzzer's starting corpus: a new song, a song with names only and
-// one with embedded beat, star and recording.
+// Writes the fuzzers' starting corpora, each in a folder of its own under the given one: a few valid song
+// files (a new song, a song with names only, one with embedded beat, star and recording), wave files,
+// a star file and a settings file as the program writes them.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "SongFuzzSetup.h"
+#include "core/Settings.h"
 #include "core/SongModel.h"
+#include "core/Startup.h"
 #include "songs/OpenSaveClass.h"
+#include "sound/WaveFile.h"
 
 namespace {
 
@@ -34,11 +38,14 @@ void SmallSong() {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_song_seeds CORPUS_FOLDER\n");
+        std::fprintf(stderr, "usage: make_song_seeds CORPORA_FOLDER\n");
         return 2;
     }
-    const std::string corpus = argv[1];
-    std::filesystem::create_directories(corpus);
+    const std::string root = argv[1];
+    const std::string corpus = root + "/songs", waves = root + "/waves", stars = root + "/stars",
+                      settings = root + "/settings";
+    for (const std::string& folder : {corpus, waves, stars, settings})
+        std::filesystem::create_directories(folder);
     PrepareFuzzProgramFolder();
     NewSong();
     OpenSaveClass().Save_Song(corpus + "/new.QvSng");
@@ -47,5 +54,11 @@ int main(int argc, char** argv) {
     OpenSaveClass().Save_Song(corpus + "/names.QvSng");
     SaveBeatsFlag = true;
     OpenSaveClass().Save_Song(corpus + "/embedded.QvSng");
+    SaveWaveFile(CurrentSong.Tracks[2].Beat.Wave, waves + "/stereo.wav");
+    SaveWaveFile(WaveBuffer{8, 1, 22050, {0, -3, 0, 3}, {0}, 3}, waves + "/eight-bit.wav");
+    std::filesystem::copy_file(BeatFolder + "drum.wav", waves + "/drum.wav");
+    std::filesystem::copy_file(StarFolder + "hop.QvSta", stars + "/hop.QvSta");
+    WriteIniValue("MainWindow", "Position", "120,240", settings + "/settings.ini");
+    WriteIniValue("StepCycle", "NumberOfSteps", "4", settings + "/settings.ini");
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "editor/MainFrm.h"
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
+#include "platform/ui/Palette.h"
 #include "playback/PlayMod.h"
 #include "songs/OpenSaveClass.h"
 #include "sound/SampleOps.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr const char* SAMPLE_SONG = "Beautiful Song";
 
-constexpr uint32_t FAILED_STATUS_BGR = 0x0000FF;
+constexpr uint32_t FAILED_STATUS_BGR = ui::RED;
 
 void ShowSong(MainFrm& window) {
     window.DrawTracksAll();
@@ -27,7 +28,7 @@ void ShowSong(MainFrm& window) {
 void OpenSoundOutput(MainFrm& window) {
     SetPlayView(&window);
     InitSoundDriver(true);
-    if (SoundDriver >= 1) {
+    if (SoundDriver >= SOUND_DRIVER_BUFFERED) {
         window.SoundStatusLbl->SetCaption("Ready");
     } else {
         window.SoundStatusLbl->SetCaption("Device Failed:");

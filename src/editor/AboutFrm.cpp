@@ -9,8 +9,10 @@
 
 #include "core/Helpers.h"
 #include "platform/Dialogs.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/FixedDialog.h"
 #include "platform/ui/HoverWatch.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/SkinLabel.h"
 #include "platform/ui/UiUnits.h"
 
@@ -20,9 +22,9 @@ constexpr const char* BUILD_TAG = "Rel1";
 // The design size is the outer frame; the inside is that less a classic dialog border and caption.
 constexpr int CLIENT_WIDTH = 408 - 6;
 constexpr int CLIENT_HEIGHT = 359 - 26;
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLUE = 0xFF0000;
-constexpr uint32_t DARK_RED = 0x000080;
+using ui::BLUE;
+using ui::DARK_RED;
+using ui::WHITE;
 
 // The maker's real addresses are not known to this build; example.com is reserved for such stand-ins.
 constexpr const char* WEB_PAGE = "https://www.example.com/music-software.html#ZubiComposer";
@@ -73,35 +75,38 @@ AboutFrm::AboutFrm(QWidget* parent) : QDialog(parent) {
 }
 
 void AboutFrm::CreateControls() {
-    AppTitleLbl = Label(this, platform::PROGRAM_TITLE, ui::KitFont("Arial", 18, true), QRect(8, 8, 300, 30));
+    AppTitleLbl =
+        Label(this, platform::PROGRAM_TITLE, ui::KitFont(ui::ARIAL_FAMILY, 18, true), QRect(8, 8, 300, 30));
     AppTitleLbl->SetForeColor(DARK_RED);
     AppTitleLbl->SetAutoSize(true);
-    open_lbl = Label(this, QString(), ui::KitFont("Arial", 11.25, true), QRect(330, 14, 64, 20));
+    open_lbl = Label(this, QString(), ui::KitFont(ui::ARIAL_FAMILY, 11.25, true), QRect(330, 14, 64, 20));
+    open_lbl->setAccessibleName("Release");
     open_lbl->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
-    Frame1 = new QGroupBox("About this program", this);
+    Frame1 = ui::Named(new QGroupBox("About this program", this), "About this program");
     Frame1->setGeometry(8, 40, 386, 160);
-    ch = TextBox(Frame1, CREDITS, QRect(10, 20, 366, 84));
+    ch = ui::Named(TextBox(Frame1, CREDITS, QRect(10, 20, 366, 84)), "Credits");
     InfoTxt = TextBox(Frame1, QString("Web site: www.example.com\nQuestions and ideas: ") + SUPPORT_MAIL,
                       QRect(10, 108, 366, 44));
+    InfoTxt->setAccessibleName("Web site and questions");
     ch->installEventFilter(this);
     ch->viewport()->installEventFilter(this);
 
-    OK = new QPushButton("OK", this);
+    OK = ui::Named(new QPushButton("OK", this), "OK");
     OK->setGeometry(226, 300, 80, 26);
     OK->setDefault(true);
-    Cancel_Btn = new QPushButton("Cancel", this);
+    Cancel_Btn = ui::Named(new QPushButton("Cancel", this), "Cancel");
     Cancel_Btn->setGeometry(314, 300, 80, 26);
     connect(OK, &QPushButton::clicked, this, &AboutFrm::OK_Click);
     connect(Cancel_Btn, &QPushButton::clicked, this, &AboutFrm::Cancel_Btn_Click);
 }
 
 void AboutFrm::CreateLinks() {
-    Frame2 = new QGroupBox(this);
+    Frame2 = ui::Named(new QGroupBox(this), "Our other programs");
     Frame2->setGeometry(8, 204, 386, 92);
     AdditionLbl =
         Label(Frame2, "In addition to this we also have other music softwares. Please visit our web site.",
-              ui::KitFont("Arial", 9), QRect(10, 8, 366, 32));
+              ui::KitFont(ui::ARIAL_FAMILY, 9), QRect(10, 8, 366, 32));
     AdditionLbl->setWordWrap(true);
     AdditionLbl->setCursor(Qt::PointingHandCursor);
     const std::pair<int, QString> links[] = {
@@ -111,8 +116,8 @@ void AboutFrm::CreateLinks() {
     };
     int top = 42;
     for (const auto& [index, caption] : links) {
-        SkinLabel* link =
-            Label(Frame2, caption, ui::KitFont("Tahoma", 8.25, false, true), QRect(10, top, 366, 15));
+        SkinLabel* link = Label(Frame2, caption, ui::KitFont(ui::TAHOMA_FAMILY, 8.25, false, true),
+                                QRect(10, top, 366, 15));
         link->setCursor(Qt::PointingHandCursor);
         connect(link, &SkinLabel::Click, this, [this, index] { WebSiteLbl_Click(index); });
         WebSiteLbl[index] = link;

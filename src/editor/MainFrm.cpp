@@ -13,6 +13,7 @@
 #include "editor/WindowPlacement.h"
 #include "platform/Dialogs.h"
 #include "platform/TextRuntime.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/Pointers.h"
 #include "platform/ui/UiUnits.h"
 #include "playback/PlayMod.h"
@@ -20,13 +21,11 @@
 namespace {
 
 constexpr const char* SECTION = "MainWindow";
-constexpr uint32_t FORM_BACK = 0x808080;
+constexpr uint32_t FORM_BACK = ui::DARK_GREY;
 constexpr int MIN_INNER_WIDTH = 400;
 constexpr int MIN_INNER_HEIGHT = 300;
 constexpr int PLAY_MARKER_WIDTH = 3;
 constexpr int CELL_CURSOR_HEIGHT = 32;
-
-int PixelsOfTwips(int twips) { return ui::RoundToPixel(static_cast<double>(twips) / ui::TWIPS_PER_PIXEL); }
 
 int StateNumber(Qt::WindowStates states) {
     if (states & Qt::WindowMinimized) return 1;
@@ -37,6 +36,7 @@ int StateNumber(Qt::WindowStates states) {
 }  // namespace
 
 MainFrm::MainFrm(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(platform::PROGRAM_TITLE);
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, ui::ColorFromBgr(FORM_BACK));
@@ -142,10 +142,10 @@ void MainFrm::PlaceFromSettings() {
     const WindowPlacement placement =
         PlacementFromSettings(ReadSetting(SECTION, "WindowState", "0"), ReadSetting(SECTION, "Size", "-1,-1"),
                               ReadSetting(SECTION, "Position", "-1,-1"), screen.width(), screen.height());
-    pendingOuterSize = QSize(PixelsOfTwips(placement.Width), PixelsOfTwips(placement.Height));
+    pendingOuterSize = QSize(ui::PixelsOfTwips(placement.Width), ui::PixelsOfTwips(placement.Height));
     resize(pendingOuterSize);
     FitOuterFrame();
-    move(PixelsOfTwips(placement.Left), PixelsOfTwips(placement.Top));
+    move(ui::PixelsOfTwips(placement.Left), ui::PixelsOfTwips(placement.Top));
     setWindowState(placement.State == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
     FormLoading = false;
 }
@@ -252,7 +252,7 @@ void MainFrm::DragWindowBy(float X, float Y) {
     const int dx = ui::RoundToPixel((X - DragStartX) * ui::TWIPS_PER_PIXEL);
     const int dy = ui::RoundToPixel((Y - DragStartY) * ui::TWIPS_PER_PIXEL);
     const QPoint corner = frameGeometry().topLeft();
-    move(corner.x() + PixelsOfTwips(dx), corner.y() + PixelsOfTwips(dy));
+    move(corner.x() + ui::PixelsOfTwips(dx), corner.y() + ui::PixelsOfTwips(dy));
 }
 
 void MainFrm::UpdateSongTitle() {
@@ -295,12 +295,12 @@ void MainFrm::StoreWindowPlacement() {
     WriteSetting(SECTION, "WindowState", StrNumber(state));
     if (state != 0) return;
     const QRect outer = frameGeometry();
-    WriteSetting(SECTION, "Position",
-                 std::to_string(outer.x() * ui::TWIPS_PER_PIXEL) + "," +
-                     std::to_string(outer.y() * ui::TWIPS_PER_PIXEL));
+    WriteSetting(
+        SECTION, "Position",
+        std::to_string(ui::TwipsOfPixels(outer.x())) + "," + std::to_string(ui::TwipsOfPixels(outer.y())));
     WriteSetting(SECTION, "Size",
-                 std::to_string(outer.width() * ui::TWIPS_PER_PIXEL) + "," +
-                     std::to_string(outer.height() * ui::TWIPS_PER_PIXEL));
+                 std::to_string(ui::TwipsOfPixels(outer.width())) + "," +
+                     std::to_string(ui::TwipsOfPixels(outer.height())));
 }
 
 void MainFrm::closeEvent(QCloseEvent* event) {

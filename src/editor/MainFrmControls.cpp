@@ -2,6 +2,8 @@
 
 #include "art/Artwork.h"
 #include "editor/MainFrm.h"
+#include "platform/ui/Accessible.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/Pointers.h"
 #include "platform/ui/UiUnits.h"
 
@@ -10,25 +12,17 @@
 
 namespace {
 
-constexpr uint32_t LIGHT_YELLOW = 0xC0FFFF;
-constexpr uint32_t LIGHT_GREEN = 0xC0FFC0;
-constexpr uint32_t HEAD_BACK = 0xFAE7E7;
-constexpr uint32_t HEAD_TEXT = 0xC00000;
-constexpr uint32_t YELLOW = 0x00FFFF;
-constexpr uint32_t PALE_YELLOW = 0x80FFFF;
-constexpr uint32_t HINT_RED = 0x0000C0;
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t GREY = 0xC0C0C0;
-constexpr uint32_t DARK_GREY = 0x808080;
-constexpr uint32_t BLUE = 0xFF0000;
-constexpr uint32_t PINK = 0xFFC0FF;
-constexpr uint32_t BUTTON_GREY = 0xE0E0E0;
+using namespace ui;
+
+constexpr uint32_t HEAD_BACK = LAVENDER;
+constexpr uint32_t HEAD_TEXT = NAVY;
+constexpr uint32_t HINT_RED = BRICK_RED;
 constexpr int MUSIC_RUN_PICTURES = 11;
 
-const QString COMIC = "Comic Sans MS";
+const QString COMIC = COMIC_FAMILY;
 
-PictureBox* Box(QWidget* parent, int width, int height, uint32_t back) {
-    auto* box = new PictureBox(parent);
+PictureBox* Box(QWidget* parent, int width, int height, uint32_t back, const QString& name) {
+    auto* box = Named(new PictureBox(parent), name);
     box->SetBackColor(back);
     box->SetSize(width, height);
     box->Cls();
@@ -43,16 +37,19 @@ SkinLabel* Label(QWidget* parent, const QString& caption, const QFont& font, uin
     return label;
 }
 
-PictureButton* Button(QWidget* parent, const QString& art, const QString& caption, QRect place) {
+// A button without a caption is named by what it does.
+PictureButton* Button(QWidget* parent, const QString& art, const QString& caption, QRect place,
+                      const QString& name = QString()) {
     auto* button = new PictureButton(caption, parent);
+    if (!name.isEmpty()) button->setAccessibleName(name);
     if (!art.isEmpty()) button->SetPicture(ArtImage(art));
-    button->setFont(ui::KitFont(COMIC, 9.75));
+    button->setFont(KitFont(COMIC, 9.75));
     button->setGeometry(place);
     return button;
 }
 
-ImageBox* Image(QWidget* parent, const QImage& picture, int x, int y) {
-    auto* image = new ImageBox(parent);
+ImageBox* Image(QWidget* parent, const QImage& picture, int x, int y, const QString& name) {
+    auto* image = Named(new ImageBox(parent), name);
     image->SetPicture(picture);
     image->move(x, y);
     return image;
@@ -61,7 +58,7 @@ ImageBox* Image(QWidget* parent, const QImage& picture, int x, int y) {
 // The beat, star and play buttons get their pictures when shown; the others keep a design picture.
 PictureButton* HiddenTrackButton(PictureBox* strip, int width, int height, uint32_t back, const QString& tip,
                                  const QString& art = QString()) {
-    auto* button = new PictureButton(QString(), strip);
+    auto* button = Named(new PictureButton(QString(), strip), tip);
     if (!art.isEmpty()) button->SetPicture(ArtImage(art));
     button->resize(width, height);
     button->SetBackColor(back);
@@ -83,29 +80,29 @@ SkinLabel* ColumnHead(PictureBox* strip, const QString& caption, const QString& 
 }  // namespace
 
 void MainFrm::CreateFramePieces() {
-    Corner1Pic = Box(this, 49, 49, LIGHT_YELLOW);
-    CornerPCImg = Image(Corner1Pic, ArtImage("CornerPCImg"), 6, 6);
+    Corner1Pic = Box(this, 49, 49, LIGHT_YELLOW, "Menu corner");
+    CornerPCImg = Image(Corner1Pic, ArtImage("CornerPCImg"), 6, 6, "Menu");
     CornerPCImg->setToolTip("Menu");
     CornerPCImg->setCursor(Qt::PointingHandCursor);
-    MainTitlePic = Box(this, 447, 49, LIGHT_YELLOW);
-    MainTitleImb = Image(MainTitlePic, ArtImage("MainTitleImb"), 0, 0);
-    Corner2Pic = Box(this, 89, 49, LIGHT_YELLOW);
-    CloseImg = Image(Corner2Pic, ArtImage("CloseImg"), 48, 8);
+    MainTitlePic = Box(this, 447, 49, LIGHT_YELLOW, "Title bar");
+    MainTitleImb = Image(MainTitlePic, ArtImage("MainTitleImb"), 0, 0, "Program title");
+    Corner2Pic = Box(this, 89, 49, LIGHT_YELLOW, "Close corner");
+    CloseImg = Image(Corner2Pic, ArtImage("CloseImg"), 48, 8, "Close");
     CloseImg->setToolTip("Close");
     CloseImg->setCursor(Qt::PointingHandCursor);
-    ControlFramePic = Box(this, 1300, 116, GREY);
+    ControlFramePic = Box(this, 1300, 116, LIGHT_GREY, "Tool bar");
     ControlFramePic->SetPicture(ArtImage("ControlFramePic"));
-    TrackTitlePic = new PictureBox(this);
+    TrackTitlePic = Named(new PictureBox(this), "Track titles");
     TrackTitlePic->SetBorder(true);
     TrackTitlePic->SetBackColor(DARK_GREY);
     TrackTitlePic->SetForeColor(BLUE);
-    TrackTitlePic->setFont(ui::KitFont(COMIC, 8.25, true));
+    TrackTitlePic->setFont(KitFont(COMIC, 8.25, true));
     TrackTitlePic->SetSize(155, 300);
-    TrackFramePic = Box(this, 400, 300, GREY);
-    TrackPic = Box(TrackFramePic, 400, 300, GREY);
-    TrackVScroll = new ClassicScrollBar(Qt::Vertical, this);
+    TrackFramePic = Box(this, 400, 300, LIGHT_GREY, "Track frame");
+    TrackPic = Box(TrackFramePic, 400, 300, LIGHT_GREY, "Tracks");
+    TrackVScroll = Named(new ClassicScrollBar(Qt::Vertical, this), "Scroll the tracks up and down");
     TrackVScroll->resize(33, 300);
-    TrackHScroll = new ClassicScrollBar(Qt::Horizontal, this);
+    TrackHScroll = Named(new ClassicScrollBar(Qt::Horizontal, this), "Scroll the tracks left and right");
     TrackHScroll->resize(400, 29);
     for (ClassicScrollBar* bar : {TrackVScroll, TrackHScroll}) {
         bar->SetMin(1);
@@ -114,11 +111,11 @@ void MainFrm::CreateFramePieces() {
         bar->SetLargeChange(20);
         bar->SetValue(1);
     }
-    Corner3Pic = Box(this, 137, 49, LIGHT_GREEN);
-    StatusFramePic = Box(this, 400, 49, WHITE);
-    Corner4Pic = Box(this, 49, 49, LIGHT_GREEN);
-    HelpFramePic = Box(this, 245, 429, PINK);
-    Label6 = Label(HelpFramePic, "- Choose a help topic -", ui::KitFont(COMIC, 12), HEAD_TEXT);
+    Corner3Pic = Box(this, 137, 49, LIGHT_GREEN, "Sound status corner");
+    StatusFramePic = Box(this, 400, 49, WHITE, "Hints");
+    Corner4Pic = Box(this, 49, 49, LIGHT_GREEN, "Cell corner");
+    HelpFramePic = Box(this, 245, 429, PINK, "Help topics");
+    Label6 = Label(HelpFramePic, "- Choose a help topic -", KitFont(COMIC, 12), HEAD_TEXT);
     Label6->move(8, 4);
     HelpFramePic->hide();
 }
@@ -129,15 +126,15 @@ void MainFrm::CreateGridControls() {
     Label2->setGeometry(0, 0, TrackPic->width(), 18);
     Label2->SetBackColor(HEAD_BACK);
     Label2->SetForeColor(HEAD_TEXT);
-    Label2->setFont(ui::KitFont(COMIC, 9.75));
+    Label2->setFont(KitFont(COMIC, 9.75));
     Label2->setToolTip("Click on the play button below this");
     for (std::size_t i = 0; i < PlayPosImg.size(); ++i) {
-        PlayPosImg[i] = new ImageBox(TrackPic);
+        PlayPosImg[i] = Named(new ImageBox(TrackPic), "Play position");
         PlayPosImg[i]->SetStretch(true);
         PlayPosImg[i]->SetPicture(ArtImage("PlayPosImg", static_cast<int>(i)));
         PlayPosImg[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    TrackLocatShp = new ShapeBox(TrackPic);
+    TrackLocatShp = Named(new ShapeBox(TrackPic), "Cell under the pointer");
     TrackLocatShp->SetBorder(YELLOW, 3);
 
     BeatTitleLbl = ColumnHead(TrackTitlePic, "Beat", "Click on the beat button below this");
@@ -146,13 +143,14 @@ void MainFrm::CreateGridControls() {
     SelBeatBtn = HiddenTrackButton(TrackTitlePic, 38, 38, LIGHT_YELLOW, "Beat Button");
     SelStarBtn = HiddenTrackButton(TrackTitlePic, 38, 38, LIGHT_YELLOW, "Star Button");
     SelRecdBtn = HiddenTrackButton(TrackTitlePic, 78, 38, LIGHT_YELLOW, "Recording ready", "RecordButtonPic");
-    TrackDeleteBtn = HiddenTrackButton(TrackTitlePic, 20, 20, BUTTON_GREY, "Delete button", "DeletePic");
+    TrackDeleteBtn = HiddenTrackButton(TrackTitlePic, 20, 20, PALE_GREY, "Delete button", "DeletePic");
     PlayOneBtn = HiddenTrackButton(TrackTitlePic, 38, 38, LIGHT_YELLOW, "Play One Button");
-    TrackAddRecBtn = Button(TrackTitlePic, "TrackAddRecBtn", QString(), QRect(0, 0, 68, 38));
-    TrackAddRecBtn->setFont(ui::KitFont("Arial", 8.25, true));
+    TrackAddRecBtn =
+        Button(TrackTitlePic, "TrackAddRecBtn", QString(), QRect(0, 0, 68, 38), "Add recording track");
+    TrackAddRecBtn->setFont(KitFont(ARIAL_FAMILY, 8.25, true));
     TrackAddRecBtn->setToolTip("Add Recording Button");
-    TrackAddBtn = Button(TrackTitlePic, "TrackAddBtn", QString(), QRect(0, 0, 68, 38));
-    TrackAddBtn->setFont(ui::KitFont("Arial", 8.25, true));
+    TrackAddBtn = Button(TrackTitlePic, "TrackAddBtn", QString(), QRect(0, 0, 68, 38), "Add track");
+    TrackAddBtn->setFont(KitFont(ARIAL_FAMILY, 8.25, true));
     TrackAddBtn->setToolTip("Add Button");
     PlayPosTimer = new Timer(this);
     PlayPosTimer->SetInterval(40);
@@ -163,21 +161,22 @@ void MainFrm::CreateGridControls() {
 
 void MainFrm::CreateStatusControls() {
     StatusLbl = Label(StatusFramePic, "Move the mouse over any button to read help clue here.",
-                      ui::KitFont("MS Sans Serif", 12, true), HINT_RED);
+                      KitFont(SANS_SERIF_FAMILY, 12, true), HINT_RED);
     StatusLbl->SetAutoSize(false);
     // The label is placed to centre its first line and then stretched to fill the strip: its text must
     // stay at the top of the label, where that placement put it.
     StatusLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ProgressPic = Box(StatusFramePic, 400, 49, HINT_RED);
-    ProgressLbl = Label(ProgressPic, "Please wait, Now working...", ui::KitFont(COMIC, 18, true), WHITE);
+    ProgressPic = Box(StatusFramePic, 400, 49, HINT_RED, "Working");
+    ProgressLbl = Label(ProgressPic, "Please wait, Now working...", KitFont(COMIC, 18, true), WHITE);
     ProgressPic->hide();
-    Label5 = Label(Corner3Pic, "Sound Play Status:", ui::KitFont(COMIC, 9.75), HEAD_TEXT);
+    Label5 = Label(Corner3Pic, "Sound Play Status:", KitFont(COMIC, 9.75), HEAD_TEXT);
     Label5->move(0, 0);
-    SoundStatusLbl = Label(Corner3Pic, "Sound Status:", ui::KitFont(COMIC, 12), HEAD_TEXT);
+    SoundStatusLbl = Label(Corner3Pic, "Sound Status:", KitFont(COMIC, 12), HEAD_TEXT);
     SoundStatusLbl->SetAutoSize(false);
     SoundStatusLbl->setAlignment(Qt::AlignRight | Qt::AlignTop);
     SoundStatusLbl->setGeometry(30, 20, 104, 26);
-    TrackMouPosLbl = Label(Corner4Pic, " 00", ui::KitFont(COMIC, 12), HEAD_TEXT);
+    TrackMouPosLbl = Label(Corner4Pic, " 00", KitFont(COMIC, 12), HEAD_TEXT);
+    TrackMouPosLbl->setAccessibleName("Cell number");
     TrackMouPosLbl->move(0, 0);
 }
 
@@ -185,48 +184,52 @@ void MainFrm::CreateToolBar() {
     const QPoint decorations[] = {{360, 16}, {768, -4}, {1064, 0}, {584, 36}, {496, 36},
                                   {120, 44}, {720, 4},  {904, 8},  {976, 4}};
     for (int i = 0; i < 9; ++i) {
-        Image1.push_back(
-            Image(ControlFramePic, ArtImage("Image1", i), decorations[i].x(), decorations[i].y()));
+        Image1.push_back(Image(ControlFramePic, ArtImage("Image1", i), decorations[i].x(), decorations[i].y(),
+                               "Decoration"));
     }
-    Label3 = new SkinLabel(QString(), ControlFramePic);
+    Label3 = Named(new SkinLabel(QString(), ControlFramePic), "Song title frame");
     Label3->setGeometry(224, 1, 281, 39);
     Label3->SetSingleBorder(true);
-    SngTitle2Lbl = Label(ControlFramePic, "Song Title:", ui::KitFont(COMIC, 9.75), YELLOW);
+    SngTitle2Lbl = Label(ControlFramePic, "Song Title:", KitFont(COMIC, 9.75), YELLOW);
     SngTitle2Lbl->move(232, 4);
-    SngCreate2Lbl = Label(ControlFramePic, "Created by:", ui::KitFont(COMIC, 9.75), YELLOW);
+    SngCreate2Lbl = Label(ControlFramePic, "Created by:", KitFont(COMIC, 9.75), YELLOW);
     SngCreate2Lbl->move(232, 20);
-    SngTitleLbl = Label(ControlFramePic, QString(), ui::KitFont(COMIC, 12), YELLOW);
+    SngTitleLbl = Label(ControlFramePic, QString(), KitFont(COMIC, 12), YELLOW);
+    SngTitleLbl->setAccessibleName("Song title");
     SngTitleLbl->move(302, 0);
     // Title and author end inside the frame of Label3, whatever the song file holds.
     SngTitleLbl->SetOneLine(Label3->geometry().right() - 302);
-    SngCreateLbl = Label(ControlFramePic, QString(), ui::KitFont(COMIC, 9.75), YELLOW);
+    SngCreateLbl = Label(ControlFramePic, QString(), KitFont(COMIC, 9.75), YELLOW);
+    SngCreateLbl->setAccessibleName("Created by");
     SngCreateLbl->move(308, 20);
     SngCreateLbl->SetOneLine(Label3->geometry().right() - 308);
-    Label4 = new SkinLabel(QString(), ControlFramePic);
+    Label4 = Named(new SkinLabel(QString(), ControlFramePic), "Tempo frame");
     Label4->setGeometry(344, 52, 153, 59);
     Label4->SetSingleBorder(true);
-    Label1 = Label(ControlFramePic, "Tempo:", ui::KitFont(COMIC, 12), PALE_YELLOW);
+    Label1 = Label(ControlFramePic, "Tempo:", KitFont(COMIC, 12), PALE_YELLOW);
     Label1->move(352, 52);
-    TempoLbl = Label(ControlFramePic, "101%", ui::KitFont(COMIC, 12), PALE_YELLOW);
+    TempoLbl = Label(ControlFramePic, "101%", KitFont(COMIC, 12), PALE_YELLOW);
+    TempoLbl->setAccessibleName("Tempo");
     TempoLbl->SetAutoSize(false);
     TempoLbl->setAlignment(Qt::AlignRight | Qt::AlignTop);
     TempoLbl->setGeometry(412, 52, 40, 22);
-    SngDurLbl = Label(ControlFramePic, "120 sec", ui::KitFont(COMIC, 8.25), YELLOW);
+    SngDurLbl = Label(ControlFramePic, "120 sec", KitFont(COMIC, 8.25), YELLOW);
+    SngDurLbl->setAccessibleName("Song length");
     SngDurLbl->move(456, 56);
 
-    NewBtn = Button(ControlFramePic, "NewBtn", QString(), QRect(1, 1, 73, 39));
-    OpenBtn = Button(ControlFramePic, "OpenBtn", QString(), QRect(75, 1, 73, 39));
-    SaveBtn = Button(ControlFramePic, "SaveBtn", QString(), QRect(149, 1, 73, 39));
-    HelpBtn = Button(ControlFramePic, "HelpBtn", QString(), QRect(507, 1, 81, 39));
-    AboutBtn = Button(ControlFramePic, "AboutBtn", QString(), QRect(589, 1, 81, 39));
+    NewBtn = Button(ControlFramePic, "NewBtn", QString(), QRect(1, 1, 73, 39), "New song");
+    OpenBtn = Button(ControlFramePic, "OpenBtn", QString(), QRect(75, 1, 73, 39), "Open song");
+    SaveBtn = Button(ControlFramePic, "SaveBtn", QString(), QRect(149, 1, 73, 39), "Save song");
+    HelpBtn = Button(ControlFramePic, "HelpBtn", QString(), QRect(507, 1, 81, 39), "Help");
+    AboutBtn = Button(ControlFramePic, "AboutBtn", QString(), QRect(589, 1, 81, 39), "About");
     PlayAllBtn = Button(ControlFramePic, "PlayAllBtn", "Play All", QRect(1, 52, 73, 59));
     PlayStopBtn = Button(ControlFramePic, "PlayStopBtn", "Stop Play", QRect(75, 52, 71, 59));
     BrushBtn = Button(ControlFramePic, "BrushBtn", "Paint Brush", QRect(184, 52, 79, 59));
-    BrushBtn->SetMouseIcon(ui::CursorFromImage(ArtImage("BrushPointer"), ArtHotSpot("BrushPointer")));
+    BrushBtn->SetMouseIcon(CursorFromImage(ArtImage("BrushPointer"), ArtHotSpot("BrushPointer")));
     EraserBtn = Button(ControlFramePic, "EraserBtn", "Eraser", QRect(264, 52, 55, 59));
-    EraserBtn->SetMouseIcon(ui::CursorFromImage(ArtImage("EraserPointer"), ArtHotSpot("EraserPointer")));
+    EraserBtn->SetMouseIcon(CursorFromImage(ArtImage("EraserPointer"), ArtHotSpot("EraserPointer")));
     SngTitleChgBtn = Button(ControlFramePic, QString(), "Change", QRect(444, 10, 57, 25));
-    TempoSlider = new QSlider(Qt::Horizontal, ControlFramePic);
+    TempoSlider = Named(new QSlider(Qt::Horizontal, ControlFramePic), "Tempo");
     TempoSlider->setGeometry(344, 76, 153, 33);
     TempoSlider->setRange(50, 200);
     TempoSlider->setSingleStep(5);

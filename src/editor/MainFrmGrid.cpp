@@ -7,7 +7,7 @@
 #include "core/SongModel.h"
 #include "editor/GridGeometry.h"
 #include "editor/MainFrm.h"
-#include "editor/PictureImage.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/UiUnits.h"
 
 // The track grid: one row of 46 pixels per track under a 20-pixel header, the title strip on the left
@@ -18,11 +18,11 @@ namespace {
 constexpr int STRIP_HEIGHT = 42;
 constexpr int RUN_HEIGHT = 32;
 constexpr int RULER_CELLS = 8;
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
-constexpr uint32_t LIGHT_GREY = 0xC0C0C0;
-constexpr uint32_t DARK_GREY = 0x808080;
-constexpr uint32_t HIDDEN_BACK = 0xFAE7E7;
+using ui::BLACK;
+using ui::DARK_GREY;
+using ui::LIGHT_GREY;
+using ui::WHITE;
+constexpr uint32_t HIDDEN_BACK = ui::LAVENDER;
 constexpr int BACKGROUND_STEP_X = 300;
 constexpr int BACKGROUND_STEP_Y = 200;
 constexpr int BACKGROUND_SHIFT = 75;

@@ -5,6 +5,7 @@
 #include "core/Helpers.h"
 #include "editor/AboutFrm.h"
 #include "editor/MainFrm.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/HelpContext.h"
 #include "platform/ui/HoverWatch.h"
 #include "platform/ui/UiUnits.h"
@@ -91,12 +92,12 @@ std::vector<ControlHint> HintTable(MainFrm& w) {
 void MainFrm::CreateHelpPanel() {
     for (std::size_t i = 0; i < HelpSubBtn.size(); ++i) {
         HelpSubBtn[i] = new PictureButton(HELP_TOPICS[i].Caption, HelpFramePic);
-        HelpSubBtn[i]->setFont(ui::KitFont("Comic Sans MS", 12));
+        HelpSubBtn[i]->setFont(ui::KitFont(ui::COMIC_FAMILY, 12));
         HelpSubBtn[i]->setGeometry(TOPIC_LEFT, HELP_TOPICS[i].Top, TOPIC_WIDTH, TOPIC_HEIGHT);
         connect(HelpSubBtn[i], &PictureButton::clicked, this,
                 [this, i] { HelpSubBtn_Click(static_cast<int>(i)); });
     }
-    HelpFramClosImg = new ImageBox(HelpFramePic);
+    HelpFramClosImg = ui::Named(new ImageBox(HelpFramePic), "Close help topics");
     HelpFramClosImg->SetPicture(ArtImage("HelpFramClosImg"));
     HelpFramClosImg->move(HelpFramePic->ScaleWidth() - CLOSE_IMAGE_SIZE, 0);
     HelpFramClosImg->setCursor(Qt::PointingHandCursor);

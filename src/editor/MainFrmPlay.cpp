@@ -72,12 +72,12 @@ void MainFrm::PlayOneBtn_Click() {
 }
 
 void MainFrm::PlayPosTimer_Timer() {
-    if (PlayStatus == 0) {
+    if (PlayStatus == PLAY_STOPPED) {
         PlayDllCls->UpdatePlayPosition();
         PlayPosTimer->SetEnabled(false);
         PlayTrackNo = 0;
         HidePlayMarkers();
-    } else if ((PlayStatus == 1 || PlayStatus == 2) && PlayKind == 1) {
+    } else if ((PlayStatus == PLAY_PLAYING || PlayStatus == PLAY_LOOPING) && PlayKind == PLAY_SONG) {
         UpdatePlayMarker();
     } else if ((PlayStatus == 1 || PlayStatus == 2) && PlayKind == 2) {
         UpdateEditorPlayPointer();

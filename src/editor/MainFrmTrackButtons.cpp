@@ -6,10 +6,10 @@
 #include "core/SongModel.h"
 #include "editor/GridGeometry.h"
 #include "editor/MainFrm.h"
-#include "editor/PictureImage.h"
 #include "editor/SongTracks.h"
 #include "platform/ScopeReset.h"
 #include "platform/TextRuntime.h"
+#include "platform/ui/UiUnits.h"
 #include "playback/PlayMod.h"
 #include "sound/StepSounds.h"
 #include "sound/TrackWalk.h"
@@ -115,13 +115,19 @@ void MainFrm::TrackTitlePic_MouseMove(int, int, float X, float Y) {
         return;
     }
     HoverTrack = t;
+    const QString which = " of track " + QString::number(t);
+    SelBeatBtn->setAccessibleName("Beat" + which);
+    SelStarBtn->setAccessibleName("Star" + which);
+    SelRecdBtn->setAccessibleName("Recording" + which);
+    TrackDeleteBtn->setAccessibleName("Delete track " + QString::number(t));
+    PlayOneBtn->setAccessibleName("Play track " + QString::number(t));
     const int rt = grid::RowTop(t - TopTrack);
     const TrackInfo& track = CurrentSong.Tracks[t];
     const bool music = track.Kind == TRACK_MUSIC;
     const bool beat = music && Within(X, BEAT_LEFT, BEAT_RIGHT);
     const bool star = music && Within(X, STAR_LEFT, STAR_RIGHT);
-    if (beat) SelBeatBtn->SetPicture(ImageOf(track.Beat.Picture));
-    if (star) SelStarBtn->SetPicture(ImageOf(track.Star.Picture));
+    if (beat) SelBeatBtn->SetPicture(ui::ImageOf(track.Beat.Picture));
+    if (star) SelStarBtn->SetPicture(ui::ImageOf(track.Star.Picture));
     ShowTrackButton(SelBeatBtn, beat, rt + BUTTON_OFFSET);
     ShowTrackButton(SelStarBtn, star, rt + BUTTON_OFFSET);
     ShowTrackButton(SelRecdBtn, track.Kind == TRACK_RECORDED && Within(X, RECORD_LEFT, RECORD_RIGHT),

@@ -5,20 +5,22 @@
 #include <algorithm>
 
 #include "library/LibraryModel.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/ClassicScrollBar.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/SkinLabel.h"
 #include "platform/ui/UiUnits.h"
 
 namespace {
-constexpr uint32_t GRID_BACK = 0xE0E0E0;
-constexpr uint32_t GRID_TEXT = 0x0000FF;
-constexpr uint32_t PANEL_BACK = 0xC0C0C0;
-constexpr uint32_t NAME_TEXT = 0xC00000;
-constexpr uint32_t FACTORY_FRAME = 0xFF0000;
-constexpr uint32_t OWN_FRAME = 0x0000C0;
+constexpr uint32_t GRID_BACK = ui::PALE_GREY;
+constexpr uint32_t GRID_TEXT = ui::RED;
+constexpr uint32_t PANEL_BACK = ui::LIGHT_GREY;
+constexpr uint32_t NAME_TEXT = ui::NAVY;
+constexpr uint32_t FACTORY_FRAME = ui::BLUE;
+constexpr uint32_t OWN_FRAME = ui::BRICK_RED;
 constexpr int RING = 5;
-const char* const FONT = "Comic Sans MS";
+const char* const FONT = ui::COMIC_FAMILY;
 const char* const NO_ITEM = "[none]";
 const char* const MOVE_CAPTIONS[] = {"Move Up", "Move Down", "Move Left", "Move Right"};
 
@@ -28,18 +30,12 @@ constexpr int RIGHT_BUTTON = 2;
 
 enum MoveIndex { MOVE_UP = 0, MOVE_DOWN = 1, MOVE_LEFT = 2, MOVE_RIGHT = 3 };
 
-// Places a control given in twips, the unit the window designs use.
-void PlaceTwips(QWidget* control, int left, int top, int width, int height) {
-    control->setGeometry(left / ui::TWIPS_PER_PIXEL, top / ui::TWIPS_PER_PIXEL, width / ui::TWIPS_PER_PIXEL,
-                         height / ui::TWIPS_PER_PIXEL);
-}
-
 SkinLabel* MakeLabel(QWidget* window, const QString& caption, double points, int top) {
     auto* label = new SkinLabel(caption, window);
     label->setFont(ui::KitFont(FONT, points));
     label->SetAutoSize(true);
     label->SetCaption(caption);
-    label->move(2400 / ui::TWIPS_PER_PIXEL, top / ui::TWIPS_PER_PIXEL);
+    label->move(ui::PixelsOfTwips(2400), ui::PixelsOfTwips(top));
     return label;
 }
 }  // namespace
@@ -55,25 +51,25 @@ PictureGrid::PictureGrid(QWidget* window, LibraryModel& model, PictureGridKind k
 }
 
 void PictureGrid::MakeControls(QWidget* window) {
-    ShowAllPic = new PictureBox(window);
+    ShowAllPic = ui::Named(new PictureBox(window), "All pictures");
     ShowAllPic->SetBorder(true);
-    PlaceTwips(ShowAllPic, 60, 1140, 7290, 3615);
+    ui::PlaceTwips(ShowAllPic, 60, 1140, 7290, 3615);
     ShowAllPic->SetBackColor(GRID_BACK);
     ShowAllPic->SetForeColor(GRID_TEXT);
     ShowAllPic->setFont(ui::KitFont(FONT, 9.75));
     ShowAllPic->Cls();
 
-    VScroll1 = new ClassicScrollBar(Qt::Vertical, window);
-    PlaceTwips(VScroll1, 7350, 1140, 300, 3615);
+    VScroll1 = ui::Named(new ClassicScrollBar(Qt::Vertical, window), "Scroll the pictures");
+    ui::PlaceTwips(VScroll1, 7350, 1140, 300, 3615);
     VScroll1->SetMin(1);
     VScroll1->SetMax(100);
     VScroll1->SetSmallChange(1);
     VScroll1->SetLargeChange(10);
     VScroll1->SetValue(1);
 
-    ChoosenPic = new PictureBox(window);
+    ChoosenPic = ui::Named(new PictureBox(window), "Chosen picture");
     ChoosenPic->SetBorder(true);
-    PlaceTwips(ChoosenPic, 1800, 60, 540, 540);
+    ui::PlaceTwips(ChoosenPic, 1800, 60, 540, 540);
     ChoosenPic->SetBackColor(PANEL_BACK);
     ChoosenPic->Cls();
 
@@ -82,7 +78,7 @@ void PictureGrid::MakeControls(QWidget* window) {
     NmLbl->SetBackColor(GRID_BACK);
     DetailLbl = MakeLabel(window, kind.DetailCaption, 8.25, 420);
 
-    PopPosiMnu = new QMenu(window);
+    PopPosiMnu = ui::Named(new QMenu(window), "Move the picture");
     for (const char* caption : MOVE_CAPTIONS) MoveMnu.push_back(PopPosiMnu->addAction(caption));
 }
 

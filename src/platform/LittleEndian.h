@@ -17,6 +17,12 @@ inline uint32_t LoadUint32(const void* at) {
     return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
 }
 
+inline void StoreUint16(void* at, uint16_t value) {
+    auto* b = static_cast<unsigned char*>(at);
+    b[0] = static_cast<unsigned char>(value);
+    b[1] = static_cast<unsigned char>(value >> 8);
+}
+
 inline void StoreUint32(void* at, uint32_t value) {
     auto* b = static_cast<unsigned char*>(at);
     b[0] = static_cast<unsigned char>(value);

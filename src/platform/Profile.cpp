@@ -165,10 +165,15 @@ std::string DeleteSection(std::string_view bytes, const std::vector<Line>& lines
 
 std::string GetProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
                              size_t bufferSize, const std::filesystem::path& file) {
-    const std::string fallback = CutToBuffer(Utf8ToWin1252(defaultValue), bufferSize);
     const std::optional<std::string> bytes = ReadWholeFile(file, MAX_PROFILE_BYTES);
-    if (!bytes) return fallback;
-    const std::vector<Line> lines = ParseLines(*bytes);
+    if (!bytes) return CutToBuffer(Utf8ToWin1252(defaultValue), bufferSize);
+    return ProfileStringIn(*bytes, section, key, defaultValue, bufferSize);
+}
+
+std::string ProfileStringIn(std::string_view bytes, std::string_view section, std::string_view key,
+                            std::string_view defaultValue, size_t bufferSize) {
+    const std::string fallback = CutToBuffer(Utf8ToWin1252(defaultValue), bufferSize);
+    const std::vector<Line> lines = ParseLines(bytes);
     const size_t header = FindSection(lines, OneLine(Utf8ToWin1252(section)));
     if (header == lines.size()) return fallback;
     const size_t found = FindKey(lines, header, OneLine(Utf8ToWin1252(key)));

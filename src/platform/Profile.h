@@ -16,6 +16,9 @@ namespace platform {
 std::string GetProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
                              size_t bufferSize, const std::filesystem::path& file);
 
+// The same lookup over the bytes of a settings file already in memory.
+std::string ProfileStringIn(std::string_view bytes, std::string_view section, std::string_view key,
+                            std::string_view defaultValue, size_t bufferSize);
 // Sets key = value in the section, creating file and section when needed and keeping every other line
 // as it was; with no key the whole section goes. The file is replaced whole, never half written. A line
 // break in the section, key or value is written as a blank, so no value can add lines of its own; reads

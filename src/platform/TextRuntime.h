@@ -9,9 +9,9 @@
 // leading-number parsing, fixed C-locale formatting and case-insensitive comparison of ASCII text.
 
 double RoundHalfEven(double value);
-// Rounds half to even into 32 bits; throws RunTimeError(6, "Overflow") when out of range.
+// Rounds half to even into 32 bits; throws RunTimeError (OVERFLOW_ERROR) when out of range.
 int32_t ToInt32(double value);
-// Rounds half to even into 16 bits; throws RunTimeError(6, "Overflow") when out of range.
+// Rounds half to even into 16 bits; throws RunTimeError (OVERFLOW_ERROR) when out of range.
 int16_t ToInt16(double value);
 
 // The numeric value of the text's leading number (blanks skipped, "." as decimal point), 0 if none.

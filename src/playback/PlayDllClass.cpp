@@ -20,13 +20,13 @@ PlayDllClass::~PlayDllClass() {
 void PlayDllClass::DxObj(int32_t& MFrmHwnd) {
     try {
         ReleaseBackEnd();
-        PlayerType = 0;
-        PlayStatus = 0;
+        PlayerType = PLAYER_NONE;
+        PlayStatus = PLAY_STOPPED;
         if (MFrmHwnd > 0) OpenBackEnd(MFrmHwnd);
     } catch (const std::exception&) {
         ReleaseBackEnd();
-        PlayerType = 0;
-        MFrmHwnd = -1;
+        PlayerType = PLAYER_NONE;
+        MFrmHwnd = SOUND_DRIVER_FAILED;
     }
 }
 
@@ -41,19 +41,19 @@ void PlayDllClass::OpenBackEnd(int32_t& MFrmHwnd) {
         BackEndMessage(msg, ttl);
     };
     if (PlayDx7Cls->PutONDx7Ds(MFrmHwnd)) {
-        PlayerType = 1;
-        MFrmHwnd = 1;
+        PlayerType = PLAYER_BUFFERED;
+        MFrmHwnd = SOUND_DRIVER_BUFFERED;
         return;
     }
     PlayDx7Cls.reset();
     // The simple call plays through the same output: with none at all nothing could ever play.
     if (!platform::Sounds().HasOutputDevice()) throw RunTimeError(NO_OUTPUT, "No sound output device");
-    PlayerType = 2;
+    PlayerType = PLAYER_SIMPLE;
     PlayApiCls = std::make_unique<PlayApiClass>();
     PlayApiCls->MsgBoxOb = [this](const std::string& msg, const std::string& ttl) {
         BackEndMessage(msg, ttl);
     };
-    MFrmHwnd = 2;
+    MFrmHwnd = SOUND_DRIVER_SIMPLE;
 }
 
 void PlayDllClass::BackEndMessage(const std::string& Msg, const std::string& Ttl) {
@@ -77,8 +77,8 @@ void PlayDllClass::GetLastPlayedStream(std::vector<int32_t>& Ans) const {
 
 void PlayDllClass::StopPlay() {
     try {
-        if (PlayerType == 1) PlayDx7Cls->StopPlay();
-        if (PlayerType == 2) PlayApiCls->StopPlay();
+        if (PlayerType == PLAYER_BUFFERED) PlayDx7Cls->StopPlay();
+        if (PlayerType == PLAYER_SIMPLE) PlayApiCls->StopPlay();
     } catch (const std::exception&) {
         RaiseMsgBoxOb(MsgBoxOb, "Stop Play error", "Stop Play error");
     }
@@ -88,7 +88,7 @@ void PlayDllClass::StopPlay() {
 // on, so they pass silently.
 void PlayDllClass::PlayContinue() {
     try {
-        if (!ImageEmpty() && PlayerType == 1) PlayDx7Cls->PlayContinue();
+        if (!ImageEmpty() && PlayerType == PLAYER_BUFFERED) PlayDx7Cls->PlayContinue();
     } catch (const std::exception&) {
     }
 }
@@ -96,22 +96,22 @@ void PlayDllClass::PlayContinue() {
 void PlayDllClass::PlayReplay() {
     try {
         if (ImageEmpty()) return;
-        if (PlayerType == 1) PlayDx7Cls->PlayReplay();
-        if (PlayerType == 2) PlayApiCls->PlayMe(LoopRequested && LoopPlay);
+        if (PlayerType == PLAYER_BUFFERED) PlayDx7Cls->PlayReplay();
+        if (PlayerType == PLAYER_SIMPLE) PlayApiCls->PlayMe(LoopRequested && LoopPlay);
     } catch (const std::exception&) {
     }
 }
 
 void PlayDllClass::UpdatePlayPosition() {
     try {
-        if (PlayerType == 1) PlayDx7Cls->UpdatePlayPosition();
+        if (PlayerType == PLAYER_BUFFERED) PlayDx7Cls->UpdatePlayPosition();
     } catch (const std::exception&) {
     }
 }
 
 void PlayDllClass::PlayPause() {
     try {
-        if (PlayerType == 1) PlayDx7Cls->PlayPause();
+        if (PlayerType == PLAYER_BUFFERED) PlayDx7Cls->PlayPause();
     } catch (const std::exception&) {
     }
 }
@@ -147,7 +147,7 @@ void PlayDllClass::BuildAndPlay(int32_t bits, int32_t channels, int32_t sampleRa
                                 const std::vector<int16_t>& left, const std::vector<int16_t>& right,
                                 bool play, bool loop) {
     const int32_t tail = TailFrames(sampleRate, loop, LOOP_GAP_MS);
-    if (PlayerType == 2) PlayApiCls->StopPlay();
+    if (PlayerType == PLAYER_SIMPLE) PlayApiCls->StopPlay();
     std::vector<uint8_t> image = BuildWaveImage(bits, channels, sampleRate, frames, left, right, tail);
     WaveMemo.swap(image);
     LoopRequested = loop;
@@ -161,7 +161,7 @@ void PlayDllClass::BuildAndPlay(int32_t bits, int32_t channels, int32_t sampleRa
 }
 
 bool PlayDllClass::StartBackEnd(bool loop) {
-    if (PlayerType == 1) return PlayDx7Cls->PlayMe(loop);
-    if (PlayerType == 2) return PlayApiCls->PlayMe(loop);
+    if (PlayerType == PLAYER_BUFFERED) return PlayDx7Cls->PlayMe(loop);
+    if (PlayerType == PLAYER_SIMPLE) return PlayApiCls->PlayMe(loop);
     return false;
 }

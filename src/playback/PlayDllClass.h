@@ -15,6 +15,9 @@ inline constexpr const char* PLAY_FAILED_TITLE = "Play Failed";
 
 // The one way to sound output: builds the wave image of a sound and has the buffered back-end play it,
 // or the simple call when the buffered device cannot be opened.
+// Which back-end plays: the streaming sound device, or the simple play call when no device opens.
+enum PlayerKind : int32_t { PLAYER_NONE = 0, PLAYER_BUFFERED = 1, PLAYER_SIMPLE = 2 };
+
 class PlayDllClass {
 public:
     PlayDllClass();
@@ -49,7 +52,7 @@ private:
     void BackEndMessage(const std::string& Msg, const std::string& Ttl);
     static bool ImageEmpty();
 
-    int32_t PlayerType = 0;
+    PlayerKind PlayerType = PLAYER_NONE;
     bool LoopRequested = false;
     std::unique_ptr<PlayDx7Class> PlayDx7Cls;
     std::unique_ptr<PlayApiClass> PlayApiCls;

@@ -42,7 +42,7 @@ bool PlayDx7Class::PlayMe(bool LoopMe) {
         Format = {MemoChannels, MemoSampleRate, MemoBits};
         if (!Ds) throw RunTimeError(OBJECT_NOT_SET, "Object variable or With block variable not set");
         DsBuf = Ds->CreateSoundBuffer(Format, bufferBytes);
-        PlayStatus = 0;
+        PlayStatus = PLAY_STOPPED;
         if (WaveMemo.size() < static_cast<size_t>(1 + WAVE_HEADER_BYTES + bufferBytes)) {
             throw RunTimeError(RunTimeError::SUBSCRIPT_OUT_OF_RANGE, "Subscript out of range");
         }
@@ -69,7 +69,7 @@ void PlayDx7Class::Notifications(int32_t bufferBytes, int32_t tickBytes) {
 
 void PlayDx7Class::StartBuffer(bool loop) {
     DsBuf->Play(loop);
-    PlayStatus = loop ? 2 : 1;
+    PlayStatus = loop ? PLAY_LOOPING : PLAY_PLAYING;
     IsPlaying = true;
 }
 
@@ -86,19 +86,19 @@ bool PlayDx7Class::StopBuffer() {
     } catch (const std::exception&) {
         stopped = false;
     }
-    PlayStatus = 0;
+    PlayStatus = PLAY_STOPPED;
     IsPlaying = false;
     return stopped;
 }
 
 void PlayDx7Class::PlayPause() {
     if (IsPlaying) Buffer().Stop();
-    PlayStatus = 3;
+    PlayStatus = PLAY_PAUSED;
 }
 
 void PlayDx7Class::PlayContinue() {
     Buffer().Play(LoopPlay);
-    PlayStatus = LoopPlay ? 2 : 1;
+    PlayStatus = LoopPlay ? PLAY_LOOPING : PLAY_PLAYING;
     IsPlaying = true;
 }
 
@@ -130,7 +130,7 @@ void PlayDx7Class::DxEventFrm1_DxEventForward(int32_t) {
     } else if (DsBuf && DsBuf->Playing()) {
         // Signalled by the buffer this play replaced just before it went: this one has not ended yet.
     } else if (!LoopPlay) {
-        PlayStatus = 0;
+        PlayStatus = PLAY_STOPPED;
         IsPlaying = false;
         Status("Play Done");
     } else {
@@ -153,7 +153,7 @@ void PlayDx7Class::Status(const std::string& text) { RaiseMsgBoxOb(MsgBoxOb, "S2
 void PlayDx7Class::ReleaseDx() {
     StopBuffer();
     DsBuf.reset();
-    PlayStatus = 0;
+    PlayStatus = PLAY_STOPPED;
     IsPlaying = false;
     ReleaseEvent(EndEvent, DxEventFrm1);
     ReleaseEvent(TickEvent, DxEventFrm2);

@@ -46,7 +46,7 @@ void StartAndShow(const WaveBuffer& sound, int32_t frames, const std::vector<int
                   const std::vector<int16_t>& right, const std::string& caption) {
     PlayDllCls->WriteWaveMemo(sound.Bits, sound.Channels, sound.SampleRate, frames, left, right, true,
                               LoopPlay);
-    if (PlayStatus == 0 || playView == nullptr) return;
+    if (PlayStatus == PLAY_STOPPED || playView == nullptr) return;
     playView->SetSoundStatus(caption);
     playView->EnablePlayPosTimer();
 }
@@ -57,13 +57,13 @@ void StartAndShow(const WaveBuffer& sound, const std::string& caption) {
 
 // After a failed opening the child is told why nothing plays; an output switched off stays quiet.
 bool OutputReady() {
-    if (SoundDriver >= 1) return true;
-    if (SoundDriver < 0) platform::MsgBox(COULD_NOT_PLAY, platform::MsgButtons::Ok, PLAY_FAILED_TITLE);
+    if (SoundDriver >= SOUND_DRIVER_BUFFERED) return true;
+    if (SoundDriver == SOUND_DRIVER_FAILED) platform::MsgBox(COULD_NOT_PLAY, platform::MsgButtons::Ok, PLAY_FAILED_TITLE);
     return false;
 }
 
 void PlainSound(bool loop) {
-    PlayKind = 0;
+    PlayKind = PLAY_PLAIN_SOUND;
     PlayTrackNo = 0;
     PlayPosBase = 1;
     LoopPlay = loop;
@@ -78,10 +78,10 @@ void InitSoundDriver(bool on) {
         int32_t handle = 0;
         if (on) handle = playView != nullptr ? playView->WindowHandle() : WINDOWLESS_HANDLE;
         PlayDllCls->DxObj(handle);
-        SoundDriver = on ? handle : 0;
-        if (on && handle < 1) ShowDriverFailure("");
+        SoundDriver = on ? handle : SOUND_DRIVER_NONE;
+        if (on && handle < SOUND_DRIVER_BUFFERED) ShowDriverFailure("");
     } catch (const std::exception& error) {
-        SoundDriver = 0;
+        SoundDriver = SOUND_DRIVER_NONE;
         ShowDriverFailure(DescribeError(error));
     }
 }
@@ -100,12 +100,12 @@ void PlayRecorded(const WaveBuffer& sound, int32_t kind, bool loop) {
     PlayPosBase = 1;
     PlayTrackNo = 0;
     LoopPlay = loop;
-    StartAndShow(sound, kind == 2 ? "Playing Recorded" : "Playing");
+    StartAndShow(sound, kind == PLAY_RECORDING ? "Playing Recorded" : "Playing");
 }
 
 void PlaySong(const WaveBuffer& sound, int32_t trackNo, int32_t startCell, bool loop) {
     if (!OutputReady()) return;
-    PlayKind = 1;
+    PlayKind = PLAY_SONG;
     PlayStartCell = startCell;
     PlayPosBase = 1;
     PlayTrackNo = trackNo;

@@ -11,9 +11,20 @@
 
 // The play state shared by every window, the current wave image, and the play commands.
 
-extern int32_t SoundDriver;  // 0 none, 1 buffered device, 2 simple call, -1 failed
-extern int32_t PlayStatus;   // 0 stopped, 1 playing, 2 looping, 3 paused
-extern int32_t PlayKind;     // 0 plain sound, 1 song or track, 2 recording
+// What SoundDriver, PlayStatus and PlayKind hold. The globals stay plain numbers so every window can
+// keep and compare them as numbers; these names say what each number means.
+enum SoundDriverValue : int32_t {
+    SOUND_DRIVER_FAILED = -1,
+    SOUND_DRIVER_NONE = 0,
+    SOUND_DRIVER_BUFFERED = 1,  // a streaming sound device
+    SOUND_DRIVER_SIMPLE = 2,    // the simple play call, which cannot tell when a sound ends
+};
+enum PlayStatusValue : int32_t { PLAY_STOPPED = 0, PLAY_PLAYING = 1, PLAY_LOOPING = 2, PLAY_PAUSED = 3 };
+enum PlayKindValue : int32_t { PLAY_PLAIN_SOUND = 0, PLAY_SONG = 1, PLAY_RECORDING = 2 };
+
+extern int32_t SoundDriver;  // a SoundDriverValue
+extern int32_t PlayStatus;   // a PlayStatusValue
+extern int32_t PlayKind;     // a PlayKindValue
 extern int32_t PlayPos;      // frame being heard, counted from PlayPosBase
 extern int32_t PlayPosBase;
 extern int32_t PlayTrackNo;  // -1 whole song, a track number, 0 nothing of the grid

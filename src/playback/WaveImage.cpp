@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/LittleEndian.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextRuntime.h"
 #include "sound/WaveFile.h"
@@ -10,8 +11,7 @@
 namespace {
 
 void Put16(std::vector<uint8_t>& image, size_t at, uint32_t value) {
-    image[at] = static_cast<uint8_t>(value);
-    image[at + 1] = static_cast<uint8_t>(value >> 8);
+    platform::StoreUint16(image.data() + at, static_cast<uint16_t>(value));
 }
 
 uint8_t EightBit(int16_t sample) {

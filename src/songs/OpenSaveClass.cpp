@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <optional>
 
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
@@ -263,12 +264,26 @@ void ForgetCurrentTracks() {
     CurrentSong.Tracks.assign(1, TrackInfo{});
 }
 
+bool RefuseSong(const std::exception& error) {
+    ForgetCurrentTracks();
+    platform::MsgBox(DescribeError(error), platform::MsgButtons::Ok, "Error Opening File");
+    return false;
+}
+
 }  // namespace
 
 bool OpenSaveClass::Load_Song(const std::string& File1) {
+    std::optional<platform::MappedFile> file;
     try {
-        const platform::MappedFile file(File1);
-        const std::string_view bytes = file.Bytes();
+        file.emplace(File1);
+    } catch (const std::exception& error) {
+        return RefuseSong(error);
+    }
+    return Load_Song_Bytes(file->Bytes());
+}
+
+bool OpenSaveClass::Load_Song_Bytes(std::string_view bytes) {
+    try {
         const auto version = static_cast<float>(Val(Read_Header_Value(bytes, VERSION_KEY, "0")));
         SongInfo song;
         if (version == VERSION_11) {
@@ -284,9 +299,7 @@ bool OpenSaveClass::Load_Song(const std::string& File1) {
         CurrentSong = std::move(song);
         return true;
     } catch (const std::exception& error) {
-        ForgetCurrentTracks();
-        platform::MsgBox(DescribeError(error), platform::MsgButtons::Ok, "Error Opening File");
-        return false;
+        return RefuseSong(error);
     }
 }
 

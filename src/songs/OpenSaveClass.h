@@ -15,6 +15,8 @@ public:
     // Makes the song of the file the current song. On failure the messages have been shown, the current
     // song has no tracks left and its other fields are as they were.
     bool Load_Song(const std::string& File1);
+    // The same for a song file already in memory.
+    bool Load_Song_Bytes(std::string_view bytes);
     // Writes the current song to the file, replacing any file there only once the new one is complete.
     // Throws RunTimeError when it cannot be written; the old file then stays as it was.
     void Save_Song(const std::string& File1);

@@ -1,5 +1,6 @@
 #include "songs/SongBlocks.h"
 
+#include "platform/LittleEndian.h"
 #include "platform/TextRuntime.h"
 #include "platform/Win1252.h"
 #include "songs/BodyReader.h"
@@ -26,11 +27,10 @@ void Text_To_Longs(const std::string& text, std::vector<int32_t>& block) {
     block.assign(static_cast<size_t>(n) + 1, 0);
     block[0] = n;
     block[1] = len;
-    for (int32_t i = 0; i < len; ++i) {
-        const auto byte = static_cast<uint32_t>(static_cast<uint8_t>(bytes[i]));
-        block[2 + i / 4] =
-            static_cast<int32_t>(static_cast<uint32_t>(block[2 + i / 4]) | byte << (8 * (i % 4)));
-    }
+    std::string padded = bytes;
+    padded.resize((bytes.size() + 3) / 4 * 4, '\0');
+    for (size_t i = 0; i < padded.size(); i += 4)
+        block[2 + i / 4] = static_cast<int32_t>(platform::LoadUint32(padded.data() + i));
 }
 
 void Longs_To_Text(const std::vector<int32_t>& block, std::string& text) {
@@ -41,9 +41,10 @@ void Longs_To_Text(const std::vector<int32_t>& block, std::string& text) {
         return;
     }
     if (len > 4 * (static_cast<int64_t>(block.size()) - 2)) DamagedSongBody();
-    std::string bytes(static_cast<size_t>(len), '\0');
-    for (int32_t i = 0; i < len; ++i)
-        bytes[i] = static_cast<char>(static_cast<uint32_t>(block[2 + i / 4]) >> (8 * (i % 4)));
+    std::string bytes((static_cast<size_t>(len) + 3) / 4 * 4, '\0');
+    for (size_t i = 0; i < bytes.size(); i += 4)
+        platform::StoreUint32(bytes.data() + i, static_cast<uint32_t>(block[2 + i / 4]));
+    bytes.resize(static_cast<size_t>(len));
     text = platform::Win1252ToUtf8(bytes);
 }
 

@@ -37,7 +37,8 @@ const char* const NO_DATA = "No wave Data found in file";
     throw RunTimeError(RunTimeError::FILE_ERROR, "Path/File access error");
 }
 
-// Reads byte ranges of one file; a range beyond what the file holds is a failure, never a short read.
+// Reads byte ranges of one file, or of its bytes already in memory; a range beyond what the file holds
+// is a failure, never a short read.
 class ByteFile {
 public:
     explicit ByteFile(const std::string& path) : in(path, std::ios::binary) {
@@ -46,10 +47,13 @@ public:
         if (!in || error) ThrowAccessError();
     }
 
+    explicit ByteFile(std::string_view image) : image(image), size(image.size()) {}
+
     uint64_t Size() const { return size; }
 
     std::string Read(uint64_t offset, uint64_t count) {
         if (offset > size || count > size - offset) ThrowAccessError();
+        if (image) return std::string(image->substr(static_cast<size_t>(offset), static_cast<size_t>(count)));
         std::string bytes(static_cast<size_t>(count), '\0');
         in.seekg(static_cast<std::streamoff>(offset));
         in.read(bytes.data(), static_cast<std::streamsize>(count));
@@ -65,6 +69,7 @@ public:
 
 private:
     std::ifstream in;
+    std::optional<std::string_view> image;
     uint64_t size = 0;
 };
 
@@ -136,7 +141,7 @@ WaveBuffer ReadFrames(ByteFile& file, const WaveLayout& layout) {
     const auto* at = reinterpret_cast<const uint8_t*>(bytes.data());
     auto next = [&]() -> int16_t {
         const int32_t value =
-            sampleBytes == 1 ? at[0] - UNSIGNED_BYTE_OFFSET : static_cast<int16_t>(at[0] | at[1] << 8);
+            sampleBytes == 1 ? at[0] - UNSIGNED_BYTE_OFFSET : static_cast<int16_t>(platform::LoadUint16(at));
         at += sampleBytes;
         return static_cast<int16_t>(value);
     };
@@ -171,23 +176,33 @@ std::string EncodeWave(const WaveBuffer& sound) {
     }
     return bytes;
 }
+
 // The file's sound cut to its first maxSeconds, reading only what is kept.
+WaveBuffer ReadWave(ByteFile& file, const std::string& fileName, bool headerOnly, int32_t maxSeconds) {
+    std::optional<WaveLayout> layout = ReadLayout(file, fileName);
+    if (!layout) return EmptyWave();
+    if (headerOnly)
+        return WaveBuffer{layout->Bits, layout->Channels, layout->SampleRate, {}, {}, layout->Length};
+    layout->Length =
+        static_cast<int32_t>(std::min<int64_t>(layout->Length, int64_t{maxSeconds} * layout->SampleRate));
+    return ReadFrames(file, *layout);
+}
+
+WaveBuffer ReportLoadError(const std::exception& error) {
+    platform::MsgBox(DescribeError(error), platform::MsgButtons::Ok, "Wave file load error");
+    return EmptyWave();
+}
+
 WaveBuffer LoadWave(const std::string& fileName, bool headerOnly, int32_t maxSeconds) {
     if (!FileExists(fileName)) return EmptyWave();
     try {
         ByteFile file(fileName);
-        std::optional<WaveLayout> layout = ReadLayout(file, fileName);
-        if (!layout) return EmptyWave();
-        if (headerOnly)
-            return WaveBuffer{layout->Bits, layout->Channels, layout->SampleRate, {}, {}, layout->Length};
-        layout->Length =
-            static_cast<int32_t>(std::min<int64_t>(layout->Length, int64_t{maxSeconds} * layout->SampleRate));
-        return ReadFrames(file, *layout);
+        return ReadWave(file, fileName, headerOnly, maxSeconds);
     } catch (const std::exception& error) {
-        platform::MsgBox(DescribeError(error), platform::MsgButtons::Ok, "Wave file load error");
-        return EmptyWave();
+        return ReportLoadError(error);
     }
 }
+
 }  // namespace
 
 std::string RiffWaveHeader(int32_t bits, int32_t channels, int32_t sampleRate, uint32_t dataBytes) {
@@ -213,6 +228,15 @@ WaveBuffer LoadWaveFile(const std::string& fileName, bool headerOnly) {
 
 WaveBuffer LoadWaveStart(const std::string& fileName, int32_t seconds) {
     return LoadWave(fileName, false, seconds);
+}
+
+WaveBuffer LoadWaveImage(std::string_view bytes, const std::string& fileName, bool headerOnly) {
+    try {
+        ByteFile file(bytes);
+        return ReadWave(file, fileName, headerOnly, std::numeric_limits<int32_t>::max());
+    } catch (const std::exception& error) {
+        return ReportLoadError(error);
+    }
 }
 
 bool SaveWaveFile(const WaveBuffer& sound, const std::string& fileName) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/WaveBuffer.h"
 
@@ -14,6 +15,8 @@ WaveBuffer LoadWaveFile(const std::string& fileName, bool headerOnly);
 // The same for the first seconds of the sound only (all of a shorter one); the frames after them are
 // never read.
 WaveBuffer LoadWaveStart(const std::string& fileName, int32_t seconds);
+// The same for the bytes of a wave file already in memory; fileName only names it in messages.
+WaveBuffer LoadWaveImage(std::string_view bytes, const std::string& fileName, bool headerOnly);
 
 // The canonical 44-byte PCM header of a sound of that format with dataBytes of samples; wave files and
 // the in-memory images handed to the sound devices share it.

@@ -8,6 +8,8 @@
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "platform/Shell.h"
+#include "platform/ui/Accessible.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/FixedDialog.h"
 #include "platform/ui/SkinLabel.h"
 #include "platform/ui/UiUnits.h"
@@ -21,11 +23,9 @@ constexpr int CLIENT_HEIGHT_TWIPS = 4125;
 constexpr int LEFT_TWIPS = 240;
 constexpr int BUTTON_TOP_TWIPS = 3600;
 constexpr int BUTTON_HEIGHT_TWIPS = 375;
-constexpr uint32_t LINK_BLUE = 0xFF0000;
-const char* const TEXT_FONT = "Verdana";
-const char* const BUTTON_FONT = "MS Sans Serif";
-
-int Px(int twips) { return twips / ui::TWIPS_PER_PIXEL; }
+constexpr uint32_t LINK_BLUE = ui::BLUE;
+const char* const TEXT_FONT = ui::VERDANA_FAMILY;
+const char* const BUTTON_FONT = ui::SANS_SERIF_FAMILY;
 
 }  // namespace
 
@@ -33,7 +33,7 @@ FeedBackFrm::FeedBackFrm() : QWidget(nullptr) {
     ui::MakeFixedDialog(*this);
     setWindowTitle(" Request Feedback");
     setWindowIcon(QIcon(QPixmap::fromImage(UninstallerIcon())));
-    setFixedSize(Px(CLIENT_WIDTH_TWIPS), Px(CLIENT_HEIGHT_TWIPS));
+    setFixedSize(ui::PixelsOfTwips(CLIENT_WIDTH_TWIPS), ui::PixelsOfTwips(CLIENT_HEIGHT_TWIPS));
     Label3 = Label(LEFT_TWIPS, 120, "Hello");
     Label4 = Label(LEFT_TWIPS, 480, "Thank you for trying Quorvel Product.", true);
     Label1 = Label(LEFT_TWIPS, 840, "For some reason you have decided to uninstall.");
@@ -57,7 +57,7 @@ FeedBackFrm::FeedBackFrm() : QWidget(nullptr) {
 SkinLabel* FeedBackFrm::Label(int leftTwips, int topTwips, const QString& caption, bool bold) {
     auto* label = new SkinLabel(caption, this);
     label->setFont(ui::KitFont(TEXT_FONT, 9, bold));
-    label->move(Px(leftTwips), Px(topTwips));
+    label->move(ui::PixelsOfTwips(leftTwips), ui::PixelsOfTwips(topTwips));
     label->SetAutoSize(true);
     return label;
 }
@@ -73,9 +73,10 @@ SkinLabel* FeedBackFrm::Link(int member, int leftTwips, int topTwips, const QStr
 }
 
 QPushButton* FeedBackFrm::Button(int leftTwips, int widthTwips, const QString& caption) {
-    auto* button = new QPushButton(caption, this);
+    auto* button = ui::Named(new QPushButton(caption, this), caption.simplified());
     button->setFont(ui::KitFont(BUTTON_FONT, 9.75));
-    button->setGeometry(Px(leftTwips), Px(BUTTON_TOP_TWIPS), Px(widthTwips), Px(BUTTON_HEIGHT_TWIPS));
+    button->setGeometry(ui::PixelsOfTwips(leftTwips), ui::PixelsOfTwips(BUTTON_TOP_TWIPS),
+                        ui::PixelsOfTwips(widthTwips), ui::PixelsOfTwips(BUTTON_HEIGHT_TWIPS));
     return button;
 }
 

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <memory>
 
+#include "NamedControls.h"
 #include "PointerMoves.h"
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
@@ -85,6 +86,10 @@ private slots:
         QTRY_VERIFY(!about.isMinimized());
         QVERIFY(!owner.isMinimized());
         QVERIFY(about.isVisible());
+    }
+
+    void everyControlIsNamed() {
+        QVERIFY2(ui::UnnamedWidgets(*box).empty(), qPrintable(UnnamedControls(*box)));
     }
 
     void linksOpenTheirTargets() {

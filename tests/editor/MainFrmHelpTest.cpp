@@ -3,10 +3,10 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
+#include "ModalAnswer.h"
 #include "PointerMoves.h"
 #include "RecordingHelp.h"
 #include "ScriptedDialogs.h"
@@ -267,15 +267,16 @@ private slots:
         for (AboutFrm*& box : shown) {
             window->StatusLbl->setText("previous hint");
             QString hintWhileOpen = "unset";
-            QTimer::singleShot(0, [&box, &hintWhileOpen, this] {
-                box = qobject_cast<AboutFrm*>(QApplication::activeModalWidget());
+            QString release;
+            AnswerNextModal<AboutFrm>([&box, &hintWhileOpen, &release, this](AboutFrm* shownBox) {
+                box = shownBox;
                 hintWhileOpen = Hint();
-                if (box == nullptr) return;
-                QCOMPARE(box->open_lbl->text(), QString("(Rel1)"));
+                release = box->open_lbl->text();
                 box->OK_Click();
             });
             window->AboutBtn_Click();
             QVERIFY(box != nullptr);
+            QCOMPARE(release, QString("(Rel1)"));
             QVERIFY(box->isHidden());
             QCOMPARE(hintWhileOpen, QString());
         }

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QDir>
 #include <QTest>
 #include <cmath>
 #include <memory>
@@ -221,8 +220,6 @@ private slots:
             QVERIFY(window->ProgressPic->isVisible());
             QCOMPARE(window->ProgressLbl->text(), QString("Please wait, Now working..."));
             QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-            QDir().mkpath(ZUBI_SCREENSHOT_DIR);
-            QVERIFY(window->grab().save(QString(ZUBI_SCREENSHOT_DIR) + "/busy.png"));
         }
         QVERIFY(window->ProgressPic->isHidden());
         QVERIFY(QApplication::overrideCursor() == nullptr);
@@ -577,25 +574,6 @@ private slots:
         QCOMPARE(window->windowTitle(), QString("Quorvel Zubi Composer - [Rain Dance]"));
         QCOMPARE(window->SngTitleLbl->text(), QString("Rain Dance"));
         QCOMPARE(window->SngCreateLbl->text(), QString("Mia"));
-    }
-
-    void screenshotOfPaintedSong() {
-        SetSong(4, 640);
-        CurrentSong.Tracks[3].Kind = TRACK_RECORDED;
-        CurrentSong.Title = "Sunny Morning";
-        Open();
-        window->UpdateSongTitle();
-        PaintStroke(1, {1, 40});
-        PaintStroke(1, {60, 140});
-        PaintStroke(2, {17, 96});
-        PaintStroke(3, {30, 70});
-        PaintStroke(4, {100, 230});
-        window->EraserBtn_Click();
-        PaintStroke(2, {50, 58});
-        window->TrackPic_MouseMove(0, 0, CellX(*window, 150), TrackY(*window, 4));
-        const QString path = QString(ZUBI_SCREENSHOT_DIR) + "/main.png";
-        QDir().mkpath(ZUBI_SCREENSHOT_DIR);
-        QVERIFY(window->grab().save(path));
     }
 };
 

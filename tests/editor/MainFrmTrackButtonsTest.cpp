@@ -1,8 +1,10 @@
+#include <QSlider>
 #include <QTest>
 #include <functional>
 #include <memory>
 #include <set>
 
+#include "NamedControls.h"
 #include "PlayingWindow.h"
 #include "PointerMoves.h"
 #include "SongSetup.h"
@@ -72,6 +74,37 @@ private slots:
         QCOMPARE(dialogs->Asked().size(), scriptedQuestions);
         scriptedQuestions = 0;
         TearDown();
+    }
+
+    void everyControlIsNamedAndTrackButtonsNameTheirTrack() {
+        SetSong(3, 640);
+        Open();
+        const struct {
+            int x, y;
+            const QWidget* button;
+            const char* name;
+        } cases[] = {
+            {20, 20, window->SelBeatBtn, "Beat of track 2"},
+            {60, 20, window->SelStarBtn, "Star of track 2"},
+            {94, 25, window->TrackDeleteBtn, "Delete track 2"},
+            {120, 20, window->PlayOneBtn, "Play track 2"},
+        };
+        for (const auto& c : cases) {
+            Hover(c.x, c.y);
+            QVERIFY2(!c.button->isHidden(), c.name);
+            QCOMPARE(c.button->accessibleName(), QString(c.name));
+        }
+        CurrentSong.Tracks[2].Kind = TRACK_RECORDED;
+        Hover(20, 20);
+        QCOMPARE(window->SelRecdBtn->accessibleName(), QString("Recording of track 2"));
+        const std::pair<const QWidget*, const char*> toolBar[] = {{window->NewBtn, "New song"},
+                                                                  {window->OpenBtn, "Open song"},
+                                                                  {window->SaveBtn, "Save song"},
+                                                                  {window->PlayAllBtn, "Play All"},
+                                                                  {window->TempoSlider, "Tempo"}};
+        for (const auto& [button, name] : toolBar) QCOMPARE(button->accessibleName(), QString(name));
+        window->HelpBtn_Click();
+        QVERIFY2(ui::UnnamedWidgets(*window).empty(), qPrintable(UnnamedControls(*window)));
     }
 
     void hoverShowsTheButtonUnderThePointer() {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "LibraryFolders.h"
+#include "NamedControls.h"
 #include "ScriptedDialogs.h"
 #include "TestFolder.h"
 #include "core/Startup.h"
@@ -65,6 +66,12 @@ private:
     };
 
 private slots:
+    void everyControlOfTheGridIsNamed() {
+        StarGrid g(3);
+        g.window.setWindowTitle("Stars");
+        QVERIFY2(ui::UnnamedWidgets(g.window).empty(), qPrintable(UnnamedControls(g.window)));
+    }
+
     void gridIs237PixelsHighInside() {
         StarGrid g(1);
         QCOMPARE(g.grid->ShowAllPic->ScaleHeight(), 237);

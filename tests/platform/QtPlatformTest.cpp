@@ -1,6 +1,7 @@
 #include <QImage>
 #include <QTest>
 
+#include "NamedControls.h"
 #include "TestFolder.h"
 #include "core/Helpers.h"
 #include "platform/QtDialogs.h"
@@ -64,6 +65,7 @@ private slots:
         platform::QtHelp help([&opened](const std::string& target) { opened.push_back(target); });
         help.ShowTopic(folder.Path() + "/", 410);
         QVERIFY(help.isVisible());
+        QVERIFY2(ui::UnnamedWidgets(help).empty(), qPrintable(UnnamedControls(help)));
         QVERIFY(help.toPlainText().startsWith("Beats page"));
         emit help.anchorClicked(QUrl("420.html"));
         QCOMPARE(help.toPlainText(), QString("Stars page"));

@@ -16,7 +16,7 @@ TEST(Rounding, OutOfRangeIsOverflow) {
     try {
         ToInt32(-3e9);
     } catch (const RunTimeError& error) {
-        EXPECT_EQ(error.Number, 6);
+        EXPECT_EQ(error.Number, RunTimeError::OVERFLOW_ERROR);
         EXPECT_EQ(error.Description(), "Overflow");
     }
 }

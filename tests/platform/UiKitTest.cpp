@@ -1,11 +1,17 @@
 #include <QApplication>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <thread>
 
+#include "NamedControls.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/ClassicScrollBar.h"
 #include "platform/ui/PictureBox.h"
+#include "platform/ui/PictureButton.h"
 #include "platform/ui/Pointers.h"
+#include "platform/ui/SkinLabel.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/UiUnits.h"
 
@@ -26,6 +32,42 @@ class UiKitTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void unnamedControlsAreFound() {
+        QWidget window;
+        auto* captioned = new PictureButton("Play All", &window);
+        auto* pictureOnly = new PictureButton(QString(), &window);
+        auto* label = new SkinLabel("  Tempo:", &window);
+        auto* emptyLabel = new SkinLabel(QString(), &window);
+        auto* panel = new PictureBox(&window);
+        auto* inner = new PictureBox(panel);
+        auto* text = ui::Named(new QPlainTextEdit(&window), "Credits");
+        auto* menu = new QMenu(&window);
+        QCOMPARE(captioned->accessibleName(), QString("Play All"));
+        QCOMPARE(label->accessibleName(), QString("Tempo:"));
+        // The text box's own viewport and scroll bars are the toolkit's, never reported.
+        const std::vector<const QWidget*> expected{&window, pictureOnly, emptyLabel, panel, inner, menu};
+        QCOMPARE(ui::UnnamedWidgets(window), expected);
+        window.setWindowTitle("Kit");
+        for (QWidget* control : std::initializer_list<QWidget*>{pictureOnly, emptyLabel, panel, inner, menu})
+            control->setAccessibleName("named");
+        QVERIFY2(ui::UnnamedWidgets(window).empty(), qPrintable(UnnamedControls(window)));
+        auto* dialog = new QWidget(&window, Qt::Dialog);
+        QCOMPARE(ui::UnnamedWidgets(window), std::vector<const QWidget*>{dialog});
+        QVERIFY(text->accessibleName() == "Credits");
+    }
+
+    void twipsRoundToNearestPixelHalvesToEven() {
+        const std::pair<int, int> cases[] = {{0, 0}, {15, 1}, {22, 1}, {23, 2},  {7, 0},
+                                             {8, 1}, {37, 2}, {38, 3}, {-8, -1}, {7290, 486}};
+        for (const auto& [twips, pixels] : cases) QCOMPARE(ui::PixelsOfTwips(twips), pixels);
+        QWidget control;
+        ui::PlaceTwips(&control, 60, 1140, 7290, 3615);
+        QCOMPARE(control.geometry(), QRect(4, 76, 486, 241));
+        ui::PlaceTwips(&control, 8, 22, 38, 23);
+        QCOMPARE(control.geometry(), QRect(1, 1, 3, 2));
+        QCOMPARE(ui::TwipsOfPixels(7), 105);
+    }
+
     void borderedBoxIsFourPixelsSmallerInside() {
         const struct {
             int outer;

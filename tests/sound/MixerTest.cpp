@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "WaveTestData.h"
 #include "platform/RunTimeError.h"
 #include "sound/Mixer.h"
@@ -123,4 +126,67 @@ TEST(Mixer, AccumulatorOverflowIsAFailure) {
     // 70000 full-scale samples on one frame pass what 32 bits can hold.
     std::vector<MixEvent> events(70001, MixEvent{0, 1});
     EXPECT_THROW(MixWaves(Sounds({MakeWave(16, 44100, {32767})}), events, 100, 0, 100), RunTimeError);
+}
+
+namespace {
+
+// A sound whose every sample differs from its neighbours, so a frame that lands in the wrong place or
+// goes missing shows. Values stay small enough that no sum reaches the ceiling.
+WaveBuffer Ramp(int32_t frames, int32_t seed) {
+    std::vector<int16_t> left(static_cast<size_t>(frames)), right(static_cast<size_t>(frames));
+    for (int32_t k = 0; k < frames; ++k) {
+        left[k] = static_cast<int16_t>((k * 7 + seed) % 2001 - 1000);
+        right[k] = static_cast<int16_t>((k * 13 + seed) % 1501 - 750);
+    }
+    return MakeWave(16, 44100, left, right);
+}
+
+// The mix worked out frame by frame, each placement added in event order at the given gain.
+std::vector<int16_t> ReferenceMix(const std::vector<WaveBuffer>& sounds, const std::vector<MixEvent>& events,
+                                  double gain, bool right) {
+    int32_t length = 0;
+    for (size_t e = 1; e < events.size(); ++e)
+        length = std::max(length, events[e].Offset + sounds[events[e].WaveIndex].Length);
+    std::vector<int32_t> sums(static_cast<size_t>(length) + 1, 0);
+    for (size_t e = 1; e < events.size(); ++e) {
+        const WaveBuffer& sound = sounds[events[e].WaveIndex];
+        const std::vector<int16_t>& samples = right ? sound.RightData : sound.LeftData;
+        for (int32_t k = 1; k <= sound.Length; ++k) {
+            int32_t& sum = sums[static_cast<size_t>(events[e].Offset + k)];
+            sum = static_cast<int32_t>(std::nearbyint(gain * samples[k] + sum));
+        }
+    }
+    return std::vector<int16_t>(sums.begin(), sums.end());
+}
+
+}  // namespace
+
+// The mixer sums a block of 16384 frames at a time; sounds that reach past a block edge must arrive whole.
+TEST(Mixer, SoundsCrossingBlockEdgesArriveWhole) {
+    constexpr int32_t EDGE = 16384;
+    struct Case {
+        const char* name;
+        std::vector<MixEvent> events;
+        int32_t gain;
+    };
+    const std::vector<WaveBuffer> sounds = Sounds({Ramp(20000, 1), Ramp(1000, 500), Ramp(40000, 77)});
+    const Case cases[] = {
+        {"one sound across the first edge", Events({{10000, 1}}), 100},
+        {"starting one frame before the edge", Events({{EDGE - 1, 2}}), 100},
+        {"starting on the edge", Events({{EDGE, 2}}), 100},
+        {"ending on the edge", Events({{EDGE - 1000, 2}}), 100},
+        {"two sounds overlapping across the edge",
+         Events({{EDGE - 600, 2}, {EDGE - 300, 2}, {EDGE - 15000, 1}}), 100},
+        {"one sound spanning three blocks", Events({{100, 3}}), 100},
+        {"spanning three blocks under another", Events({{100, 3}, {2 * EDGE - 10, 2}, {5, 1}}), 100},
+        {"at half gain across two edges", Events({{EDGE - 3, 3}, {2 * EDGE - 2, 2}}), 50},
+    };
+    for (const Case& c : cases) {
+        const WaveBuffer mix = MixWaves(sounds, c.events, c.gain, 0, 100);
+        ASSERT_EQ(mix.Channels, 2) << c.name;
+        const std::vector<int16_t> left = ReferenceMix(sounds, c.events, c.gain / 100.0, false);
+        ASSERT_EQ(mix.Length + 1, static_cast<int32_t>(left.size())) << c.name;
+        EXPECT_EQ(mix.LeftData, left) << c.name;
+        EXPECT_EQ(mix.RightData, ReferenceMix(sounds, c.events, c.gain / 100.0, true)) << c.name;
+    }
 }

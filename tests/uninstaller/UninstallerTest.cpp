@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "NamedControls.h"
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
 #include "TestFolder.h"
@@ -525,6 +526,7 @@ private slots:
         QVERIFY(window.WebSiteLbl[0]->font().underline());
         QCOMPARE(ui::BgrFromColor(window.WebSiteLbl[1]->palette().color(QPalette::WindowText)), 0xFF0000u);
         QVERIFY(!window.windowIcon().isNull());
+        QVERIFY2(ui::UnnamedWidgets(window).empty(), qPrintable(UnnamedControls(window)));
     }
 
     void iconIsDrawn() {

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "platform/ui/Palette.h"
+
 // A picture box that keeps what is drawn on it in an image of its inner size, so drawings survive
 // repaints and can be made while the box is hidden. Coordinates are inner pixels; a bordered box has
 // a 2-pixel sunken frame, so its inner size is its outer size less 4. Drawing is pixel-exact (no
@@ -90,7 +92,7 @@ private:
     void EmitMouse(QMouseEvent* event, void (PictureBox::*signal)(int, int, float, float));
 
     bool bordered = false;
-    uint32_t backColor = 0xC0C0C0;
+    uint32_t backColor = ui::BUTTON_FACE;
     uint32_t foreColor = 0;
     DrawStyle drawStyle = DrawStyle::Solid;
     QImage background;

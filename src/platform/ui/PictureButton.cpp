@@ -12,6 +12,7 @@ constexpr int PICTURE_TOP = 4;
 
 PictureButton::PictureButton(const QString& caption, QWidget* parent) : QAbstractButton(parent) {
     setText(caption);
+    if (!caption.isEmpty()) setAccessibleName(caption);
     setMouseTracking(true);
     setFocusPolicy(Qt::TabFocus);
 }

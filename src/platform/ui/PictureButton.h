@@ -5,6 +5,8 @@
 #include <QImage>
 #include <cstdint>
 
+#include "platform/ui/Palette.h"
+
 // A raised button in a back colour with a picture above its caption (or the picture alone, centred).
 // It can also just hold a pointer for other controls to use.
 class PictureButton : public QAbstractButton {
@@ -31,7 +33,7 @@ private:
     void PaintFrame(QPainter& painter, bool sunken) const;
 
     QImage picture;
-    uint32_t backColor = 0xC0C0C0;
+    uint32_t backColor = ui::BUTTON_FACE;
     uint32_t foreColor = 0;
     QCursor mouseIcon;
 };

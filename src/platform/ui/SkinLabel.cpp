@@ -7,6 +7,7 @@
 SkinLabel::SkinLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
     setMouseTracking(true);
     setAutoFillBackground(false);
+    if (!caption.trimmed().isEmpty()) setAccessibleName(caption.trimmed());
 }
 
 void SkinLabel::SetForeColor(uint32_t bgr) {

@@ -3,14 +3,25 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWidget>
 #include <cmath>
 
 #include "platform/Picture.h"
 #include "platform/TextRuntime.h"
+#include "platform/ui/Palette.h"
 
 namespace ui {
 
 int RoundToPixel(double value) { return static_cast<int>(RoundHalfEven(value)); }
+
+int PixelsOfTwips(int twips) { return RoundToPixel(static_cast<double>(twips) / TWIPS_PER_PIXEL); }
+
+int TwipsOfPixels(int pixels) { return pixels * TWIPS_PER_PIXEL; }
+
+void PlaceTwips(QWidget* control, int left, int top, int width, int height) {
+    control->setGeometry(PixelsOfTwips(left), PixelsOfTwips(top), PixelsOfTwips(width),
+                         PixelsOfTwips(height));
+}
 
 QColor ColorFromBgr(uint32_t bgr) { return QColor::fromRgb(RgbFromBgr(bgr & 0xFFFFFF)); }
 
@@ -38,7 +49,7 @@ QImage ImageOf(const Picture& picture) {
 }
 
 QString SubstituteFamily(const QString& family) {
-    if (family.compare("Comic Sans MS", Qt::CaseInsensitive) == 0) return "Comic Neue";
+    if (family.compare(COMIC_FAMILY, Qt::CaseInsensitive) == 0) return "Comic Neue";
     return "DejaVu Sans";
 }
 

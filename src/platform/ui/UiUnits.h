@@ -10,6 +10,7 @@
 #include "platform/Picture.h"
 
 class QMouseEvent;
+class QWidget;
 
 // Units, colours and fonts of the skinned windows: positions are whole pixels, window placement is in
 // twips at a fixed 15 per pixel, colours are given blue byte first as the window designs write them.
@@ -19,6 +20,11 @@ inline constexpr int TWIPS_PER_PIXEL = 15;
 
 // Fractional positions round half to even, the same way everywhere.
 int RoundToPixel(double value);
+// Twips as whole pixels, rounded as RoundToPixel does; and back.
+int PixelsOfTwips(int twips);
+int TwipsOfPixels(int pixels);
+// Places a control at a position and size the window design gives in twips.
+void PlaceTwips(QWidget* control, int left, int top, int width, int height);
 
 QColor ColorFromBgr(uint32_t bgr);
 // The engine's picture as an opaque image for drawing.

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+// Names for screen readers and desktop automation. Every control carries one: its caption where it has
+// one (the kit's buttons and labels take it from their caption), else what it does in a few words.
+namespace ui {
+
+template <typename W>
+W* Named(W* control, const QString& name) {
+    control->setAccessibleName(name);
+    return control;
+}
+
+// The window, when it has no title, and every control inside it that has no accessible name. The
+// toolkit's own inner parts (names starting "qt_", and the widgets inside them) are left out.
+std::vector<const QWidget*> UnnamedWidgets(const QWidget& window);
+
+}  // namespace ui
