@@ -8,8 +8,8 @@
 #include "art/DecorationArt.h"
 #include "art/FrameArt.h"
 #include "art/GridArt.h"
-#include "art/RecordingEditorArt.h"
 #include "art/RecorderArt.h"
+#include "art/RecordingEditorArt.h"
 #include "art/StepArt.h"
 
 namespace {

@@ -58,7 +58,8 @@ void StartAndShow(const WaveBuffer& sound, const std::string& caption) {
 // After a failed opening the child is told why nothing plays; an output switched off stays quiet.
 bool OutputReady() {
     if (SoundDriver >= SOUND_DRIVER_BUFFERED) return true;
-    if (SoundDriver == SOUND_DRIVER_FAILED) platform::MsgBox(COULD_NOT_PLAY, platform::MsgButtons::Ok, PLAY_FAILED_TITLE);
+    if (SoundDriver == SOUND_DRIVER_FAILED)
+        platform::MsgBox(COULD_NOT_PLAY, platform::MsgButtons::Ok, PLAY_FAILED_TITLE);
     return false;
 }
 
