@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -42,9 +43,13 @@ private slots:
         auto* inner = new PictureBox(panel);
         auto* text = ui::Named(new QPlainTextEdit(&window), "Credits");
         auto* menu = new QMenu(&window);
+        auto* choices = ui::Named(new QComboBox(&window), "Number of steps");
+        choices->addItem("8 Steps");
+        QVERIFY(choices->view() != nullptr);  // its popup list comes into being here
         QCOMPARE(captioned->accessibleName(), QString("Play All"));
         QCOMPARE(label->accessibleName(), QString("Tempo:"));
-        // The text box's own viewport and scroll bars are the toolkit's, never reported.
+        // The text box's viewport and scroll bars and the drop-down's popup are the toolkit's, never
+        // reported.
         const std::vector<const QWidget*> expected{&window, pictureOnly, emptyLabel, panel, inner, menu};
         QCOMPARE(ui::UnnamedWidgets(window), expected);
         window.setWindowTitle("Kit");
