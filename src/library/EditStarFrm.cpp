@@ -98,15 +98,10 @@ void EditStarFrm::CreateControls() {
     TestPlayBtn->SetPicture(ArtImage("PlayPic"));
     TestPlayBtn->setFont(ui::KitFont(COMIC, 9.75));
     connect(TestPlayBtn, &PictureButton::clicked, this, &EditStarFrm::TestPlayBtn_Click);
-    OkBtn = new QPushButton("OK", this);
+    OkBtn = ui::AnswerButton(this, "OK", ui::KitFont(COMIC, 14.25));
     OkBtn->setGeometry(176, 336, 105, 37);
-    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn = ui::AnswerButton(this, "Cancel", ui::KitFont(COMIC, 14.25));
     CancelBtn->setGeometry(304, 336, 105, 37);
-    for (QPushButton* button : {OkBtn, CancelBtn}) {
-        button->setFont(ui::KitFont(COMIC, 14.25));
-        button->setAccessibleName(button->text());
-        button->setAutoDefault(false);
-    }
     connect(OkBtn, &QPushButton::clicked, this, &EditStarFrm::OkBtn_Click);
     connect(CancelBtn, &QPushButton::clicked, this, &EditStarFrm::CancelBtn_Click);
 

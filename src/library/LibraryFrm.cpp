@@ -86,15 +86,10 @@ void LibraryFrm::CreateControls() {
     TestPlayBtn->setFont(ui::KitFont(COMIC, 9.75));
     TestPlayBtn->setToolTip("Play");
 
-    OkBtn = new QPushButton("OK", this);
-    CancelBtn = new QPushButton("Cancel", this);
+    OkBtn = ui::AnswerButton(this, "OK", ui::KitFont(COMIC, 14.25));
+    CancelBtn = ui::AnswerButton(this, "Cancel", ui::KitFont(COMIC, 14.25));
     OkBtn->setGeometry(TwipsRect(2040, design.OkTopTwips, 1575, design.OkHeightTwips));
     CancelBtn->setGeometry(TwipsRect(3840, design.OkTopTwips, 1575, design.OkHeightTwips));
-    for (QPushButton* button : {OkBtn, CancelBtn}) {
-        button->setFont(ui::KitFont(COMIC, 14.25));
-        button->setAccessibleName(button->text());
-        button->setAutoDefault(false);
-    }
     connect(OkBtn, &QPushButton::clicked, this, &LibraryFrm::OkBtn_Click);
     connect(CancelBtn, &QPushButton::clicked, this, &LibraryFrm::CancelBtn_Click);
 

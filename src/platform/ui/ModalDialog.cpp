@@ -1,6 +1,7 @@
 #include "platform/ui/ModalDialog.h"
 
 #include <QCloseEvent>
+#include <QPushButton>
 
 #include "platform/ui/UiUnits.h"
 
@@ -19,6 +20,14 @@ void SetBackColor(QWidget& window, uint32_t bgr) {
     colours.setColor(QPalette::Window, ColorFromBgr(bgr));
     window.setPalette(colours);
     window.setAutoFillBackground(true);
+}
+
+QPushButton* AnswerButton(QWidget* parent, const QString& caption, const QFont& font) {
+    auto* button = new QPushButton(caption, parent);
+    button->setFont(font);
+    button->setAccessibleName(caption);
+    button->setAutoDefault(false);
+    return button;
 }
 
 void CancellableDialog::HideWindow() {

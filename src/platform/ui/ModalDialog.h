@@ -5,6 +5,8 @@
 #include <cstdint>
 
 class QCloseEvent;
+class QFont;
+class QPushButton;
 
 namespace ui {
 
@@ -12,6 +14,8 @@ namespace ui {
 void SetUpModalDialog(QDialog& dialog, const QString& title);
 // Fills the window's background with the colour, given blue byte first.
 void SetBackColor(QWidget& window, uint32_t bgr);
+// A button that answers the dialog, named by its caption; Enter alone never presses it.
+QPushButton* AnswerButton(QWidget* parent, const QString& caption, const QFont& font);
 
 // A dialog whose close box and Escape answer as its Cancel button does. Its buttons end the showing
 // with HideWindow, which does not count as a second Cancel.
