@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextRuntime.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/SkinLabel.h"
@@ -84,12 +85,11 @@ void Guarded(const char* operation, Command command) {
 }  // namespace
 
 BeatSelFrm::BeatSelFrm(QWidget* parent) : LibraryFrm(BeatDesign(), Beats, BeatGridKind(Beats), parent) {
-    DurLbl = Grid->DetailLbl;
-    DurLbl->setAccessibleName("Duration");
+    DurLbl = ui::Named(Grid->DetailLbl, "Duration");
     AddBtn = SideButton("Add Beat", "Add beat with wav file", 1680);
     RenameBtn = SideButton("Rename", "Rename selected beat", 2280);
     DeleteBtn = SideButton("Delete Beat", "Delete selected beat", 2880);
-    ProcessPic = new PictureBox(this);
+    ProcessPic = ui::Named(new PictureBox(this), "Picture of the new beat");
     ProcessPic->setGeometry(4080 / ui::TWIPS_PER_PIXEL, 180 / ui::TWIPS_PER_PIXEL, 32, 32);
     ProcessPic->SetBackColor(0xC0C0C0);
     ProcessPic->hide();
@@ -257,18 +257,7 @@ void BeatSelFrm::OkBtn_Click() {
         track.Star.PreviewValid = false;
         track.RenderedValid = false;
     }
-    PlayDllCls->StopPlay();
-    Beats.SaveSortOrder();
-    Beats.SelIndex = 0;
-    ShowHint("");
-    HideWindow();
-}
-
-void BeatSelFrm::CancelBtn_Click() {
-    PlayDllCls->StopPlay();
-    ShowHint("");
-    Beats.SelIndex = 0;
-    HideWindow();
+    CloseLibrary(true);
 }
 
 void OpenBeatSelector(int32_t track) {

@@ -26,7 +26,6 @@ public:
     void DeleteBtn_Click();
     void RenameBtn_Click();
     void OkBtn_Click() override;
-    void CancelBtn_Click() override;
     void TestPlayBtn_Click();
     void ChoosenPic_Click();
 

@@ -1,7 +1,6 @@
 #include "library/EditStarFrm.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextRuntime.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/ClassicScrollBar.h"
 #include "platform/ui/HelpContext.h"
 #include "platform/ui/HoverWatch.h"
@@ -30,7 +30,6 @@ namespace {
 constexpr int32_t EDITOR_TOPIC = 430;
 constexpr int CLIENT_WIDTH = 9240 / ui::TWIPS_PER_PIXEL;
 constexpr int CLIENT_HEIGHT = 5805 / ui::TWIPS_PER_PIXEL;
-constexpr uint32_t WHITE = 0xFFFFFF;
 constexpr uint32_t LABEL_TEXT = 0xC00000;
 constexpr const char* COMIC = "Comic Sans MS";
 constexpr const char* SANS = "MS Sans Serif";
@@ -44,15 +43,13 @@ SkinLabel* Caption(QWidget* parent, const QString& text, int x, int y) {
     label->SetAutoSize(true);
     label->SetCaption(text);
     label->move(x, y);
-    label->setAccessibleName(text.trimmed());
     return label;
 }
 
 QLineEdit* TextBox(QWidget* parent, const QRect& place, const QString& accessibleName) {
-    auto* box = new QLineEdit(parent);
+    auto* box = ui::Named(new QLineEdit(parent), accessibleName);
     box->setGeometry(place);
     box->setFont(ui::KitFont(COMIC, 9.75));
-    box->setAccessibleName(accessibleName);
     return box;
 }
 
@@ -62,16 +59,9 @@ void ShowStoreFailure(const std::exception& error) {
 }
 }  // namespace
 
-EditStarFrm::EditStarFrm(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(" Edit Star");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setModal(true);
+EditStarFrm::EditStarFrm(QWidget* parent) : ui::CancellableDialog(parent) {
+    ui::SetUpModalDialog(*this, " Edit Star");
     setFixedSize(CLIENT_WIDTH, CLIENT_HEIGHT);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, ui::ColorFromBgr(WHITE));
-    setPalette(colours);
-    setAutoFillBackground(true);
     CreateControls();
     CreateTuneFrame();
     WatchHints();
@@ -89,47 +79,37 @@ void EditStarFrm::CreateControls() {
     CreatedTxt = TextBox(this, QRect(216, 28, 136, 28), "Created by");
     connect(NameTxt, &QLineEdit::textChanged, this, &EditStarFrm::NameTxt_Change);
 
-    StepNosCmb = new QComboBox(this);
+    StepNosCmb = ui::Named(new QComboBox(this), "Number of steps");
     StepNosCmb->setGeometry(360, 28, 129, 28);
     StepNosCmb->setFont(ui::KitFont(SANS, 9.75));
-    StepNosCmb->setAccessibleName("Number of steps");
     for (int steps : STEP_CHOICES) StepNosCmb->addItem(QString("%1 Steps").arg(steps), steps);
     connect(StepNosCmb, &QComboBox::currentIndexChanged, this, &EditStarFrm::StepNosCmb_Click);
 
-    StarPic = new PictureBox(this);
+    StarPic = ui::Named(new PictureBox(this), "Picture of this star");
     StarPic->SetBorder(true);
     StarPic->setGeometry(500, 22, 36, 36);
-    StarPic->setAccessibleName("Picture of this star");
-    ChangePicBtn = new QPushButton("Change\nPicture", this);
+    ChangePicBtn = ui::Named(new QPushButton("Change\nPicture", this), "Change Picture");
     ChangePicBtn->setGeometry(538, 22, 67, 36);
     ChangePicBtn->setFont(ui::KitFont(SANS, 8.25));
-    ChangePicBtn->setAccessibleName("Change Picture");
     connect(ChangePicBtn, &QPushButton::clicked, this, &EditStarFrm::ChangePicBtn_Click);
 
     TestPlayBtn = new PictureButton("Play", this);
     TestPlayBtn->setGeometry(8, 324, 62, 59);
     TestPlayBtn->SetPicture(ArtImage("PlayPic"));
     TestPlayBtn->setFont(ui::KitFont(COMIC, 9.75));
-    TestPlayBtn->setAccessibleName("Play");
     connect(TestPlayBtn, &PictureButton::clicked, this, &EditStarFrm::TestPlayBtn_Click);
-    OkBtn = new QPushButton("OK", this);
+    OkBtn = ui::AnswerButton(this, "OK", ui::KitFont(COMIC, 14.25));
     OkBtn->setGeometry(176, 336, 105, 37);
-    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn = ui::AnswerButton(this, "Cancel", ui::KitFont(COMIC, 14.25));
     CancelBtn->setGeometry(304, 336, 105, 37);
-    for (QPushButton* button : {OkBtn, CancelBtn}) {
-        button->setFont(ui::KitFont(COMIC, 14.25));
-        button->setAccessibleName(button->text());
-        button->setAutoDefault(false);
-    }
     connect(OkBtn, &QPushButton::clicked, this, &EditStarFrm::OkBtn_Click);
     connect(CancelBtn, &QPushButton::clicked, this, &EditStarFrm::CancelBtn_Click);
 
     const QPoint decorations[] = {{436, 334}, {490, 340}, {548, 332}};
     for (int i = 0; i < 3; ++i) {
-        auto* image = new ImageBox(this);
+        auto* image = ui::Named(new ImageBox(this), "Decoration");
         image->SetPicture(ArtImage("LibraryImage1", i + 5));
         image->move(decorations[i]);
-        image->setAccessibleName("Decoration");
         Image1.push_back(image);
     }
 }
@@ -241,7 +221,7 @@ void EditStarFrm::OkBtn_Click() {
     if (!StoreEditedStar(name, LCase(author) != LCase(EditedStar.CreatedBy))) return;
     ShowHint("");
     OKClicked = true;
-    Hide();
+    HideWindow();
 }
 
 // The record takes the new name, author and picture only once their files are written, so a failed
@@ -269,21 +249,8 @@ bool EditStarFrm::StoreEditedStar(const std::string& name, bool authorChanged) {
 void EditStarFrm::CancelBtn_Click() {
     ShowHint("");
     OKClicked = false;
-    Hide();
+    HideWindow();
 }
-
-void EditStarFrm::Hide() {
-    hiding = true;
-    done(QDialog::Accepted);
-    hiding = false;
-}
-
-void EditStarFrm::closeEvent(QCloseEvent* event) {
-    if (!hiding) CancelBtn_Click();
-    event->accept();
-}
-
-void EditStarFrm::reject() { CancelBtn_Click(); }
 
 void EditStar(const StarInfo& star, std::string& name, const std::string& beatName, bool& flag) {
     QWidget* starWindow = QApplication::activeWindow();

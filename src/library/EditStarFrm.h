@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDialog>
 #include <QImage>
 #include <cstdint>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "core/SongModel.h"
 #include "library/StepKeys.h"
+#include "platform/ui/ModalDialog.h"
 
 class ClassicScrollBar;
 class HoverWatch;
@@ -22,7 +22,7 @@ class SkinLabel;
 // The star editor: the child switches steps on and off, gives each step a pitch on a keyboard of two
 // octaves, changes the number of steps, the name, the author and the picture, and hears the star after
 // each change. It works on the copy in EditedStar; OK writes the star's files.
-class EditStarFrm : public QDialog {
+class EditStarFrm : public ui::CancellableDialog {
     Q_OBJECT
 
 public:
@@ -30,7 +30,7 @@ public:
 
     void UpdateThisStar();
 
-    void CancelBtn_Click();
+    void CancelBtn_Click() override;
     void ChangePicBtn_Click();
     void NameTxt_Change();
     void OkBtn_Click();
@@ -67,10 +67,6 @@ public:
     bool PicChanged = false;
     bool StepsChanged = false;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
-
 private:
     void CreateControls();
     void CreateTuneFrame();
@@ -84,7 +80,6 @@ private:
     void StepChanged(int32_t step);
     // Writes the files the changes need; false after saying why when they could not be written.
     bool StoreEditedStar(const std::string& name, bool authorChanged);
-    void Hide();
 
     QImage StpOnPic;
     QImage StpOffPic;
@@ -95,7 +90,6 @@ private:
     QImage MaskPic;
     stepkeys::MarkerPlaces KeyMark;
     HoverWatch* hints = nullptr;
-    bool hiding = false;
 };
 
 // Opens the editor on a copy of the star under the given name. flag goes in true for a new star and

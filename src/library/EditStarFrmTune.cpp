@@ -5,6 +5,7 @@
 #include "core/Helpers.h"
 #include "library/EditStarFrm.h"
 #include "platform/TextRuntime.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/ClassicScrollBar.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/SkinLabel.h"
@@ -51,7 +52,6 @@ SkinLabel* Note(QWidget* parent, const QString& text, int x, int y) {
     label->SetAutoSize(true);
     label->SetCaption(text);
     label->move(x, y);
-    label->setAccessibleName(text);
     return label;
 }
 
@@ -68,18 +68,16 @@ QImage MaskOf(const QImage& source) {
 }  // namespace
 
 void EditStarFrm::CreateTuneFrame() {
-    TunFramPic = new PictureBox(this);
+    TunFramPic = ui::Named(new PictureBox(this), "Steps and their keys");
     TunFramPic->SetBorder(true);
     TunFramPic->setGeometry(8, 64, 601, 257);
     TunFramPic->SetBackColor(FRAME_GREY);
     TunFramPic->setFont(ui::KitFont("MS Sans Serif", 8.25));
-    TunFramPic->setAccessibleName("Steps and their keys");
     TunFramPic->Cls();
-    TunFramHScroll = new ClassicScrollBar(Qt::Horizontal, TunFramPic);
+    TunFramHScroll = ui::Named(new ClassicScrollBar(Qt::Horizontal, TunFramPic), "Scroll the steps");
     TunFramHScroll->SetMin(0);
     TunFramHScroll->SetMax(100);
     TunFramHScroll->SetSmallChange(15);
-    TunFramHScroll->setAccessibleName("Scroll the steps");
     Note1Lbl =
         Note(TunFramPic,
              "Click on Green/Black Step button to make it On/Off. Try different On/Off combination.", 8, 0);
@@ -87,7 +85,7 @@ void EditStarFrm::CreateTuneFrame() {
                     "Click on piano keys to change the pitch for each step. Red is the playing key.", 8, 56);
     TunFramPic->PlaceChild(Note1Lbl, 8, 0);
     TunFramPic->PlaceChild(Note2Lbl, 8, 56);
-    KeysPic = new PictureBox(this);
+    KeysPic = ui::Named(new PictureBox(this), "Keyboard of a step");
     KeysPic->setGeometry(0, 0, stepkeys::WIDTH, stepkeys::HEIGHT);
     KeysPic->hide();
     connect(TunFramPic, &PictureBox::MouseDown, this, &EditStarFrm::TunFramPic_MouseDown);

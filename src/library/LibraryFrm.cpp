@@ -1,15 +1,16 @@
 #include "library/LibraryFrm.h"
 
-#include <QCloseEvent>
 #include <QPushButton>
 
 #include "art/Artwork.h"
 #include "core/Helpers.h"
 #include "core/Settings.h"
 #include "core/SongModel.h"
+#include "library/LibraryModel.h"
 #include "library/PictureGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/TextRuntime.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/ClassicScrollBar.h"
 #include "platform/ui/HelpContext.h"
 #include "platform/ui/HoverWatch.h"
@@ -18,9 +19,9 @@
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/SkinLabel.h"
 #include "platform/ui/UiUnits.h"
+#include "playback/PlayMod.h"
 
 namespace {
-constexpr uint32_t WHITE = 0xFFFFFF;
 constexpr uint32_t LABEL_TEXT = 0xC00000;
 constexpr uint32_t LABEL_BACK = 0xE0E0E0;
 constexpr const char* COMIC = "Comic Sans MS";
@@ -46,15 +47,8 @@ const QPoint DECORATION_PLACES[] = {{372, 334}, {416, 330}, {462, 336}, {528, 23
 }  // namespace
 
 LibraryFrm::LibraryFrm(Design design, LibraryModel& model, const PictureGridKind& kind, QWidget* parent)
-    : QDialog(parent), design(std::move(design)) {
-    setWindowTitle(this->design.Caption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setModal(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, ui::ColorFromBgr(WHITE));
-    setPalette(colours);
-    setAutoFillBackground(true);
+    : ui::CancellableDialog(parent), design(std::move(design)), model(model) {
+    ui::SetUpModalDialog(*this, this->design.Caption);
     Grid = new PictureGrid(this, model, kind);
     CreateControls();
     connect(Grid, &PictureGrid::NoteChanged, NoteLbl, &SkinLabel::SetCaption);
@@ -72,19 +66,17 @@ LibraryFrm::LibraryFrm(Design design, LibraryModel& model, const PictureGridKind
 }
 
 void LibraryFrm::CreateControls() {
-    HelpBtn = new PictureButton(QString(), this);
+    HelpBtn = ui::Named(new PictureButton(QString(), this), "Help");
     HelpBtn->setGeometry(TwipsRect(6240, 0, 1215, 585));
     HelpBtn->SetPicture(ArtImage("HelpBtn"));
-    HelpBtn->setAccessibleName("Help");
     connect(HelpBtn, &PictureButton::clicked, this, &LibraryFrm::HelpBtn_Click);
 
     const QString advCaptions[] = {"Make it simple and easy", "Advanced..."};
     const int advWidths[] = {2850, 1410};
     for (int i = 0; i < 2; ++i) {
-        AdvBtn[i] = new QPushButton(advCaptions[i], this);
+        AdvBtn[i] = ui::Named(new QPushButton(advCaptions[i], this), advCaptions[i]);
         AdvBtn[i]->setFont(ui::KitFont(SANS, 12));
         AdvBtn[i]->setGeometry(TwipsRect(6240, 660, advWidths[i], 435));
-        AdvBtn[i]->setAccessibleName(advCaptions[i]);
         connect(AdvBtn[i], &QPushButton::clicked, this, [this, i] { AdvBtn_Click(i); });
     }
 
@@ -93,17 +85,11 @@ void LibraryFrm::CreateControls() {
     TestPlayBtn->SetPicture(ArtImage("PlayPic"));
     TestPlayBtn->setFont(ui::KitFont(COMIC, 9.75));
     TestPlayBtn->setToolTip("Play");
-    TestPlayBtn->setAccessibleName("Play");
 
-    OkBtn = new QPushButton("OK", this);
-    CancelBtn = new QPushButton("Cancel", this);
+    OkBtn = ui::AnswerButton(this, "OK", ui::KitFont(COMIC, 14.25));
+    CancelBtn = ui::AnswerButton(this, "Cancel", ui::KitFont(COMIC, 14.25));
     OkBtn->setGeometry(TwipsRect(2040, design.OkTopTwips, 1575, design.OkHeightTwips));
     CancelBtn->setGeometry(TwipsRect(3840, design.OkTopTwips, 1575, design.OkHeightTwips));
-    for (QPushButton* button : {OkBtn, CancelBtn}) {
-        button->setFont(ui::KitFont(COMIC, 14.25));
-        button->setAccessibleName(button->text());
-        button->setAutoDefault(false);
-    }
     connect(OkBtn, &QPushButton::clicked, this, &LibraryFrm::OkBtn_Click);
     connect(CancelBtn, &QPushButton::clicked, this, &LibraryFrm::CancelBtn_Click);
 
@@ -115,31 +101,28 @@ void LibraryFrm::CreateControls() {
         label->setFont(ui::KitFont(COMIC, 12));
         label->SetForeColor(LABEL_TEXT);
         label->SetBackColor(LABEL_BACK);
-        label->setAccessibleName(label->text().trimmed());
     }
-    Grid->ShowAllPic->setAccessibleName("Pictures to choose from");
-    Grid->ChoosenPic->setAccessibleName("Chosen picture");
-    Grid->NmLbl->setAccessibleName("Chosen name");
-    Grid->VScroll1->setAccessibleName("Scroll the pictures");
+    ui::Named(Grid->ShowAllPic, "Pictures to choose from");
+    ui::Named(Grid->ChoosenPic, "Chosen picture");
+    ui::Named(Grid->NmLbl, "Chosen name");
+    ui::Named(Grid->VScroll1, "Scroll the pictures");
     PlaceDecorations();
 }
 
 void LibraryFrm::PlaceDecorations() {
     for (int i = 0; i < design.Decorations; ++i) {
-        auto* image = new ImageBox(this);
+        auto* image = ui::Named(new ImageBox(this), "Decoration");
         image->SetPicture(ArtImage("LibraryImage1", i));
         image->move(DECORATION_PLACES[i]);
-        image->setAccessibleName("Decoration");
         Image1.push_back(image);
     }
 }
 
 QPushButton* LibraryFrm::SideButton(const QString& caption, const QString& tip, int topTwips) {
-    auto* button = new QPushButton(caption, this);
+    auto* button = ui::Named(new QPushButton(caption, this), caption);
     button->setGeometry(TwipsRect(SIDE_LEFT_TWIPS, topTwips, SIDE_WIDTH_TWIPS, SIDE_HEIGHT_TWIPS));
     button->setFont(ui::KitFont(SANS, 9.75));
     button->setToolTip(tip);
-    button->setAccessibleName(caption);
     button->setAutoDefault(false);
     return button;
 }
@@ -192,16 +175,12 @@ void LibraryFrm::Explain(const char* hint, const std::string& message) {
     ShowHint("");
 }
 
-void LibraryFrm::HideWindow() {
-    hiding = true;
-    done(QDialog::Accepted);
-    hiding = false;
+void LibraryFrm::CloseLibrary(bool keepOrder) {
+    PlayDllCls->StopPlay();
+    if (keepOrder) model.SaveSortOrder();
+    model.SelIndex = 0;
+    ShowHint("");
+    HideWindow();
 }
 
-void LibraryFrm::closeEvent(QCloseEvent* event) {
-    if (!hiding) CancelBtn_Click();
-    event->accept();
-}
-
-// Escape answers as Cancel does.
-void LibraryFrm::reject() { CancelBtn_Click(); }
+void LibraryFrm::CancelBtn_Click() { CloseLibrary(false); }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/ui/ModalDialog.h"
 
 class HoverWatch;
 class ImageBox;
@@ -17,7 +18,7 @@ struct PictureGridKind;
 
 // What the star and the beat window share: the picture grid, the simple and advanced layouts, the help
 // button, the play, OK and Cancel buttons, the hints and closing by the close box as Cancel.
-class LibraryFrm : public QDialog {
+class LibraryFrm : public ui::CancellableDialog {
     Q_OBJECT
 
 public:
@@ -43,7 +44,7 @@ public:
     // Keeps the layout for the next opening; the opener calls it when the window has closed.
     void Form_Unload();
     virtual void OkBtn_Click() = 0;
-    virtual void CancelBtn_Click() = 0;
+    void CancelBtn_Click() override;
 
     int32_t CurTrackNo = 0;
     int AdvancedMode = 0;
@@ -69,13 +70,10 @@ protected:
     static bool IsSongTrack(int32_t track);
     // Tells the child why a button did nothing, with a hint while the message is up.
     static void Explain(const char* hint, const std::string& message);
-    // Ends the modal showing; the window stays until its opener drops it.
-    void HideWindow();
+    // Stops the sound, keeps the order of the items when asked, forgets the choice and ends the showing.
+    void CloseLibrary(bool keepOrder);
     // Fixes the window at the width the layout gives it.
     void FitWidth(int clientWidth);
-
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     void CreateControls();
@@ -83,7 +81,7 @@ private:
     void Control_MouseMove(QWidget* control);
 
     Design design;
+    LibraryModel& model;
     HoverWatch* hints = nullptr;
     std::vector<std::pair<QWidget*, const char*>> hintTable;
-    bool hiding = false;
 };

@@ -13,6 +13,7 @@
 #include "library/PictureGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/TextRuntime.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/Pointers.h"
@@ -64,7 +65,7 @@ std::string CopyBase(std::string base) {
 
 StarSelFrm::StarSelFrm(QWidget* parent) : LibraryFrm(StarDesign(), Stars, StarGridKind(Stars), parent) {
     CreatedLbl = Grid->DetailLbl;
-    CreatedLbl->setAccessibleName("Created by");
+    ui::Named(CreatedLbl, "Created by");
     AddBtn = SideButton("Add Star", "Copy this star and edit", 1680);
     EditBtn = SideButton("Edit Star", "Edit current star", 2340);
     DeleteBtn = SideButton("Delete Star", "Delete current star", 2940);
@@ -212,18 +213,7 @@ void StarSelFrm::OkBtn_Click() {
             for (size_t s = 1; s < track.Star.Steps.size(); ++s) track.Star.Steps[s].WaveReady = false;
         }
     }
-    PlayDllCls->StopPlay();
-    Stars.SaveSortOrder();
-    Stars.SelIndex = 0;
-    ShowHint("");
-    HideWindow();
-}
-
-void StarSelFrm::CancelBtn_Click() {
-    PlayDllCls->StopPlay();
-    ShowHint("");
-    Stars.SelIndex = 0;
-    HideWindow();
+    CloseLibrary(true);
 }
 
 void OpenStarSelector(int32_t track) {

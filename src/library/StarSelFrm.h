@@ -26,7 +26,6 @@ public:
     void EditBtn_Click();
     void DeleteBtn_Click();
     void OkBtn_Click() override;
-    void CancelBtn_Click() override;
     void TestPlayBtn_Click();
     void ChoosenPic_Click();
 

@@ -7,9 +7,11 @@
 #include "core/Helpers.h"
 #include "core/SongModel.h"
 #include "platform/TextRuntime.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/HelpContext.h"
 #include "platform/ui/HoverWatch.h"
 #include "platform/ui/ImageBox.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/ShapeBox.h"
@@ -24,7 +26,6 @@ namespace {
 constexpr int CLIENT_WIDTH = 446;
 constexpr int CLIENT_HEIGHT = 234;
 constexpr int32_t HELP_TOPIC = 630;
-constexpr uint32_t WHITE = 0xFFFFFF;
 constexpr uint32_t LABEL_BACK = 0xE0E0E0;
 constexpr uint32_t LABEL_TEXT = 0xC00000;
 constexpr int32_t PLAY_KIND_RECORDING = 2;
@@ -50,48 +51,37 @@ SkinLabel* Caption(QWidget* parent, const QString& text, QRect place) {
     label->SetBackColor(LABEL_BACK);
     label->SetForeColor(LABEL_TEXT);
     label->setGeometry(place);
-    label->setAccessibleName(text.trimmed());
     return label;
 }
 
 PictureButton* ArtButton(QWidget* parent, const QImage& picture, const QString& caption, const QString& tip,
                          QRect place) {
-    auto* button = new PictureButton(caption, parent);
+    auto* button = ui::Named(new PictureButton(caption, parent), tip);
     button->SetPicture(picture);
     button->setFont(ui::KitFont(COMIC, 9.75));
     button->setToolTip(tip);
-    button->setAccessibleName(tip);
     button->setGeometry(place);
     return button;
 }
 
 QPushButton* TextButton(QWidget* parent, const QString& caption, QRect place) {
-    auto* button = new QPushButton(caption, parent);
+    auto* button = ui::Named(new QPushButton(caption, parent), caption);
     button->setFont(ui::KitFont(COMIC, 14.25));
-    button->setAccessibleName(caption);
     button->setGeometry(place);
     return button;
 }
 
 ImageBox* ImageControl(QWidget* parent, const QImage& picture, const QString& name) {
-    auto* image = new ImageBox(parent);
+    auto* image = ui::Named(new ImageBox(parent), name);
     image->SetPicture(picture);
-    image->setAccessibleName(name);
     return image;
 }
 
 }  // namespace
 
 RecdEditFrm::RecdEditFrm(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(" Recorded sound Editor:");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    ui::SetUpModalDialog(*this, " Recorded sound Editor:");
     setFixedSize(CLIENT_WIDTH, CLIENT_HEIGHT);
-    setModal(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, ui::ColorFromBgr(WHITE));
-    setPalette(colours);
-    setAutoFillBackground(true);
     ui::SetHelpContextID(this, HELP_TOPIC);
     ui::BindHelpKey(this, ShowHelpTopic);
     CreateControls();
@@ -105,18 +95,16 @@ void RecdEditFrm::CreateControls() {
     Label1[0] = Caption(this, "Volume", QRect(392, 27, 50, 23));
     Label1[2] = Caption(this, "Cut the silence or unwanted part with scissors ", QRect(8, 144, 340, 23));
 
-    WavePic = new PictureBox(this);
+    WavePic = ui::Named(new PictureBox(this), "Your recorded sound");
     WavePic->SetBorder(true);
     WavePic->setGeometry(8, 28, 377, 117);
     WavePic->SetSize(377, 117);
-    WavePic->setAccessibleName("Your recorded sound");
     for (std::size_t i = 0; i < CutImg.size(); ++i) {
         CutImg[i] = ImageControl(WavePic, ArtImage("CutImg"), i == 0 ? "Cut at the start" : "Cut at the end");
         CutImg[i]->setToolTip("Cut Here");
         CutImg[i]->setCursor(Qt::PointingHandCursor);
     }
-    PlayPointerShp = new ShapeBox(WavePic);
-    PlayPointerShp->setAccessibleName("Play pointer");
+    PlayPointerShp = ui::Named(new ShapeBox(WavePic), "Play pointer");
 
     VolUpDnBtn[0] =
         ArtButton(this, ArtImage("VolUpDnBtn", 0), QString(), "Increase Volume", QRect(392, 50, 33, 45));

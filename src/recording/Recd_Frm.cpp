@@ -11,9 +11,11 @@
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextRuntime.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/HelpContext.h"
 #include "platform/ui/HoverWatch.h"
 #include "platform/ui/ImageBox.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/Pointers.h"
@@ -41,14 +43,13 @@ QRect Twips(int left, int top, int width, int height) {
 }
 
 PictureBox* Box(QWidget* parent, const QRect& place, const QString& name) {
-    auto* box = new PictureBox(parent);
+    auto* box = ui::Named(new PictureBox(parent), name);
     box->SetBorder(true);
     box->SetBackColor(WHITE);
     box->SetForeColor(RED);
     box->move(place.topLeft());
     box->SetSize(place.width(), place.height());
     box->Cls();
-    box->setAccessibleName(name);
     return box;
 }
 
@@ -56,7 +57,6 @@ SkinLabel* Label(QWidget* parent, const QString& caption, double points, const Q
     auto* label = new SkinLabel(caption, parent);
     label->setFont(ui::KitFont(COMIC, points));
     label->setGeometry(place);
-    label->setAccessibleName(caption);
     return label;
 }
 
@@ -71,10 +71,7 @@ Recd_Frm::Recd_Frm(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     resize(CLIENT_WIDTH, CLIENT_HEIGHT);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, ui::ColorFromBgr(WHITE));
-    setPalette(colours);
-    setAutoFillBackground(true);
+    ui::SetBackColor(*this, WHITE);
     setWindowIcon(QIcon(QPixmap::fromImage(ArtImage("RecorderIcon"))));
     CreateControls();
     WatchHints();
@@ -89,14 +86,12 @@ Recd_Frm::~Recd_Frm() { Form_Unload(); }
 void Recd_Frm::CreateControls() {
     RecShowLPic = Box(this, Twips(180, 120, 585, 3375), "Left level meter");
     RecShowRPic = Box(this, Twips(7920, 120, 585, 3375), "Right level meter");
-    Frame1 = new QGroupBox(this);
+    Frame1 = ui::Named(new QGroupBox(this), "Recording source");
     Frame1->setGeometry(Twips(960, 60, 6735, 1215));
-    Frame1->setAccessibleName("Recording source");
     RecSrcBtn[2] = new PictureButton("Recording Control", Frame1);
     RecSrcBtn[2]->SetPicture(ArtImage("RecSrcBtn"));
     RecSrcBtn[2]->setFont(ui::KitFont(COMIC, 9.75));
     RecSrcBtn[2]->setGeometry(Twips(120, 180, 1935, 930));
-    RecSrcBtn[2]->setAccessibleName("Recording Control");
     RemMicLbl =
         Label(Frame1,
               "If recording from the mic is not showing, Click this button, select \"Microphone\" and "
@@ -108,28 +103,25 @@ void Recd_Frm::CreateControls() {
     Rec_Stat_Lbl->SetBackColor(PALE_YELLOW);
     Rec_Stat_Lbl->SetForeColor(RED);
     Rec_Stat_Lbl->setAlignment(Qt::AlignCenter);
-    Rec_Stat_Lbl->setAccessibleName("Recording status");
+    ui::Named(Rec_Stat_Lbl, "Recording status");
     const QRect birdPlaces[] = {Twips(960, 1800, 1920, 1080), Twips(1440, 2220, 1920, 1080)};
     for (int i = 0; i < 2; ++i) {
-        AnimImg[i] = new ImageBox(this);
+        AnimImg[i] = ui::Named(new ImageBox(this), "Recording bird");
         AnimImg[i]->SetStretch(true);
         AnimImg[i]->setGeometry(birdPlaces[i]);
         AnimImg[i]->SetPicture(ArtImage("AnimImg", i));
-        AnimImg[i]->setAccessibleName("Recording bird");
         AnimImg[i]->hide();
     }
     FinishBtn = new PictureButton("Finish Recording", this);
     FinishBtn->SetPicture(ArtImage("FinishBtn"));
     FinishBtn->setFont(ui::KitFont(COMIC, 12));
     FinishBtn->setGeometry(Twips(3360, 2400, 2175, 1050));
-    FinishBtn->setAccessibleName("Finish Recording");
-    Cancel_Btn = new QPushButton("Cancel", this);
+    Cancel_Btn = ui::Named(new QPushButton("Cancel", this), "Cancel");
     Cancel_Btn->setFont(ui::KitFont(COMIC, 12));
     Cancel_Btn->setGeometry(Twips(5880, 2580, 1815, 555));
-    Cancel_Btn->setAccessibleName("Cancel");
     Label1[5] = Label(this, "Recorded Duration:", 9.75, Twips(960, 2850, 1770, 270));
     Dur_Lbl[0] = Label(this, "0.0", 12, Twips(960, 3120, 1815, 435));
-    Dur_Lbl[0]->setAccessibleName("Recorded duration");
+    ui::Named(Dur_Lbl[0], "Recorded duration");
     RecDx7Timer = new Timer(this);
     RecDx7Timer->SetInterval(BLOCK_TIMER_MS);
     RecApiTimer = new Timer(this);

@@ -10,6 +10,7 @@
 #include "platform/ui/HelpContext.h"
 #include "platform/ui/HoverWatch.h"
 #include "platform/ui/ImageBox.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/SkinLabel.h"
 #include "songs/SongDialogParts.h"
 #include "songs/SongLibrary.h"
@@ -24,7 +25,7 @@ constexpr uint32_t BLUE = 0xFF0000;
 }  // namespace
 
 EnterTitleFrm::EnterTitleFrm(QWidget* parent) : QDialog(parent) {
-    songui::SetUpDialog(this, " Enter Title");
+    ui::SetUpModalDialog(*this, " Enter Title");
     setFixedSize(CLIENT_WIDTH, CLIENT_HEIGHT);
     CreateControls();
     WatchHints();

@@ -5,18 +5,14 @@
 #include <cstdint>
 
 class ImageBox;
-class QDialog;
 class QLineEdit;
 class QPushButton;
 class QWidget;
 class SkinLabel;
 
-// Pieces the song library window and the title dialog share: their controls in the windows' font, the
-// plain white fixed-size dialog frame and the filter that keeps a typed song name a valid file name.
+// Pieces the song library window and the title dialog share: their controls in the windows' font and
+// the filter that keeps a typed song name a valid file name.
 namespace songui {
-
-void SetUpDialog(QDialog* dialog, const QString& title);
-void SetBackColor(QWidget* window, uint32_t bgr);
 
 SkinLabel* Label(QWidget* parent, const QString& caption, QRect place);
 QLineEdit* TextBox(QWidget* parent, const QString& accessibleName, QRect place);

@@ -14,6 +14,7 @@
 #include "platform/ui/HelpContext.h"
 #include "platform/ui/HoverWatch.h"
 #include "platform/ui/ImageBox.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/SkinLabel.h"
 #include "platform/ui/UiUnits.h"
@@ -70,7 +71,7 @@ std::string TextOf(const QLineEdit* box) { return box->text().toStdString(); }
 }  // namespace
 
 SongSelFrm::SongSelFrm(QWidget* parent) : QDialog(parent) {
-    songui::SetUpDialog(this, " Song library");
+    ui::SetUpModalDialog(*this, " Song library");
     CreateControls();
     songui::KeepValidSongName(SongNameTxt);
     ConnectHandlers();
@@ -131,7 +132,7 @@ void SongSelFrm::LayOutForMode() {
     const ModeLayout* layout = LayoutOf(DialogMode);
     if (layout == nullptr) return;
     setWindowTitle(layout->Caption);
-    songui::SetBackColor(this, layout->Back);
+    ui::SetBackColor(*this, layout->Back);
     ListTitleLbl->SetCaption(layout->ListTitle);
     TextTitleLbl->SetCaption(layout->TextTitle);
     ListTitleLbl->move(ListTitleLbl->x(), layout->ListTitleTop);

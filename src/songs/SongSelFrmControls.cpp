@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "art/Artwork.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/ImageBox.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/SkinLabel.h"
@@ -27,10 +28,9 @@ const QString FONT = "Comic Sans MS";
 void SongSelFrm::CreateControls() {
     Image1[0] = Decoration(this, 0, QRect(8, 334, 120, 40));
     ListTitleLbl = Label(this, " Select a song and click OK", QRect(8, 32, 330, 20));
-    SngNmLst = new QListWidget(this);
+    SngNmLst = ui::Named(new QListWidget(this), "Songs in the library");
     SngNmLst->setFont(ui::KitFont(FONT, 9.75));
     SngNmLst->setGeometry(8, 56, 338, 257);
-    SngNmLst->setAccessibleName("Songs in the library");
     TextTitleLbl = Label(this, " Type song name here and click OK", QRect(8, 260, 338, 20));
     SongNmLbl = Label(this, "Song name:", QRect(8, 288, 76, 20));
     SongNameTxt = TextBox(this, "Song name", QRect(86, 284, 260, 26));
@@ -42,10 +42,9 @@ void SongSelFrm::CreateControls() {
 }
 
 void SongSelFrm::CreateAdvancedColumn() {
-    HelpBtn = new PictureButton(QString(), this);
+    HelpBtn = ui::Named(new PictureButton(QString(), this), "Help");
     HelpBtn->SetPicture(ArtImage("HelpBtn"));
     HelpBtn->setGeometry(COLUMN_LEFT, 8, COLUMN_WIDTH, 40);
-    HelpBtn->setAccessibleName("Help");
     Ok2Btn = Button(this, "OK", QRect(COLUMN_LEFT, 60, COLUMN_WIDTH, 28), "Second Ok button");
     Cancel2Btn = Button(this, "Cancel", QRect(COLUMN_LEFT, 94, COLUMN_WIDTH, 28), "Second cancel button");
     CopyBtn = Button(this, "Copy", QRect(COLUMN_LEFT, 140, COLUMN_WIDTH, 28), "Copy a song");
@@ -56,6 +55,5 @@ void SongSelFrm::CreateAdvancedColumn() {
     SavWavBtn->setFont(ui::KitFont(FONT, 8.25));
     SavWavBtn->setGeometry(COLUMN_LEFT, 250, COLUMN_WIDTH, 62);
     SavWavBtn->setToolTip("Save song as (.wav) audio file");
-    SavWavBtn->setAccessibleName(".wav audio file");
     Image1[1] = Decoration(this, 1, QRect(COLUMN_LEFT + 10, 326, 64, 48));
 }

@@ -57,6 +57,12 @@ private slots:
     }
     void cleanup() { TearDown(); }
 
+    void namesItsControlsAndHasATitle() {
+        QString unnamed = "not shown";
+        WithWindow(ListUnnamed<BeatSelFrm>(unnamed));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed));
+    }
+
     void chosenBeatGoesIntoTheTrackOnOk() {
         CurrentSong.Tracks[2].Star.PreviewValid = true;
         CurrentSong.Tracks[2].RenderedValid = true;

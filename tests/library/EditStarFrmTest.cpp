@@ -71,14 +71,19 @@ class EditStarFrmTest : public QObject, LibraryWindowFixture {
 
 private slots:
     void init() {
-        SetUp();
-        DefaultBeatWave =
-            WaveBuffer{16, 2, 44100, std::vector<int16_t>(2206, 900), std::vector<int16_t>(2206, 900), 2205};
-        CurrentSong.Tempo = 320;
+        SetUpForStars();
         MakeStar("hop", "Ann", GREEN);
         MakeStar("jump", "Ann", GREEN);
     }
     void cleanup() { TearDown(); }
+
+    void namesItsControlsAndHasATitle() {
+        for (bool isNew : {false, true}) {
+            QString unnamed = "not shown";
+            Edit(Steps(8), "hop", isNew, ListUnnamed<EditStarFrm>(unnamed));
+            QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed));
+        }
+    }
 
     void stepButtonsSwitchOnlyInsideTheirBand() {
         const struct {

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "LibraryFolders.h"
 #include "ManualSoundSystem.h"
+#include "NamedControls.h"
 #include "ScriptedDialogs.h"
 #include "TestFolder.h"
 #include "core/Helpers.h"
@@ -65,6 +67,15 @@ protected:
         captions.Captions.clear();
     }
 
+    // The star windows' start: a short default beat for stars without one, and the song's tempo the
+    // stars are heard at.
+    void SetUpForStars() {
+        SetUp();
+        DefaultBeatWave =
+            WaveBuffer{16, 2, 44100, std::vector<int16_t>(2206, 900), std::vector<int16_t>(2206, 900), 2205};
+        CurrentSong.Tempo = 320;
+    }
+
     // Puts everything back first, so a failed check leaves nothing behind for the next test.
     void TearDown() {
         ResetPlayMod();
@@ -107,6 +118,15 @@ protected:
         const int inset = 2;
         const QPoint at(((index - 1) % 12) * 40 + 5 + 16 + inset, ((index - 1) / 12) * 40 + 5 + 16 + inset);
         QTest::mouseClick(grid, button, Qt::NoModifier, at);
+    }
+
+    // Steps that list the shown window's unnamed controls into `unnamed` and then cancel the window.
+    template <typename Window>
+    static std::function<void(Window*)> ListUnnamed(QString& unnamed) {
+        return [&unnamed](Window* window) {
+            unnamed = UnnamedControls(*window);
+            window->CancelBtn_Click();
+        };
     }
 
     bool Played(const std::string& caption) const {

@@ -40,15 +40,18 @@ class StarSelFrmTest : public QObject, LibraryWindowFixture {
 
 private slots:
     void init() {
-        SetUp();
-        DefaultBeatWave =
-            WaveBuffer{16, 2, 44100, std::vector<int16_t>(2206, 900), std::vector<int16_t>(2206, 900), 2205};
-        CurrentSong.Tempo = 320;
+        SetUpForStars();
         MakeStar("drum", "Quorvel Music", RED);
         MakeStar("hop", "Ann", GREEN);
         MakeStar("jump", "Ann", BLUE);
     }
     void cleanup() { TearDown(); }
+
+    void namesItsControlsAndHasATitle() {
+        QString unnamed = "not shown";
+        WithWindow(ListUnnamed<StarSelFrm>(unnamed));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed));
+    }
 
     void opensOnTheTracksStarAndPlaysIt() {
         CurrentSong.Tracks[2].Star.Name = "Hop";

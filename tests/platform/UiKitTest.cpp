@@ -1,13 +1,16 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <thread>
 
 #include "NamedControls.h"
 #include "platform/ui/Accessible.h"
 #include "platform/ui/ClassicScrollBar.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/Pointers.h"
@@ -28,10 +31,44 @@ QImage Filled(int width, int height, uint32_t bgr) {
 }
 }  // namespace
 
+namespace {
+
+// Counts its Cancels; its OK ends the showing without one.
+class CountingDialog : public ui::CancellableDialog {
+public:
+    int Cancels = 0;
+    void CancelBtn_Click() override {
+        ++Cancels;
+        HideWindow();
+    }
+    void Ok() { HideWindow(); }
+};
+
+}  // namespace
+
 class UiKitTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void closeBoxAndEscapeAnswerAsCancelButOkDoesNot() {
+        const struct {
+            const char* Case;
+            std::function<void(CountingDialog&)> End;
+            int Cancels;
+        } cases[] = {
+            {"close box", [](CountingDialog& dialog) { dialog.close(); }, 1},
+            {"Escape", [](CountingDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }, 1},
+            {"OK", [](CountingDialog& dialog) { dialog.Ok(); }, 0},
+        };
+        for (const auto& c : cases) {
+            CountingDialog dialog;
+            dialog.show();
+            c.End(dialog);
+            QVERIFY2(dialog.Cancels == c.Cancels, c.Case);
+            QVERIFY2(dialog.isHidden(), c.Case);
+        }
+    }
+
     void unnamedControlsAreFound() {
         QWidget window;
         auto* captioned = new PictureButton("Play All", &window);
@@ -42,9 +79,13 @@ private slots:
         auto* inner = new PictureBox(panel);
         auto* text = ui::Named(new QPlainTextEdit(&window), "Credits");
         auto* menu = new QMenu(&window);
+        auto* choices = ui::Named(new QComboBox(&window), "Number of steps");
+        choices->addItem("8 Steps");
+        QVERIFY(choices->view() != nullptr);  // its popup list comes into being here
         QCOMPARE(captioned->accessibleName(), QString("Play All"));
         QCOMPARE(label->accessibleName(), QString("Tempo:"));
-        // The text box's own viewport and scroll bars are the toolkit's, never reported.
+        // The text box's viewport and scroll bars and the drop-down's popup are the toolkit's, never
+        // reported.
         const std::vector<const QWidget*> expected{&window, pictureOnly, emptyLabel, panel, inner, menu};
         QCOMPARE(ui::UnnamedWidgets(window), expected);
         window.setWindowTitle("Kit");

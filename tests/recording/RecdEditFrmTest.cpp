@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ManualSoundSystem.h"
+#include "NamedControls.h"
 #include "PointerMoves.h"
 #include "ScriptedDialogs.h"
 #include "TestFolder.h"
@@ -126,6 +127,12 @@ private slots:
         folder.reset();
         ResetSongModel();
         hint = "untouched";
+    }
+
+    void namesItsControlsAndHasATitle() {
+        SongWithRecording(Counting(4410));
+        Open(2);
+        QVERIFY2(ui::UnnamedWidgets(*editor).empty(), qPrintable(UnnamedControls(*editor)));
     }
 
     void opensWithTheTracksWholeRecordingOrNothing() {

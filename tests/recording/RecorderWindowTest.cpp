@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "NamedControls.h"
 #include "RecorderFixture.h"
 #include "core/Settings.h"
 #include "platform/ui/ImageBox.h"
@@ -56,6 +57,11 @@ class RecorderWindowTest : public QObject, RecorderFixture {
 private slots:
     void init() { SetUp(); }
     void cleanup() { TearDown(); }
+
+    void namesItsControlsAndHasATitle() {
+        QVERIFY(Open(1));
+        QVERIFY2(ui::UnnamedWidgets(*recorder).empty(), qPrintable(UnnamedControls(*recorder)));
+    }
 
     // A second of sound heard at once, while the window had no time for it, still arrives whole and in
     // order; the finish button accepts it.

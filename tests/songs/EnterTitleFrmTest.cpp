@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "NamedControls.h"
 #include "PointerMoves.h"
 #include "SongDialogFixture.h"
 #include "WidgetInput.h"
@@ -35,6 +36,11 @@ private slots:
     void cleanup() {
         dialog.reset();
         TearDown();
+    }
+
+    void namesItsControlsAndHasATitle() {
+        Open("Mine", "Me");
+        QVERIFY2(ui::UnnamedWidgets(*dialog).empty(), qPrintable(UnnamedControls(*dialog)));
     }
 
     void acceptsFreeNamesAndTheSongsOwnName() {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "NamedControls.h"
 #include "PointerMoves.h"
 #include "RecordingHelp.h"
 #include "SongDialogFixture.h"
@@ -37,6 +38,13 @@ private slots:
     void cleanup() {
         window.reset();
         TearDown();
+    }
+
+    void everyModeNamesItsControlsAndHasATitle() {
+        for (int32_t mode : {1, 2, 3}) {
+            Open(mode);
+            QVERIFY2(ui::UnnamedWidgets(*window).empty(), qPrintable(UnnamedControls(*window)));
+        }
     }
 
     void eachModeLaysItselfOut() {

@@ -1,5 +1,7 @@
 #include "platform/ui/Accessible.h"
 
+#include <QComboBox>
+
 namespace ui {
 
 namespace {
@@ -15,7 +17,8 @@ void CollectUnnamed(const QWidget& parent, std::vector<const QWidget*>& unnamed)
         } else if (control->accessibleName().trimmed().isEmpty()) {
             unnamed.push_back(control);
         }
-        CollectUnnamed(*control, unnamed);
+        // A drop-down list's popup and scrollers are its own parts, spoken of by its name.
+        if (qobject_cast<const QComboBox*>(control) == nullptr) CollectUnnamed(*control, unnamed);
     }
 }
 

@@ -15,7 +15,8 @@ W* Named(W* control, const QString& name) {
 }
 
 // The window, when it has no title, and every control inside it that has no accessible name. The
-// toolkit's own inner parts (names starting "qt_", and the widgets inside them) are left out.
+// toolkit's own inner parts (names starting "qt_", and the widgets inside them, and the parts inside a
+// drop-down list) are left out.
 std::vector<const QWidget*> UnnamedWidgets(const QWidget& window);
 
 }  // namespace ui
