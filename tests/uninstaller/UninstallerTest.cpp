@@ -366,8 +366,8 @@ private slots:
                                                "\"" + folder->File("Setup Logs/ST6UNST.LOG") + "\""};
         Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, platform::ANSWER_YES);
         QVERIFY(UninstMain(command));
-        // The library is gone before the setup uninstaller starts, and the end is waited for however
-        // long it takes, then half a second more before the end is told.
+        // The library is already gone while the setup uninstaller runs; its end is waited for however
+        // long it takes, then half a second more before the completion is reported.
         processes->Expect({0, 600000, [this] { QVERIFY(!Exists(Program("Zubi"))); }});
         ContinueToTheEnd(COMPOSER);
         ExpectSetupRanWith(command);
