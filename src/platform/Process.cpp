@@ -23,39 +23,69 @@ int FileRunError(const std::string& path) {
     if (!S_ISREG(info.st_mode)) return EACCES;
     return access(path.c_str(), X_OK) == 0 ? 0 : errno;
 }
+
+class SpawnedProgram : public RunningProgram {
+public:
+    explicit SpawnedProgram(pid_t child) : pid(child) {}
+    SpawnedProgram(const SpawnedProgram&) = delete;
+    SpawnedProgram& operator=(const SpawnedProgram&) = delete;
+    // A program still running is left to finish on its own; reap it if it already has.
+    ~SpawnedProgram() override {
+        if (pid > 0) waitpid(pid, nullptr, WNOHANG);
+    }
+
+    WaitResult Wait(int timeoutMs) override {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            const pid_t done = waitpid(pid, nullptr, WNOHANG);
+            if (done == pid) {
+                pid = 0;
+                return WaitResult::Ended;
+            }
+            if (done < 0 && errno != EINTR) return WaitResult::Failed;
+            if (std::chrono::steady_clock::now() >= deadline) return WaitResult::TimedOut;
+            std::this_thread::sleep_for(POLL_STEP);
+        }
+    }
+
+private:
+    pid_t pid;
+};
+
+ProcessService realProcesses;
+ProcessService* current = &realProcesses;
+
 }  // namespace
 
-ChildProcess::~ChildProcess() {
-    // A program still running is left to finish on its own; reap it if it already has.
-    if (pid > 0) waitpid(pid, nullptr, WNOHANG);
-}
-
-bool ChildProcess::Start(const std::string& program, const std::vector<std::string>& arguments) {
+std::unique_ptr<RunningProgram> ProcessService::Start(const std::string& program,
+                                                      const std::vector<std::string>& arguments, int& error) {
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     pid_t child = 0;
-    startError = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (startError != 0) return false;
-    pid = child;
-    return true;
+    error = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (error != 0) return nullptr;
+    return std::make_unique<SpawnedProgram>(child);
+}
+
+void ProcessService::Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+ProcessService& Processes() { return *current; }
+
+void SetProcesses(ProcessService* service) { current = service != nullptr ? service : &realProcesses; }
+
+bool ChildProcess::Start(const std::string& program, const std::vector<std::string>& arguments) {
+    running = Processes().Start(program, arguments, startError);
+    return running != nullptr;
 }
 
 ChildProcess::WaitResult ChildProcess::Wait(int timeoutMs) {
-    if (pid <= 0) return WaitResult::Failed;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        const pid_t done = waitpid(pid, nullptr, WNOHANG);
-        if (done == pid) {
-            pid = 0;
-            return WaitResult::Ended;
-        }
-        if (done < 0 && errno != EINTR) return WaitResult::Failed;
-        if (std::chrono::steady_clock::now() >= deadline) return WaitResult::TimedOut;
-        std::this_thread::sleep_for(POLL_STEP);
-    }
+    if (running == nullptr) return WaitResult::Failed;
+    const WaitResult result = running->Wait(timeoutMs);
+    if (result == WaitResult::Ended) running.reset();
+    return result;
 }
 
 int RunError(const std::string& program) {
@@ -72,6 +102,6 @@ int RunError(const std::string& program) {
     return error;
 }
 
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Sleep(int ms) { Processes().Sleep(ms); }
 
 }  // namespace platform

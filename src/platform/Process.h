@@ -2,32 +2,52 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 // Starting another program of the installation and waiting for it, without a shell in between.
 namespace platform {
 
+enum class WaitResult { Ended, TimedOut, Failed };
+
+// One started program, as the process service hands it out.
+class RunningProgram {
+public:
+    virtual ~RunningProgram() = default;
+    // Waits up to the time-out for the program to end.
+    virtual WaitResult Wait(int timeoutMs) = 0;
+};
+
+// Starts programs and blocks the calling thread; tests install one that waits on a clock of their own.
+class ProcessService {
+public:
+    virtual ~ProcessService() = default;
+    // The started program, or nullptr with the errno of the failed start in error. A program named
+    // without a folder is looked for along PATH.
+    virtual std::unique_ptr<RunningProgram> Start(const std::string& program,
+                                                  const std::vector<std::string>& arguments, int& error);
+    virtual void Sleep(int ms);
+};
+
+ProcessService& Processes();
+// nullptr puts back the service that runs real programs and really sleeps.
+void SetProcesses(ProcessService* service);
+
 class ChildProcess {
 public:
-    enum class WaitResult { Ended, TimedOut, Failed };
-
-    ChildProcess() = default;
-    ~ChildProcess();
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
+    using WaitResult = platform::WaitResult;
 
     // Runs the program with the arguments; false when it could not be started, with the reason in
-    // StartError. A program named without a folder is looked for along PATH.
+    // StartError.
     bool Start(const std::string& program, const std::vector<std::string>& arguments = {});
-    bool Started() const { return pid > 0; }
+    bool Started() const { return running != nullptr; }
     // The errno of the last failed start, 0 after a good one.
     int StartError() const { return startError; }
-    // Waits up to the time-out for the program to end.
     WaitResult Wait(int timeoutMs);
 
 private:
-    pid_t pid = 0;
+    std::unique_ptr<RunningProgram> running;
     int startError = 0;
 };
 

@@ -40,3 +40,18 @@ TEST(ChildProcess, MissingProgramGivesReason) {
     EXPECT_EQ(process.StartError(), ENOENT);
     EXPECT_EQ(process.Wait(10), platform::ChildProcess::WaitResult::Failed);
 }
+
+TEST(ChildProcess, WaitTimesOutWhileProgramRunsAndEndsOnceItHas) {
+    TestFolder folder;
+    // Runs until the test lets it end, however slow the machine.
+    folder.Write("held", "#!/bin/sh\nwhile [ ! -e '" + folder.File("release") + "' ]; do sleep 0.01; done\n");
+    std::filesystem::permissions(folder.File("held"), std::filesystem::perms::owner_all);
+    platform::ChildProcess process;
+    ASSERT_TRUE(process.Start(folder.File("held")));
+    EXPECT_EQ(process.Wait(0), platform::ChildProcess::WaitResult::TimedOut);
+    EXPECT_TRUE(process.Started());
+    folder.Write("release", "");
+    WaitToEnd(process);
+    EXPECT_FALSE(process.Started());
+    EXPECT_EQ(process.Wait(0), platform::ChildProcess::WaitResult::Failed);
+}

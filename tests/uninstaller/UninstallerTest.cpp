@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "ManualProcesses.h"
 #include "NamedControls.h"
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
@@ -51,6 +52,7 @@ class UninstallerTest : public QObject {
     std::unique_ptr<TestFolder> folder;
     std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<RecordingShell> shell;
+    std::unique_ptr<ManualProcesses> processes;
     std::size_t scriptedQuestions = 0;
 
     fs::path Program(const std::string& relative = "") const { return fs::path(folder->Path()) / relative; }
@@ -66,16 +68,18 @@ class UninstallerTest : public QObject {
         folder->Write("QvUninst", "uninstaller");
     }
 
-    // A setup uninstaller (at a path inside the test folder) that notes its arguments, one a line, in
-    // ran.txt after the delay.
-    void WriteSetupUninstaller(const std::string& delaySeconds = "0",
-                               const std::string& relative = "St6unst.exe") const {
+    // A setup uninstaller at a path inside the test folder; only that it may be run is looked at, what it
+    // does when started is up to the processes double.
+    void WriteSetupUninstaller(const std::string& relative = "St6unst.exe") const {
         MakeFile(Program(relative));
-        folder->Write(relative, "#!/bin/sh\nsleep " + delaySeconds +
-                                    "\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
-                                    folder->File("ran.tmp") + "'\nmv '" + folder->File("ran.tmp") + "' '" +
-                                    folder->File("ran.txt") + "'\n");
         fs::permissions(Program(relative), fs::perms::owner_all);
+    }
+
+    // The setup uninstaller started once, with the arguments as the uninstaller received them.
+    void ExpectSetupRanWith(const std::vector<std::string>& command) const {
+        QCOMPARE(
+            processes->Started,
+            (std::vector<ManualProcesses::Launch>{{command.front(), {command.begin() + 1, command.end()}}}));
     }
 
     std::vector<std::string> SetupCommand() const {
@@ -112,6 +116,7 @@ private slots:
         folder = std::make_unique<TestFolder>();
         dialogs = std::make_unique<ScriptedDialogs>();
         shell = std::make_unique<RecordingShell>();
+        processes = std::make_unique<ManualProcesses>();
         scriptedQuestions = 0;
         ResetUninstaller();
     }
@@ -121,6 +126,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY2(dialogs->AllAnswered(), "a scripted question was never asked");
         QCOMPARE(dialogs->Asked().size(), scriptedQuestions);
+        processes.reset();
         shell.reset();
         dialogs.reset();
         folder.reset();
@@ -210,7 +216,7 @@ private slots:
         ContinueToTheEnd(COMPOSER);
         QVERIFY(!Exists(Program(SETTINGS)));
         QVERIFY(!Exists(Program(names[0].toStdString())));
-        QCOMPARE(folder->Read("ran.txt"), std::string("-n\nST6UNST.LOG\n"));
+        ExpectSetupRanWith(SetupCommand());
         // What the setup uninstaller removes is its own business.
         QVERIFY(Exists(Program("QuorvelZubiComposer")));
         QVERIFY(Exists(Program("QvUninst")));
@@ -270,7 +276,7 @@ private slots:
         ContinueToTheEnd(FALLBACK);
         QVERIFY(Exists(Program(SETTINGS)));
         QVERIFY(Exists(Program("Zubi/Songs/My own song.QvSng")));
-        QVERIFY(Exists(Program("ran.txt")));
+        ExpectSetupRanWith(SetupCommand());
     }
 
     void productFoundOnlyWhenAlone_data() {
@@ -349,18 +355,23 @@ private slots:
         QVERIFY(!FeedBackLoaded());
         QCOMPARE(Exists(Program(SETTINGS)), !uninstalled);
         QCOMPARE(Exists(Program("Zubi/Songs/My own song.QvSng")), !uninstalled);
-        QCOMPARE(Exists(Program("ran.txt")), uninstalled);
+        QCOMPARE(processes->Started.empty(), !uninstalled);
     }
 
     void waitsForSetupUninstallerWithArgumentsAsReceived() {
         InstallComposer();
-        WriteSetupUninstaller("1");
-        const std::string log = folder->File("Setup Logs/ST6UNST.LOG");
+        WriteSetupUninstaller();
+        WriteLibrary("Zubi", "Beats", "Stars", "Songs");
+        const std::vector<std::string> command{folder->File("St6unst.exe"), "-n",
+                                               "\"" + folder->File("Setup Logs/ST6UNST.LOG") + "\""};
         Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, platform::ANSWER_YES);
-        QVERIFY(UninstMain({folder->File("St6unst.exe"), "-n", "\"" + log + "\""}));
+        QVERIFY(UninstMain(command));
+        // The library is already gone while the setup uninstaller runs; its end is waited for however
+        // long it takes, then half a second more before the completion is reported.
+        processes->Expect({0, 600000, [this] { QVERIFY(!Exists(Program("Zubi"))); }});
         ContinueToTheEnd(COMPOSER);
-        // The marker is written only after the delay, so it is there only if the end was waited for.
-        QCOMPARE(folder->Read("ran.txt"), "-n\n\"" + log + "\"\n");
+        ExpectSetupRanWith(command);
+        QCOMPARE(processes->NowMs(), 600500LL);
     }
 
     void setupUninstallerInFolderWithBlanksOrQuotesRuns_data() {
@@ -378,13 +389,13 @@ private slots:
         QFETCH(QStringList, arguments);
         InstallComposer();
         WriteLibrary("Zubi", "Beats", "Stars", "Songs");
-        WriteSetupUninstaller("0", setup.toStdString());
+        WriteSetupUninstaller(setup.toStdString());
         std::vector<std::string> command{folder->File(setup.toStdString())};
         for (const std::string& word : Words(arguments)) command.push_back(word);
         Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, platform::ANSWER_YES);
         QVERIFY(UninstMain(command));
         ContinueToTheEnd(COMPOSER);
-        QCOMPARE(QString::fromStdString(folder->Read("ran.txt")).split('\n'), arguments + QStringList{""});
+        ExpectSetupRanWith(command);
         QVERIFY(!Exists(Program("Zubi")));
     }
 
@@ -418,7 +429,7 @@ private slots:
         QVERIFY(!FeedBackLoaded());
         QVERIFY(Exists(Program(SETTINGS)));
         QVERIFY(Exists(Program("Zubi/Songs/My own song.QvSng")));
-        QVERIFY(!Exists(Program("ran.txt")));
+        QVERIFY(processes->Started.empty());
     }
 
     void feedbackLinks_data() {
