@@ -27,20 +27,10 @@ void DrawPictures(benchmark::State& state) {
 }
 BENCHMARK(DrawPictures)->Unit(benchmark::kMillisecond);
 
-FactoryLibrary MakeLibrary() {
-    FactoryLibrary library;
-    library.Beats = MakeFactoryBeats();
-    for (FactoryBeat& beat : library.Beats) beat.Picture = DrawBeatPicture(beat);
-    library.Stars = MakeFactoryStars();
-    for (StarInfo& star : library.Stars) star.Picture = DrawStarPicture(star);
-    library.Song = MakeFactorySong(library.Beats, library.Stars);
-    return library;
-}
-
 // Every file is flushed to disk before it is put in place, so this depends on the disk as much as on
 // the processor.
 void UnpackIntoEmptyFolder(benchmark::State& state) {
-    const FactoryLibrary library = MakeLibrary();
+    const FactoryLibrary library = MakeFactoryLibrary();
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zubi-factory-bench";
     for (auto _ : state) {
         state.PauseTiming();

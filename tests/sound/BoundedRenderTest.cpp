@@ -16,14 +16,6 @@
 #include "sound/TrackRender.h"
 
 namespace {
-StarStep OnStep(int32_t pitch, int32_t volume, int32_t side) {
-    StarStep step;
-    step.OnPos = 1;
-    step.PitchShift = pitch;
-    step.Volume = volume;
-    step.Side = side;
-    return step;
-}
 
 int64_t CachedBytes(const StarInfo& star) {
     int64_t bytes = 0;

@@ -77,6 +77,15 @@ WaveBuffer Constant(int32_t frames, int16_t value, int32_t channels) {
     return wave;
 }
 
+StarStep OnStep(int32_t pitch, int32_t volume, int32_t side) {
+    StarStep step;
+    step.OnPos = 1;
+    step.PitchShift = pitch;
+    step.Volume = volume;
+    step.Side = side;
+    return step;
+}
+
 WaveBuffer Click(int32_t frames, int16_t value) {
     WaveBuffer wave = Constant(frames, 0, 1);
     wave.LeftData[1] = value;

@@ -51,3 +51,5 @@ std::vector<std::pair<int32_t, int16_t>> Sounding(const WaveBuffer& wave);
 WaveBuffer Constant(int32_t frames, int16_t value, int32_t channels);
 // A sound whose first frame holds value and whose other frames are silent.
 WaveBuffer Click(int32_t frames, int16_t value);
+// A sounding star step.
+StarStep OnStep(int32_t pitch, int32_t volume, int32_t side);

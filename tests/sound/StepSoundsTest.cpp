@@ -8,14 +8,6 @@
 #include "sound/StepSounds.h"
 
 namespace {
-StarStep OnStep(int32_t pitch, int32_t volume, int32_t side) {
-    StarStep step;
-    step.OnPos = 1;
-    step.PitchShift = pitch;
-    step.Volume = volume;
-    step.Side = side;
-    return step;
-}
 
 StarInfo StarOf(const std::vector<StarStep>& steps) {
     StarInfo star;

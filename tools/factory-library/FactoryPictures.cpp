@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <map>
 
+#include "FactorySong.h"
+#include "FactoryStars.h"
 #include "art/ArtCanvas.h"
 #include "art/FunShapes.h"
 #include "art/MusicShapes.h"
@@ -441,4 +443,14 @@ Picture DrawStarPicture(const StarInfo& star) {
         p.drawEllipse(QPointF(x, y), radius, radius);
     }
     return ToPicture(canvas.Take());
+}
+
+FactoryLibrary MakeFactoryLibrary() {
+    FactoryLibrary library;
+    library.Beats = MakeFactoryBeats();
+    for (FactoryBeat& beat : library.Beats) beat.Picture = DrawBeatPicture(beat);
+    library.Stars = MakeFactoryStars();
+    for (StarInfo& star : library.Stars) star.Picture = DrawStarPicture(star);
+    library.Song = MakeFactorySong(library.Beats, library.Stars);
+    return library;
 }

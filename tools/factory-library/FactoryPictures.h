@@ -3,6 +3,7 @@
 #include <string>
 
 #include "FactoryBeats.h"
+#include "FactoryUnpacker.h"
 #include "core/SongModel.h"
 
 // The 32x32 pictures of the factory items, drawn in code.
@@ -12,3 +13,6 @@ Picture DrawBeatPicture(const FactoryBeat& beat);
 // The star's pattern: one column per step, a dot for each sounding step, higher for a higher pitch,
 // bigger for a louder one, bluer to the left and redder to the right.
 Picture DrawStarPicture(const StarInfo& star);
+
+// The whole library the unpacker writes: sounds, stars, their pictures and the sample song.
+FactoryLibrary MakeFactoryLibrary();

@@ -10,7 +10,7 @@
 #include "core/LibraryPath.h"
 #include "core/Settings.h"
 #include "platform/AtomicFile.h"
-#include "platform/LittleEndian.h"
+#include "platform/BmpFile.h"
 #include "platform/RunTimeError.h"
 #include "platform/System.h"
 #include "songs/OpenSaveClass.h"
@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr uint32_t BITMAP_HEADER_BYTES = 54;
-constexpr uint32_t INFO_HEADER_BYTES = 40;
 constexpr uintmax_t MAX_STAGED_BYTES = 1 << 20;
 
 // Writes one library file unless a file of that name, in any letter case, is there already.
@@ -99,7 +97,7 @@ bool MakeFolder(const std::string& folder, LibraryWriter& writer) {
 }
 
 void WriteBeat(const FactoryBeat& beat, const std::string& folder, LibraryWriter& writer) {
-    writer.WriteBytes(folder, beat.FileName, ".bmp", EncodeBitmap(beat.Picture));
+    writer.WriteBytes(folder, beat.FileName, ".bmp", platform::BmpBytes(beat.Picture));
     const std::string extension = beat.FileName == MARKER_BEAT ? MARKER_EXTENSION : ".wav";
     writer.WriteMissing(folder, beat.FileName, extension,
                         [&](const std::string& path) { return SaveWaveFile(beat.Wave, path); });
@@ -145,40 +143,6 @@ void WriteSong(const SongInfo& song, const std::string& folder, LibraryWriter& w
 
 }  // namespace
 
-std::string EncodeBitmap(const Picture& picture) {
-    const auto width = static_cast<uint32_t>(picture.Width);
-    const auto height = static_cast<uint32_t>(picture.Height);
-    const uint32_t rowBytes = (width * 3 + 3) / 4 * 4;
-    const uint32_t pixelBytes = rowBytes * height;
-    std::string bytes = "BM";
-    platform::AppendLittleEndian(bytes, BITMAP_HEADER_BYTES + pixelBytes, 4);
-    platform::AppendLittleEndian(bytes, 0, 4);
-    platform::AppendLittleEndian(bytes, BITMAP_HEADER_BYTES, 4);
-    platform::AppendLittleEndian(bytes, INFO_HEADER_BYTES, 4);
-    platform::AppendLittleEndian(bytes, width, 4);
-    platform::AppendLittleEndian(bytes, height, 4);
-    platform::AppendLittleEndian(bytes, 1, 2);   // planes
-    platform::AppendLittleEndian(bytes, 24, 2);  // bits per pixel
-    platform::AppendLittleEndian(bytes, 0, 4);   // no compression
-    platform::AppendLittleEndian(bytes, pixelBytes, 4);
-    platform::AppendLittleEndian(bytes, 2835, 4);  // 72 dots per inch, both ways
-    platform::AppendLittleEndian(bytes, 2835, 4);
-    platform::AppendLittleEndian(bytes, 0, 4);
-    platform::AppendLittleEndian(bytes, 0, 4);
-    // Rows go from the bottom up, each pixel blue, green, red.
-    for (int y = picture.Height - 1; y >= 0; --y) {
-        const size_t rowStart = bytes.size();
-        for (int x = 0; x < picture.Width; ++x) {
-            const uint32_t rgb = picture.At(x, y);
-            bytes += static_cast<char>(rgb & 0xFF);
-            bytes += static_cast<char>((rgb >> 8) & 0xFF);
-            bytes += static_cast<char>((rgb >> 16) & 0xFF);
-        }
-        bytes.resize(rowStart + rowBytes, '\0');
-    }
-    return bytes;
-}
-
 bool UnpackFactoryLibrary(const FactoryLibrary& library, const std::string& programFolder,
                           std::ostream& errors) {
     LibraryWriter writer(errors);
@@ -193,7 +157,7 @@ bool UnpackFactoryLibrary(const FactoryLibrary& library, const std::string& prog
         if (beat.FileName != MARKER_BEAT) WriteBeat(beat, beats, writer);
     }
     for (const StarInfo& star : library.Stars) {
-        writer.WriteBytes(stars, star.Name, ".bmp", EncodeBitmap(star.Picture));
+        writer.WriteBytes(stars, star.Name, ".bmp", platform::BmpBytes(star.Picture));
         writer.WriteStaged(stars, star.Name, ".QvSta",
                            [&](const std::string& staging) { SaveStarFile(star, staging); });
     }

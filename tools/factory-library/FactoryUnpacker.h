@@ -14,9 +14,6 @@ struct FactoryLibrary {
     SongInfo Song;
 };
 
-// A 32x32 picture as a 24-bit Windows bitmap file.
-std::string EncodeBitmap(const Picture& picture);
-
 // Writes the libraries under "<program folder>/Zubi/". Only files that are missing are written (a file
 // of the same name in any letter case counts as present), each one whole. The marker beat goes last and
 // only when everything else is in place, so an unpacking that failed is tried again on the next start.
