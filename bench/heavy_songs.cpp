@@ -13,6 +13,7 @@
 
 #include "core/SongModel.h"
 #include "core/Startup.h"
+#include "platform/HeapTuning.h"
 #include "platform/LittleEndian.h"
 #include "sound/SongRender.h"
 #include "sound/StepSounds.h"
@@ -81,6 +82,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::TuneHeapForSound(argv);
     if (argc < 2) return Usage();
     const std::string song = argv[1];
     std::string folder = (std::filesystem::temp_directory_path() / "zubiheavy-XXXXXX").string();

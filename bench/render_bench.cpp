@@ -15,6 +15,7 @@
 
 #include "core/SongModel.h"
 #include "core/Startup.h"
+#include "platform/HeapTuning.h"
 #include "sound/RenderWorkers.h"
 #include "sound/SongRender.h"
 #include "sound/WaveFile.h"
@@ -159,6 +160,7 @@ rusage Usage() {
 
 // render_bench [WORKERS]: the render on that many workers (default: one per core).
 int main(int argc, char** argv) {
+    platform::TuneHeapForSound(argv);
     if (argc > 1) SetRenderWorkers(std::atoi(argv[1]));
     std::printf("workers: %d\n", RenderWorkers());
     std::string folder = (std::filesystem::temp_directory_path() / "zubibench-XXXXXX").string();

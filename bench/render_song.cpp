@@ -10,6 +10,7 @@
 
 #include "core/SongModel.h"
 #include "core/Startup.h"
+#include "platform/HeapTuning.h"
 #include "platform/QtPictureReader.h"
 #include "platform/RunTimeError.h"
 #include "platform/System.h"
@@ -82,6 +83,7 @@ int Run(const Arguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::TuneHeapForSound(argv);
     Arguments arguments;
     if (!Parse(argc, argv, arguments)) {
         std::fprintf(stderr, "usage: render_song PROGRAM_FOLDER SONG_FILE [OUT.wav] [--resave OUT.QvSng]\n");

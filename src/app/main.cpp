@@ -1,6 +1,7 @@
 #include "app/ComposerMain.h"
 #include "core/Helpers.h"
 #include "editor/MainFrm.h"
+#include "platform/HeapTuning.h"
 #include "platform/QtCaptureSystem.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtHelp.h"
@@ -11,6 +12,7 @@
 #include "playback/PlayMod.h"
 
 int main(int argc, char* argv[]) {
+    platform::TuneHeapForSound(argv);
     GuardedApplication application(argc, argv);
     platform::QtDialogs dialogs;
     platform::SetDialogs(&dialogs);
