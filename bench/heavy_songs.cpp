@@ -15,6 +15,7 @@
 #include "core/Startup.h"
 #include "platform/HeapTuning.h"
 #include "platform/LittleEndian.h"
+#include "sound/RenderWorkers.h"
 #include "sound/SongRender.h"
 #include "sound/StepSounds.h"
 #include "sound/WaveFile.h"
@@ -83,6 +84,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
     platform::TuneHeapForSound(argv);
+    StartRenderWorkers();
     if (argc < 2) return Usage();
     const std::string song = argv[1];
     std::string folder = (std::filesystem::temp_directory_path() / "zubiheavy-XXXXXX").string();

@@ -151,6 +151,67 @@ double FloorSeconds(int64_t samples, int64_t distinctSamples, int32_t songFrames
     return seconds;
 }
 
+// The figure printed after that label by one run of this program, or -1.
+double Figure(const std::string& output, const std::string& label) {
+    const size_t at = output.find(label);
+    return at == std::string::npos ? -1 : std::atof(output.c_str() + at + label.size());
+}
+
+std::string RunSelf(const std::string& arguments) {
+    std::string output;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    if (FILE* run = popen(("'" + self + "' " + arguments).c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, run) != nullptr) output += buffer;
+        pclose(run);
+    }
+    return output;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Cold renders in fresh processes, one worker and all workers in turn, so that both meet the same moods
+// of a shared machine; the medians and what they make.
+int CompareRounds(int rounds) {
+    std::vector<double> one, all, oneRatio, songSeconds;
+    for (int r = 0; r < rounds; ++r) {
+        const std::string single = RunSelf("1");
+        const std::string many = RunSelf("0");
+        one.push_back(Figure(single, "cold render:"));
+        oneRatio.push_back(Figure(single, "ratio:"));
+        all.push_back(Figure(many, "cold render:"));
+        songSeconds.push_back(Figure(many, "frames ("));
+        std::printf("round %2d: one worker %.3f s (%.2f x floor), %d workers %.3f s\n", r + 1, one.back(),
+                    oneRatio.back(), static_cast<int>(Figure(many, "workers:")), all.back());
+    }
+    std::printf("medians: one worker %.3f s, %.2f x floor; all workers %.3f s\n", Median(one),
+                Median(oneRatio), Median(all));
+    std::printf("speed-up: %.2f (target >= 4 on 8 cores); song s / render s: %.0f (target >= 1000)\n",
+                Median(one) / Median(all), Median(songSeconds) / Median(all));
+    return 0;
+}
+
+// Renders the song again with every step sound made anew, in memory this process already has, and gives
+// the least time of those renders: what the render costs once its memory has been written before.
+double WarmSeconds(int renders) {
+    double least = 0;
+    for (int r = 0; r < renders; ++r) {
+        for (TrackInfo& track : CurrentSong.Tracks) {
+            track.RenderedValid = false;
+            for (StarStep& step : track.Star.Steps) step.WaveReady = false;
+        }
+        CurrentSong.SongWaveValid = false;
+        const auto start = Clock::now();
+        RenderSong();
+        const double seconds = SecondsSince(start);
+        least = r == 0 ? seconds : std::min(least, seconds);
+    }
+    return least;
+}
+
 rusage Usage() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -158,10 +219,14 @@ rusage Usage() {
 }
 }  // namespace
 
-// render_bench [WORKERS]: the render on that many workers (default: one per core).
+// render_bench [WORKERS]: the render on that many workers (default or 0: one per core).
+// render_bench --rounds N: N rounds of one worker against all workers.
 int main(int argc, char** argv) {
     platform::TuneHeapForSound(argv);
+    if (argc > 2 && std::string(argv[1]) == "--rounds") return CompareRounds(std::max(1, std::atoi(argv[2])));
     if (argc > 1) SetRenderWorkers(std::atoi(argv[1]));
+    // As the composer does when it starts.
+    StartRenderWorkers();
     std::printf("workers: %d\n", RenderWorkers());
     std::string folder = (std::filesystem::temp_directory_path() / "zubibench-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) return 1;
@@ -182,6 +247,7 @@ int main(int argc, char** argv) {
     const int64_t stepBytes = StepSoundBytes();
     const int64_t samples = MixedSamples();
     const double floorSeconds = FloorSeconds(samples, DistinctMixedSamples(), song.Length);
+    const double warmSeconds = WarmSeconds(5);
     std::filesystem::remove_all(folder);
 
     const double songSeconds = static_cast<double>(song.Length) / RATE;
@@ -189,10 +255,11 @@ int main(int argc, char** argv) {
                 static_cast<long long>(samples));
     std::printf("cold render:        %8.3f s\n", renderSeconds);
     std::printf("floor (plain adds): %8.3f s\n", floorSeconds);
-    std::printf("ratio:              %8.2f (target <= 4)\n", renderSeconds / floorSeconds);
+    std::printf("warm render:        %8.3f s (least of 5, step sounds made anew)\n", warmSeconds);
+    std::printf("ratio:              %8.2f (target <= 1.5 on one worker)\n", renderSeconds / floorSeconds);
     std::printf("song s / render s:  %8.1f\n", songSeconds / renderSeconds);
     std::printf("peak resident:      %8.1f MiB\n", peakKiB / 1024.0);
-    std::printf("song + step sounds: %8.1f MiB (peak / that = %.2f, target <= 3)\n",
+    std::printf("song + step sounds: %8.1f MiB (peak / that = %.2f, target <= 2)\n",
                 (songBytes + stepBytes) / 1048576.0, peakKiB * 1024.0 / (songBytes + stepBytes));
     return 0;
 }

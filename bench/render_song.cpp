@@ -15,6 +15,7 @@
 #include "platform/RunTimeError.h"
 #include "platform/System.h"
 #include "songs/OpenSaveClass.h"
+#include "sound/RenderWorkers.h"
 #include "sound/SongRender.h"
 #include "sound/WaveFile.h"
 
@@ -84,6 +85,7 @@ int Run(const Arguments& arguments) {
 
 int main(int argc, char** argv) {
     platform::TuneHeapForSound(argv);
+    StartRenderWorkers();
     Arguments arguments;
     if (!Parse(argc, argv, arguments)) {
         std::fprintf(stderr, "usage: render_song PROGRAM_FOLDER SONG_FILE [OUT.wav] [--resave OUT.QvSng]\n");

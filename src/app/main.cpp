@@ -10,9 +10,11 @@
 #include "platform/QtSoundSystem.h"
 #include "platform/ui/GuardedApplication.h"
 #include "playback/PlayMod.h"
+#include "sound/RenderWorkers.h"
 
 int main(int argc, char* argv[]) {
     platform::TuneHeapForSound(argv);
+    StartRenderWorkers();
     GuardedApplication application(argc, argv);
     platform::QtDialogs dialogs;
     platform::SetDialogs(&dialogs);

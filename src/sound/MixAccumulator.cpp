@@ -1,6 +1,7 @@
 #include "sound/MixAccumulator.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/RunTimeError.h"
 #include "platform/TextRuntime.h"
@@ -139,28 +140,33 @@ std::vector<size_t> MixAccumulator::Reaching(const std::vector<size_t>& candidat
     return reaching;
 }
 
-// Runs of blocks mixed and clamped side by side; each block is summed exactly as alone, so the result is
-// the same whatever the number of workers. Its sums are handed back only at the end.
-std::vector<int16_t> MixAccumulator::ClampOnWorkers(int channel, int32_t low, int32_t high) {
-    std::vector<int16_t> out(static_cast<size_t>(length) + 1, 0);
+// Runs of blocks of every channel mixed and clamped side by side; each block is summed exactly as alone,
+// so the result is the same whatever the number of workers. The sums are handed back only at the end.
+std::vector<std::vector<int16_t>> MixAccumulator::ClampOnWorkers(int32_t low, int32_t high) {
+    std::vector<std::vector<int16_t>> out(static_cast<size_t>(channels));
+    // Fresh memory is dear to write first, so each channel is cleared on a worker of its own.
+    for (auto& o : out) o.assign(static_cast<size_t>(length) + 1, 0);
     std::vector<size_t> all(kept.size());
     for (size_t i = 0; i < all.size(); ++i) all[i] = i;
     const int32_t blocks = BlockOf(length) + 1;
     const int32_t runs = std::min(blocks, RenderWorkers() * RUNS_PER_WORKER);
-    RunParallel(static_cast<size_t>(runs), [&](size_t run) {
-        const int32_t firstBlock = static_cast<int32_t>(int64_t{blocks} * static_cast<int64_t>(run) / runs);
-        const int32_t endBlock = static_cast<int32_t>(int64_t{blocks} * static_cast<int64_t>(run + 1) / runs);
+    RunParallel(static_cast<size_t>(runs) * out.size(), [&](size_t job) {
+        const int channel = static_cast<int>(job / static_cast<size_t>(runs));
+        const int64_t run = static_cast<int64_t>(job % static_cast<size_t>(runs));
+        const int32_t firstBlock = static_cast<int32_t>(int64_t{blocks} * run / runs);
+        const int32_t endBlock = static_cast<int32_t>(int64_t{blocks} * (run + 1) / runs);
         const int32_t runFirst = std::max(1, BlockStart(firstBlock));
         const int32_t runLast = std::min(length, BlockStart(endBlock) - 1);
         const std::vector<size_t> candidates = Reaching(all, runFirst, runLast);
         std::vector<int32_t> block(BLOCK_FRAMES);
+        int16_t* samples = out[static_cast<size_t>(channel)].data();
         for (int32_t b = firstBlock; b < endBlock; ++b) {
             const int32_t first = std::max(1, BlockStart(b));
             const int32_t count = std::min(BlockStart(b + 1), length + 1) - first;
             if (count <= 0 || placed[static_cast<size_t>(b)] == 0) continue;
             MixBlock(channel, first, count, Reaching(candidates, first, first + count - 1), block.data());
             for (int32_t k = 0; k < count; ++k)
-                out[first + k] = static_cast<int16_t>(std::clamp(block[k], low, high));
+                samples[first + k] = static_cast<int16_t>(std::clamp(block[k], low, high));
         }
     });
     return out;
@@ -169,7 +175,6 @@ std::vector<int16_t> MixAccumulator::ClampOnWorkers(int channel, int32_t low, in
 // The channel is written once, block by block, into memory never touched before; each block's sums go
 // back to the system as soon as they are clamped.
 std::vector<int16_t> MixAccumulator::Clamp(int channel, int32_t low, int32_t high) {
-    if (RenderWorkers() > 1 && length > 2 * BLOCK_FRAMES) return ClampOnWorkers(channel, low, high);
     std::vector<int16_t> out;
     out.reserve(static_cast<size_t>(length) + 1);
     platform::AdviseLargePages(out.data(), out.capacity() * sizeof(int16_t));
@@ -215,8 +220,14 @@ WaveBuffer MixAccumulator::Finish(int32_t limit) {
     result.Channels = channels;
     result.SampleRate = WaveSampleRate;
     result.Length = length;
-    result.LeftData = Clamp(0, low, high);
-    result.RightData = channels == 2 ? Clamp(1, low, high) : std::vector<int16_t>{0};
+    if (RenderWorkers() > 1 && length > 2 * BLOCK_FRAMES) {
+        std::vector<std::vector<int16_t>> out = ClampOnWorkers(low, high);
+        result.LeftData = std::move(out[0]);
+        result.RightData = channels == 2 ? std::move(out[1]) : std::vector<int16_t>{0};
+    } else {
+        result.LeftData = Clamp(0, low, high);
+        result.RightData = channels == 2 ? Clamp(1, low, high) : std::vector<int16_t>{0};
+    }
     sums[0].reset();
     sums[1].reset();
     kept.clear();

@@ -53,7 +53,7 @@ private:
                   int32_t* block) const;
     std::vector<size_t> Reaching(const std::vector<size_t>& candidates, int32_t first, int32_t last) const;
     std::vector<int16_t> Clamp(int channel, int32_t low, int32_t high);
-    std::vector<int16_t> ClampOnWorkers(int channel, int32_t low, int32_t high);
+    std::vector<std::vector<int16_t>> ClampOnWorkers(int32_t low, int32_t high);
 
     float gain;
     bool exact;

@@ -63,6 +63,11 @@ public:
         if (run.Failure) std::rethrow_exception(run.Failure);
     }
 
+    void Start() {
+        const std::lock_guard lock(mutex);
+        StartThreads();
+    }
+
     void Stop() {
         {
             const std::lock_guard lock(mutex);
@@ -76,9 +81,14 @@ public:
     }
 
 private:
+    // The calling thread is a worker too.
+    void StartThreads() {
+        while (static_cast<int>(threads.size()) < Workers() - 1) threads.emplace_back([this] { Loop(); });
+    }
+
     void Hand(Run& run) {
         const std::lock_guard lock(mutex);
-        while (static_cast<int>(threads.size()) < Workers() - 1) threads.emplace_back([this] { Loop(); });
+        StartThreads();
         current = &run;
         ++generation;
         wake.notify_all();
@@ -134,5 +144,7 @@ void SetRenderWorkers(int count) { ThePool().Resize(count); }
 int RenderWorkers() { return ThePool().Workers(); }
 
 void RunParallel(size_t count, const std::function<void(size_t)>& job) { ThePool().Execute(count, job); }
+
+void StartRenderWorkers() { ThePool().Start(); }
 
 void StopRenderWorkers() { ThePool().Stop(); }

@@ -16,5 +16,8 @@ int RenderWorkers();
 // thrown here once every job has ended; jobs not yet started when it happened are skipped.
 void RunParallel(size_t count, const std::function<void(size_t)>& job);
 
+// Starts the worker threads now, so that the first render does not wait for them.
+void StartRenderWorkers();
+
 // Ends the worker threads; the next parallel run starts them again.
 void StopRenderWorkers();

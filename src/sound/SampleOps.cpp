@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "platform/Dialogs.h"
@@ -45,21 +46,64 @@ WaveBuffer StereoToMono(const WaveBuffer& sound) {
     return mono;
 }
 
-struct SideFactors {
-    float LL = 1, LR = 0, RL = 0, RR = 1;
+// The side mix of one stereo frame: the factors are kept in single precision because the mixed results
+// were always computed from them.
+class SideMix {
+public:
+    SideMix(int32_t side, int32_t bits) : bits(bits) {
+        if (side > 0) {
+            rl = static_cast<float>(side / 100.0);
+            ll = 1.0f - rl;
+        } else if (side < 0) {
+            lr = static_cast<float>(-(side / 100.0));
+            rr = 1.0f - lr;
+        }
+    }
+
+    int16_t Left(double left, double right) const {
+        return ToSample(double{ll} * left + double{lr} * right, bits);
+    }
+    int16_t Right(double left, double right) const {
+        return ToSample(double{rl} * left + double{rr} * right, bits);
+    }
+
+private:
+    float ll = 1, lr = 0, rl = 0, rr = 1;
+    int32_t bits;
 };
 
-// The factors are kept in single precision because the mixed results were always computed from them.
-SideFactors FactorsForSide(int32_t side) {
-    SideFactors f;
-    if (side > 0) {
-        f.RL = static_cast<float>(side / 100.0);
-        f.LL = 1.0f - f.RL;
-    } else if (side < 0) {
-        f.LR = static_cast<float>(-(side / 100.0));
-        f.RR = 1.0f - f.LR;
+// One sample scaled by volume percent and held within limit percent of full scale (0: full scale).
+class VolumeScale {
+public:
+    VolumeScale(int32_t volume, int32_t limit, int32_t bits)
+        : gain(static_cast<float>(volume / 100.0)), bits(bits) {
+        float ceiling = static_cast<float>(limit / 100.0);
+        if (ceiling == 0) ceiling = 1;
+        high = RoundHalfEven(ceiling * static_cast<float>(FullScaleHigh(bits)));
+        low = RoundHalfEven(ceiling * static_cast<float>(FullScaleLow(bits)));
     }
-    return f;
+
+    // The single-precision product is clamped before it is rounded: as both bounds are whole numbers,
+    // that gives what rounding it first would, and ToSample rounds only once.
+    int16_t operator()(int16_t sample) const {
+        const double product = static_cast<float>(sample) * gain;
+        return ToSample(std::max(std::min(product, high), low), bits);
+    }
+
+private:
+    float gain;
+    double high = 0;
+    double low = 0;
+    int32_t bits;
+};
+
+WaveBuffer EmptyLike(const WaveBuffer& sound, int32_t channels) {
+    WaveBuffer result;
+    result.Bits = sound.Bits;
+    result.Channels = channels;
+    result.SampleRate = sound.SampleRate;
+    result.Length = sound.Length;
+    return result;
 }
 }  // namespace
 
@@ -90,41 +134,59 @@ WaveBuffer ConvertChannels(WaveBuffer sound, int32_t channelCount) {
 WaveBuffer ApplySide(WaveBuffer sound, int32_t side) {
     WaveBuffer result = ConvertChannels(std::move(sound), 2);
     RequireSamples(result);
-    const SideFactors f = FactorsForSide(side);
+    const SideMix mix(side, result.Bits);
     std::vector<int16_t>& left = FitChannel(result.LeftData, result.Length);
     std::vector<int16_t>& right = FitChannel(result.RightData, result.Length);
     for (int32_t i = 1; i <= result.Length; ++i) {
         const double l = left[i];
         const double r = right[i];
-        left[i] = ToSample(double{f.LL} * l + double{f.LR} * r, result.Bits);
-        right[i] = ToSample(double{f.RL} * l + double{f.RR} * r, result.Bits);
+        left[i] = mix.Left(l, r);
+        right[i] = mix.Right(l, r);
     }
     return result;
 }
 
 WaveBuffer ApplyVolume(WaveBuffer sound, int32_t volume, int32_t limit) {
     RequireSamples(sound);
-    const float gain = static_cast<float>(volume / 100.0);
-    float ceiling = static_cast<float>(limit / 100.0);
-    if (ceiling == 0) ceiling = 1;
-    const double high = RoundHalfEven(ceiling * static_cast<float>(FullScaleHigh(sound.Bits)));
-    const double low = RoundHalfEven(ceiling * static_cast<float>(FullScaleLow(sound.Bits)));
-    // The single-precision product is clamped before it is rounded: as both bounds are whole numbers,
-    // that gives what rounding it first would, and ToSample rounds only once.
-    const auto scale = [&](std::vector<int16_t>& channel) {
+    const VolumeScale scale(volume, limit, sound.Bits);
+    const auto scaleChannel = [&](std::vector<int16_t>& channel) {
         FitChannel(channel, sound.Length);
-        for (int32_t i = 1; i <= sound.Length; ++i) {
-            const double product = static_cast<float>(channel[i]) * gain;
-            channel[i] = ToSample(std::max(std::min(product, high), low), sound.Bits);
-        }
+        for (int32_t i = 1; i <= sound.Length; ++i) channel[i] = scale(channel[i]);
     };
-    scale(sound.LeftData);
+    scaleChannel(sound.LeftData);
     if (sound.Channels == 2) {
-        scale(sound.RightData);
+        scaleChannel(sound.RightData);
     } else {
         sound.RightData.assign(1, 0);
     }
     return sound;
+}
+
+WaveBuffer SidedAndScaled(const WaveBuffer& sound, std::optional<int32_t> side, std::optional<int32_t> volume,
+                          int32_t limit) {
+    if (!side && !volume) return sound;
+    RequireSamples(sound);
+    const int32_t n = sound.Length;
+    const std::vector<int16_t>& left = sound.LeftData;
+    const std::vector<int16_t>& right = sound.Channels == 2 ? sound.RightData : sound.LeftData;
+    const VolumeScale scale(volume.value_or(100), limit, sound.Bits);
+    if (!side) {
+        WaveBuffer result = EmptyLike(sound, sound.Channels);
+        result.LeftData = BuildChannel(n, [&](int32_t i) { return scale(left[i]); });
+        result.RightData = sound.Channels == 2 ? BuildChannel(n, [&](int32_t i) { return scale(right[i]); })
+                                               : std::vector<int16_t>{0};
+        return result;
+    }
+    const SideMix mix(*side, sound.Bits);
+    WaveBuffer result = EmptyLike(sound, 2);
+    if (volume) {
+        result.LeftData = BuildChannel(n, [&](int32_t i) { return scale(mix.Left(left[i], right[i])); });
+        result.RightData = BuildChannel(n, [&](int32_t i) { return scale(mix.Right(left[i], right[i])); });
+    } else {
+        result.LeftData = BuildChannel(n, [&](int32_t i) { return mix.Left(left[i], right[i]); });
+        result.RightData = BuildChannel(n, [&](int32_t i) { return mix.Right(left[i], right[i]); });
+    }
+    return result;
 }
 
 WaveBuffer GenerateSine() {

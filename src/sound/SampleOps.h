@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "core/WaveBuffer.h"
 
@@ -24,11 +25,14 @@ inline double FullScaleLow(int32_t bits) { return bits == 8 ? -128 : -32768; }
 inline double FullScaleHigh(int32_t bits) { return bits == 8 ? 127 : 32767; }
 
 // Rounds half to even and clamps to the full scale of the bit depth. It runs once for every computed
-// sample, so it is inline and rounds with one conversion: clamping first gives the same result because
-// the bounds are whole numbers, and within range std::lrint rounds exactly like RoundHalfEven in the
-// default rounding mode (the files that call it are built without errno for the math functions).
+// sample, so it is inline and written so that loops over samples can be vectorised: clamping first gives
+// the same result because the bounds are whole numbers, and adding then taking away 1.5 x 2^52 leaves a
+// double with no fraction bits, rounded half to even in the default rounding mode, which the conversion
+// then takes exactly.
 inline int16_t ToSample(double value, int32_t bits) {
-    return static_cast<int16_t>(std::lrint(std::clamp(value, FullScaleLow(bits), FullScaleHigh(bits))));
+    constexpr double ROUNDER = 6755399441055744.0;
+    const double clamped = std::clamp(value, FullScaleLow(bits), FullScaleHigh(bits));
+    return static_cast<int16_t>(static_cast<int32_t>((clamped + ROUNDER) - ROUNDER));
 }
 
 // The sound with the given channel count (0 means WaveChannels). Only 1 <-> 2 converts.
@@ -37,5 +41,9 @@ WaveBuffer ConvertChannels(WaveBuffer sound, int32_t channelCount);
 WaveBuffer ApplySide(WaveBuffer sound, int32_t side);
 // Scaled by volume percent and clamped to limit percent of full scale (a limit of 0 means full scale).
 WaveBuffer ApplyVolume(WaveBuffer sound, int32_t volume, int32_t limit);
+// What ApplySide (when a side is given) and then ApplyVolume (when a volume is given) make of a copy of the
+// sound, with each sample of the new sound written once.
+WaveBuffer SidedAndScaled(const WaveBuffer& sound, std::optional<int32_t> side, std::optional<int32_t> volume,
+                          int32_t limit);
 // The default beat: 0.2 s of a tone rising from 650 to 700 Hz and fading out, in the working format.
 WaveBuffer GenerateSine();

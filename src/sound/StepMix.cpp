@@ -11,9 +11,6 @@
 #include "sound/RenderWorkers.h"
 
 namespace {
-// Sounds made before any of them is added: a few per worker, so that little is held at once.
-constexpr size_t MAKINGS_PER_WORKER = 2;
-
 // What makes two step sounds equal.
 using SoundKey = std::tuple<int32_t, int32_t, int32_t>;
 
@@ -121,9 +118,10 @@ struct Making {
     std::vector<WaveBuffer> Made;
 };
 
-// Makes the missing sounds a few at a time, those of different parts and pitches side by side on the
-// render workers, and adds every sound in one fixed order (by part, then by pitch, so each pitch is
-// shifted once), so the mix, the caches and any failure are the same whatever the number of workers.
+// Makes the missing sounds as many at a time as a share of the memory budget holds, those of different parts
+// and pitches side by side on the render workers, and adds every sound in one fixed order (by part, then by
+// pitch, so each pitch is shifted once), so the mix, the caches and any failure are the same whatever the
+// number of workers.
 class StepMixer {
 public:
     StepMixer(std::vector<StepPart>& parts, MixAccumulator& mix)
@@ -177,22 +175,25 @@ private:
         return made;
     }
 
-    // Makes the sounds of this making and of the next few, side by side on the workers, while their
-    // memory stays within a share of the budget.
+    // Makes the sounds of this making and of the next ones, side by side on the workers, while their
+    // memory stays within a share of the budget. The dearest start first, so that no worker is left
+    // with a long one at the end.
     void MakeFrom(size_t first) {
         const int64_t share = RenderMemoryBudget() / 4;
-        size_t end = first;
+        std::vector<std::pair<int64_t, size_t>> batch;
         int64_t bytes = 0;
-        while (end < makings.size() &&
-               end - first < MAKINGS_PER_WORKER * static_cast<size_t>(RenderWorkers())) {
+        for (size_t m = first; m < makings.size(); ++m) {
             // The beat file is read here, on this thread: a refused file shows its message.
-            const WaveBuffer& beat = parts[makings[end].Part].Beat.Get();
-            bytes +=
-                MakingBytes(beat, makings[end].Pitch) * static_cast<int64_t>(makings[end].Needs.size() + 1);
-            if (end > first && bytes > share) break;
-            ++end;
+            const WaveBuffer& beat = parts[makings[m].Part].Beat.Get();
+            const int64_t cost =
+                MakingBytes(beat, makings[m].Pitch) * static_cast<int64_t>(makings[m].Needs.size() + 1);
+            if (!batch.empty() && bytes + cost > share) break;
+            bytes += cost;
+            batch.emplace_back(cost, m);
         }
-        RunParallel(end - first, [this, first](size_t i) { Make(makings[first + i]); });
+        std::stable_sort(batch.begin(), batch.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        RunParallel(batch.size(), [this, &batch](size_t i) { Make(makings[batch[i].second]); });
     }
 
     void Make(Making& making) {

@@ -67,12 +67,12 @@ WaveBuffer PitchedBeat(const WaveBuffer& beat, int32_t pitch) {
     return converted ? std::move(*converted) : beat;
 }
 
-WaveBuffer ShapeStepWave(const StarStep& step, WaveBuffer sound) {
+WaveBuffer ShapeStepWave(const StarStep& step, const WaveBuffer& pitched) {
     const int32_t side = std::clamp(step.Side, -MAX_SIDE, MAX_SIDE);
-    // ApplySide makes a mono sound stereo first.
-    if (WaveChannels == 2 && side != 0) sound = ApplySide(std::move(sound), side);
-    if (step.Volume != 100) sound = ApplyVolume(std::move(sound), step.Volume, STEP_VOLUME_LIMIT);
-    return sound;
+    // A side makes a mono sound stereo.
+    const bool sided = WaveChannels == 2 && side != 0;
+    return SidedAndScaled(pitched, sided ? std::optional(side) : std::nullopt,
+                          step.Volume != 100 ? std::optional(step.Volume) : std::nullopt, STEP_VOLUME_LIMIT);
 }
 
 WaveBuffer MakeStepWave(const StarStep& step, const WaveBuffer& beat) {

@@ -36,7 +36,7 @@ int32_t StepPitch(const StarStep& step);
 // shifted.
 WaveBuffer PitchedBeat(const WaveBuffer& beat, int32_t pitch);
 // The step's side and volume applied to its pitched beat.
-WaveBuffer ShapeStepWave(const StarStep& step, WaveBuffer pitched);
+WaveBuffer ShapeStepWave(const StarStep& step, const WaveBuffer& pitched);
 
 // Throws RunTimeError unless the star has at least one step and holds every step it claims; song files
 // may carry a step count that does not match their steps.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,6 +30,32 @@ TEST(RenderWorkers, RunEveryJobOnceAndStopCleanly) {
             for (size_t i = 0; i < jobs; ++i) EXPECT_EQ(runs[i], 1) << workers << " workers, job " << i;
         }
         StopRenderWorkers();
+    }
+}
+
+size_t ThreadsOfThisProcess() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
+// The composer starts its workers ahead of the first render; starting twice or running after it must not
+// add threads, and stopping ends every one of them.
+TEST(RenderWorkers, StartAheadKeepsOneThreadPerWorker) {
+    const WorkersGuard guard;
+    StopRenderWorkers();
+    const size_t alone = ThreadsOfThisProcess();
+    for (const int workers : {1, 3, 8}) {
+        SetRenderWorkers(workers);
+        StartRenderWorkers();
+        StartRenderWorkers();
+        EXPECT_EQ(ThreadsOfThisProcess(), alone + static_cast<size_t>(workers) - 1) << workers << " workers";
+        std::atomic<int> ran{0};
+        RunParallel(20, [&ran](size_t) { ++ran; });
+        EXPECT_EQ(ran, 20);
+        EXPECT_EQ(ThreadsOfThisProcess(), alone + static_cast<size_t>(workers) - 1) << workers << " workers";
+        StopRenderWorkers();
+        EXPECT_EQ(ThreadsOfThisProcess(), alone) << workers << " workers";
     }
 }
 

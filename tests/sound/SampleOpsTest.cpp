@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "ScriptedDialogs.h"
@@ -208,6 +209,43 @@ TEST(ApplyVolume, EmptySoundGetsArraysOfElementZero) {
 
 TEST(ApplyVolume, HeaderOnlySoundFailsInsteadOfReadingPastTheEnd) {
     EXPECT_THROW(ApplyVolume(WaveBuffer{16, 1, 44100, {}, {}, 5}, 100, 80), RunTimeError);
+}
+
+// The one-pass shaping that step sounds use has to give exactly what the two whole-sound steps give, for
+// every format, side and volume, with samples at both ends of the range.
+TEST(SidedAndScaled, EqualsSideThenVolume) {
+    std::vector<int16_t> left;
+    std::vector<int16_t> right;
+    unsigned seed = 7;
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        left.push_back(static_cast<int16_t>(i % 50 == 0 ? -32768 : static_cast<int>(seed >> 16) - 32768));
+        right.push_back(
+            static_cast<int16_t>(i % 70 == 0 ? 32767 : static_cast<int>((seed >> 8) & 0xffff) - 32768));
+    }
+    std::vector<int16_t> left8;
+    for (const int16_t sample : left) left8.push_back(static_cast<int16_t>(sample / 256));
+    const std::vector<WaveBuffer> sounds = {MakeWave(16, 44100, left), MakeWave(16, 44100, left, right),
+                                            MakeWave(8, 22050, left8), WaveBuffer{16, 2, 44100, {}, {}, 0}};
+    const std::vector<std::optional<int32_t>> sides = {std::nullopt, -100, -37, 3, 100};
+    const std::vector<std::optional<int32_t>> volumes = {std::nullopt, 0, 50, 99, 150, 1000};
+    for (const WaveBuffer& sound : sounds) {
+        for (const auto& side : sides) {
+            for (const auto& volume : volumes) {
+                for (const int32_t limit : {0, 80}) {
+                    const WaveBuffer sided = side ? ApplySide(sound, *side) : sound;
+                    const WaveBuffer expected = volume ? ApplyVolume(sided, *volume, limit) : sided;
+                    EXPECT_EQ(SidedAndScaled(sound, side, volume, limit), expected)
+                        << sound.Bits << " bit " << sound.Channels << " channels, side " << side.value_or(0)
+                        << ", volume " << volume.value_or(100) << ", limit " << limit;
+                }
+            }
+        }
+    }
+}
+
+TEST(SidedAndScaled, HeaderOnlySoundFailsInsteadOfReadingPastTheEnd) {
+    EXPECT_THROW(SidedAndScaled(WaveBuffer{16, 1, 44100, {}, {}, 5}, 3, 50, 80), RunTimeError);
 }
 
 class GenerateSineTest : public ::testing::Test {
