@@ -15,32 +15,60 @@ int64_t OutputLength(int32_t inputLength, float ratio) {
     return static_cast<int64_t>(std::ceil(static_cast<double>(inputLength - 1) * ratio));
 }
 
-// The cubic of one channel between input frames k and k + 1. The first slope takes the frame before the
-// first as equal to it; the last segment bends towards its end with half the last difference.
-struct Curve {
-    double A, C1, C2, B;
-};
-
-Curve CurveOf(const std::vector<int16_t>& x, int32_t length, int32_t k) {
+// A fifth of the difference between the input frames either side of frame k; the first frame takes the
+// frame before it as equal to itself.
+double Slope(const int16_t* x, int32_t k) {
     const double before = k == 1 ? x[1] : x[k - 1];
-    const double a = x[k];
-    const double b = x[k + 1];
-    const double c2 = k + 1 == length ? b - (b - a) / 2 : b - (x[k + 2] - a) / 5;
-    return {a, a + (b - before) / 5, c2, b};
+    return (x[k + 1] - before) / 5;
 }
+
+// The cubic of one channel between input frames k and k + 1. Its inner points lie a slope away from the
+// ends; the last segment bends towards its end with half the last difference. Each slope serves two
+// segments, so it is worked out once.
+class Curves {
+public:
+    Curves(const int16_t* x, int32_t length) : x(x), length(length), nextSlope(Slope(x, 1)) {}
+
+    void MoveTo(int32_t k) {
+        a = x[k];
+        b = x[k + 1];
+        c1 = a + nextSlope;
+        if (k + 1 == length) {
+            c2 = b - (b - a) / 2;
+        } else {
+            nextSlope = Slope(x, k + 1);
+            c2 = b - nextSlope;
+        }
+    }
+
+    double At(double w0, double w1, double w2, double w3) const {
+        return w0 * a + w1 * c1 + w2 * c2 + w3 * b;
+    }
+
+private:
+    const int16_t* x;
+    int32_t length;
+    double nextSlope;
+    double a = 0, c1 = 0, c2 = 0, b = 0;
+};
 
 // Every channel is read at the same positions, so the curve weights of an output frame serve them all.
 std::vector<std::vector<int16_t>> ShiftChannels(const std::vector<const std::vector<int16_t>*>& inputs,
                                                 int32_t length, float ratio, int64_t outputLength,
                                                 int32_t bits) {
     std::vector<std::vector<int16_t>> outputs(inputs.size());
-    for (std::vector<int16_t>& output : outputs) output.assign(static_cast<size_t>(outputLength) + 1, 0);
-    std::vector<Curve> curves(inputs.size());
+    std::vector<Curves> curves;
+    std::vector<int16_t*> samples;
+    for (size_t c = 0; c < inputs.size(); ++c) {
+        outputs[c].assign(static_cast<size_t>(outputLength) + 1, 0);
+        curves.emplace_back(inputs[c]->data(), length);
+        samples.push_back(outputs[c].data());
+    }
     double segmentStart = 1.0;
     int64_t p = 1;
     for (int32_t k = 1; k < length; ++k) {
         const double segmentEnd = segmentStart + ratio;
-        for (size_t c = 0; c < inputs.size(); ++c) curves[c] = CurveOf(*inputs[c], length, k);
+        for (Curves& curve : curves) curve.MoveTo(k);
         for (; p <= outputLength && static_cast<double>(p) < segmentEnd; ++p) {
             const double u = (static_cast<double>(p) - segmentStart) / ratio;
             const double v = 1 - u;
@@ -48,10 +76,8 @@ std::vector<std::vector<int16_t>> ShiftChannels(const std::vector<const std::vec
             const double w1 = 3 * v * v * u;
             const double w2 = 3 * v * u * u;
             const double w3 = u * u * u;
-            for (size_t c = 0; c < inputs.size(); ++c) {
-                const Curve& curve = curves[c];
-                outputs[c][p] = ToSample(w0 * curve.A + w1 * curve.C1 + w2 * curve.C2 + w3 * curve.B, bits);
-            }
+            for (size_t c = 0; c < curves.size(); ++c)
+                samples[c][p] = ToSample(curves[c].At(w0, w1, w2, w3), bits);
         }
         segmentStart = segmentEnd;
     }
