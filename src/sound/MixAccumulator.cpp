@@ -144,8 +144,8 @@ std::vector<size_t> MixAccumulator::Reaching(const std::vector<size_t>& candidat
 // so the result is the same whatever the number of workers. The sums are handed back only at the end.
 std::vector<std::vector<int16_t>> MixAccumulator::ClampOnWorkers(int32_t low, int32_t high) {
     std::vector<std::vector<int16_t>> out(static_cast<size_t>(channels));
-    // Fresh memory is dear to write first, so each channel is cleared on a worker of its own.
-    for (auto& o : out) o.assign(static_cast<size_t>(length) + 1, 0);
+    // Cleared here: blocks a worker allocates come from a heap of its own, which takes longer to grow.
+    for (std::vector<int16_t>& channel : out) channel.assign(static_cast<size_t>(length) + 1, 0);
     std::vector<size_t> all(kept.size());
     for (size_t i = 0; i < all.size(); ++i) all[i] = i;
     const int32_t blocks = BlockOf(length) + 1;
