@@ -176,7 +176,7 @@ double Median(std::vector<double> values) {
 // Cold renders in fresh processes, one worker and all workers in turn, so that both meet the same moods
 // of a shared machine; the medians and what they make.
 int CompareRounds(int rounds) {
-    std::vector<double> one, all, oneRatio, songSeconds;
+    std::vector<double> one, all, oneRatio, songSeconds, peak;
     for (int r = 0; r < rounds; ++r) {
         const std::string single = RunSelf("1");
         const std::string many = RunSelf("0");
@@ -184,6 +184,7 @@ int CompareRounds(int rounds) {
         oneRatio.push_back(Figure(single, "ratio:"));
         all.push_back(Figure(many, "cold render:"));
         songSeconds.push_back(Figure(many, "frames ("));
+        peak.push_back(std::max(Figure(single, "peak / that ="), Figure(many, "peak / that =")));
         std::printf("round %2d: one worker %.3f s (%.2f x floor), %d workers %.3f s\n", r + 1, one.back(),
                     oneRatio.back(), static_cast<int>(Figure(many, "workers:")), all.back());
     }
@@ -191,6 +192,8 @@ int CompareRounds(int rounds) {
                 Median(oneRatio), Median(all));
     std::printf("speed-up: %.2f (target >= 4 on 8 cores); song s / render s: %.0f (target >= 1000)\n",
                 Median(one) / Median(all), Median(songSeconds) / Median(all));
+    std::printf("highest peak resident / (song + step sounds): %.2f (target <= 2)\n",
+                *std::max_element(peak.begin(), peak.end()));
     return 0;
 }
 
