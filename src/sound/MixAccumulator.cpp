@@ -22,6 +22,62 @@ int64_t MaxFrames() { return MAX_RENDER_SECONDS * int64_t{WaveSampleRate}; }
 int32_t BlockOf(int32_t frame) { return frame / BLOCK_FRAMES; }
 int32_t BlockStart(int32_t block) { return block * BLOCK_FRAMES; }
 
+// The part of a placement inside one block: block frames From..To - 1, from Samples on.
+struct Slice {
+    int32_t From;
+    int32_t To;
+    const int16_t* Samples;
+};
+
+void AddPlain(int32_t* target, const int16_t* source, int32_t count) {
+    for (int32_t k = 0; k < count; ++k) target[k] += source[k];
+}
+
+void AddPlain(int32_t* block, const Slice& slice, int32_t from, int32_t to) {
+    if (from < to) AddPlain(block + from, slice.Samples + (from - slice.From), to - from);
+}
+
+// N slices of exact sums, sorted by where they start: where they all overlap they are added in one pass,
+// which reads and writes the block once instead of N times; the rest of each is added alone.
+template <size_t N>
+void AddTogether(int32_t* block, const Slice* group) {
+    int32_t from = group[0].From;
+    int32_t to = group[0].To;
+    for (size_t i = 1; i < N; ++i) {
+        from = std::max(from, group[i].From);
+        to = std::min(to, group[i].To);
+    }
+    if (from >= to) {
+        if constexpr (N > 2) {
+            AddTogether<N / 2>(block, group);
+            AddTogether<N / 2>(block, group + N / 2);
+        } else {
+            for (size_t i = 0; i < N; ++i) AddPlain(block, group[i], group[i].From, group[i].To);
+        }
+        return;
+    }
+    int32_t* target = block + from;
+    const int32_t count = to - from;
+    const auto at = [&group, from](size_t i) { return group[i].Samples + (from - group[i].From); };
+    if constexpr (N == 4) {
+        const int16_t* a = at(0);
+        const int16_t* b = at(1);
+        const int16_t* c = at(2);
+        const int16_t* d = at(3);
+        for (int32_t k = 0; k < count; ++k)
+            target[k] += (int32_t{a[k]} + int32_t{b[k]}) + (int32_t{c[k]} + d[k]);
+    } else {
+        static_assert(N == 2);
+        const int16_t* a = at(0);
+        const int16_t* b = at(1);
+        for (int32_t k = 0; k < count; ++k) target[k] += int32_t{a[k]} + int32_t{b[k]};
+    }
+    for (size_t i = 0; i < N; ++i) {
+        AddPlain(block, group[i], group[i].From, from);
+        AddPlain(block, group[i], to, group[i].To);
+    }
+}
+
 [[noreturn]] void FailSubscript() {
     throw RunTimeError(RunTimeError::SUBSCRIPT_OUT_OF_RANGE, "Subscript out of range");
 }
@@ -100,7 +156,7 @@ void MixAccumulator::Add(int32_t offset, const WaveBuffer& sound) {
 
 void MixAccumulator::AddSlice(int32_t* target, const int16_t* source, int32_t count, bool checked) const {
     if (exact && !checked) {
-        for (int32_t k = 0; k < count; ++k) target[k] += source[k];
+        AddPlain(target, source, count);
     } else if (exact) {
         for (int32_t k = 0; k < count; ++k) {
             if (__builtin_add_overflow(target[k], int32_t{source[k]}, &target[k]))
@@ -120,13 +176,23 @@ void MixAccumulator::MixBlock(int channel, int32_t first, int32_t count, const s
     if (summed > 0) std::copy_n(static_cast<const int32_t*>(sums[channel]->Data()) + first, summed, block);
     std::fill(block + summed, block + count, 0);
     const bool checked = placed[static_cast<size_t>(BlockOf(first))] > SAFE_PLACEMENTS;
+    std::vector<Slice> slices;
+    slices.reserve(active.size());
     for (const size_t i : active) {
         const Placement& p = kept[i];
         const int32_t from = std::max(first, p.Offset + 1);
         const int32_t to = std::min(first + count, p.Offset + p.Frames + 1);
-        if (from < to)
-            AddSlice(block + (from - first), p.Samples[channel] + (from - p.Offset), to - from, checked);
+        if (from < to) slices.push_back({from - first, to - first, p.Samples[channel] + (from - p.Offset)});
     }
+    size_t n = 0;
+    // Exact sums come out the same in any order: slices that start together go four at a time.
+    if (exact && !checked) {
+        std::stable_sort(slices.begin(), slices.end(),
+                         [](const Slice& a, const Slice& b) { return a.From < b.From; });
+        for (; n + 4 <= slices.size(); n += 4) AddTogether<4>(block, &slices[n]);
+    }
+    for (; n < slices.size(); ++n)
+        AddSlice(block + slices[n].From, slices[n].Samples, slices[n].To - slices[n].From, checked);
 }
 
 // The kept placements among the candidates (in the order they were added) that reach into frames

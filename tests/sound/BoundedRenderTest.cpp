@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "RenderFixture.h"
@@ -10,6 +11,7 @@
 #include "sound/Mixer.h"
 #include "sound/RenderBudget.h"
 #include "sound/RenderTiming.h"
+#include "sound/RenderWorkers.h"
 #include "sound/SongRender.h"
 #include "sound/StepMix.h"
 #include "sound/StepSounds.h"
@@ -56,6 +58,76 @@ TEST(MixAccumulator, ExactSumsWhateverTheNumberOfPlacements) {
         }
         const WaveBuffer result = mix.Finish(100);
         EXPECT_EQ(result.LeftData[1], c.expected) << c.placements << " placements";
+    }
+}
+
+// Placements that start together, overlap in part, end inside or past a block of frames or do not meet at
+// all, kept or summed at once, on one worker and on several: every frame is the plain sum of what reaches
+// it, clamped once.
+TEST(MixAccumulator, KeptPlacementsSumLikeOneByOneWhateverTheirOverlap) {
+    struct Sound {
+        int32_t Offset;
+        WaveBuffer Wave;
+        bool Kept;
+    };
+    for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        uint32_t state = seed;
+        const auto next = [&state](uint32_t below) {
+            state = state * 1664525u + 1013904223u;
+            return (state >> 8) % below;
+        };
+        std::vector<Sound> sounds;
+        const uint32_t count = 1 + next(40);
+        for (uint32_t n = 0; n < count; ++n) {
+            // A few start frames shared by many sounds, the rest anywhere in four blocks of frames.
+            const auto offset = static_cast<int32_t>(next(3) == 0 ? 16384 * next(3) : next(65536));
+            const auto frames = static_cast<size_t>(1 + next(n % 5 == 0 ? 40000 : 3000));
+            std::vector<int16_t> left(frames);
+            std::vector<int16_t> right(frames);
+            for (size_t f = 0; f < frames; ++f) {
+                left[f] = static_cast<int16_t>(static_cast<int32_t>(next(8001)) - 4000);
+                right[f] = static_cast<int16_t>(static_cast<int32_t>(next(8001)) - 4000);
+            }
+            sounds.push_back({offset,
+                              MakeWave(16, 44100, left, seed % 2 == 0 ? right : std::vector<int16_t>{}),
+                              next(4) != 0});
+        }
+        int32_t length = 0;
+        for (const Sound& sound : sounds) length = std::max(length, sound.Offset + sound.Wave.Length);
+        std::vector<int64_t> sums[2] = {std::vector<int64_t>(static_cast<size_t>(length) + 1, 0),
+                                        std::vector<int64_t>(static_cast<size_t>(length) + 1, 0)};
+        for (const Sound& sound : sounds) {
+            for (int32_t f = 1; f <= sound.Wave.Length; ++f) {
+                sums[0][static_cast<size_t>(sound.Offset + f)] += sound.Wave.LeftData[static_cast<size_t>(f)];
+                sums[1][static_cast<size_t>(sound.Offset + f)] +=
+                    sound.Wave.Channels == 2 ? sound.Wave.RightData[static_cast<size_t>(f)]
+                                             : sound.Wave.LeftData[static_cast<size_t>(f)];
+            }
+        }
+        for (const int workers : {1, 8}) {
+            SetRenderWorkers(workers);
+            MixAccumulator mix;
+            for (const Sound& sound : sounds) {
+                if (sound.Kept) {
+                    mix.AddKept(sound.Offset, sound.Wave);
+                } else {
+                    mix.Add(sound.Offset, sound.Wave);
+                }
+            }
+            const WaveBuffer result = mix.Finish(100);
+            ASSERT_EQ(result.Length, length) << "seed " << seed;
+            for (int channel = 0; channel < result.Channels; ++channel) {
+                const std::vector<int16_t>& samples = channel == 0 ? result.LeftData : result.RightData;
+                int32_t wrong = 0;
+                for (int32_t f = 1; f <= length; ++f) {
+                    const int64_t expected =
+                        std::clamp<int64_t>(sums[channel][static_cast<size_t>(f)], -32768, 32767);
+                    if (samples[static_cast<size_t>(f)] != expected) ++wrong;
+                }
+                EXPECT_EQ(wrong, 0) << "seed " << seed << ", " << workers << " workers, channel " << channel;
+            }
+        }
+        SetRenderWorkers(0);
     }
 }
 
