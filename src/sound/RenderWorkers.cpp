@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -15,6 +16,13 @@ namespace {
 // More threads than this only fight over memory bandwidth, and the machine has other work too.
 constexpr int MAX_WORKERS = 8;
 constexpr std::chrono::milliseconds PULSE_WAIT{50};
+
+// The C library gives each thread a heap of its own at its first allocation; a worker takes its heap when
+// it starts instead of in the middle of the first render.
+void TakeOwnHeap() {
+    void* volatile block = std::malloc(1);
+    std::free(block);
+}
 
 int DefaultWorkers() {
     return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MAX_WORKERS);
@@ -106,6 +114,7 @@ private:
     }
 
     void Loop() {
+        TakeOwnHeap();
         std::unique_lock lock(mutex);
         unsigned seen = generation;
         for (;;) {
