@@ -106,6 +106,9 @@ TEST(MixAccumulator, KeptPlacementsSumLikeOneByOneWhateverTheirOverlap) {
         }
         for (const int workers : {1, 8}) {
             SetRenderWorkers(workers);
+            const struct Restore {
+                ~Restore() { SetRenderWorkers(0); }
+            } restore;
             MixAccumulator mix;
             for (const Sound& sound : sounds) {
                 if (sound.Kept) {
@@ -127,7 +130,6 @@ TEST(MixAccumulator, KeptPlacementsSumLikeOneByOneWhateverTheirOverlap) {
                 EXPECT_EQ(wrong, 0) << "seed " << seed << ", " << workers << " workers, channel " << channel;
             }
         }
-        SetRenderWorkers(0);
     }
 }
 
