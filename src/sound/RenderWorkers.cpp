@@ -16,6 +16,9 @@ namespace {
 // More threads than this only fight over memory bandwidth, and the machine has other work too.
 constexpr int MAX_WORKERS = 8;
 constexpr std::chrono::milliseconds PULSE_WAIT{50};
+// A render hands out several runs with a little work of its own between them. A worker that looks for the
+// next run this long before it sleeps takes it at once instead of waiting to be woken.
+constexpr std::chrono::milliseconds KEEP_LOOKING{3};
 
 // The C library gives each thread a heap of its own at its first allocation; a worker takes its heap when
 // it starts instead of in the middle of the first render.
@@ -113,11 +116,20 @@ private:
         current = nullptr;
     }
 
+    void LookForNextRun(std::unique_lock<std::mutex>& lock, unsigned seen) {
+        lock.unlock();
+        const auto until = std::chrono::steady_clock::now() + KEEP_LOOKING;
+        while (generation == seen && !stopping && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+        lock.lock();
+    }
+
     void Loop() {
         TakeOwnHeap();
         std::unique_lock lock(mutex);
         unsigned seen = generation;
         for (;;) {
+            LookForNextRun(lock, seen);
             wake.wait(lock, [&] { return stopping || (generation != seen && current != nullptr); });
             if (stopping) return;
             seen = generation;
@@ -136,10 +148,10 @@ private:
     std::condition_variable finished;
     std::vector<std::thread> threads;
     Run* current = nullptr;
-    unsigned generation = 0;
+    std::atomic<unsigned> generation{0};
     int busy = 0;
     int wanted = 0;
-    bool stopping = false;
+    std::atomic<bool> stopping{false};
 };
 
 Pool& ThePool() {
