@@ -18,6 +18,7 @@
 #include "platform/ui/HelpContext.h"
 #include "platform/ui/HoverWatch.h"
 #include "platform/ui/ImageBox.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/SkinLabel.h"
@@ -30,15 +31,13 @@ namespace {
 constexpr int32_t EDITOR_TOPIC = 430;
 constexpr int CLIENT_WIDTH = 9240 / ui::TWIPS_PER_PIXEL;
 constexpr int CLIENT_HEIGHT = 5805 / ui::TWIPS_PER_PIXEL;
-constexpr uint32_t LABEL_TEXT = 0xC00000;
-constexpr const char* COMIC = "Comic Sans MS";
-constexpr const char* SANS = "MS Sans Serif";
+constexpr uint32_t LABEL_TEXT = ui::NAVY;
 constexpr int STEP_CHOICES[] = {8, 16, 32, 64};
 const char* const PICTURE_FOLDER_KEY = "PictureSelectPath";
 
 SkinLabel* Caption(QWidget* parent, const QString& text, int x, int y) {
     auto* label = new SkinLabel(text, parent);
-    label->setFont(ui::KitFont(COMIC, 9.75));
+    label->setFont(ui::KitFont(ui::COMIC_FAMILY, 9.75));
     label->SetForeColor(LABEL_TEXT);
     label->SetAutoSize(true);
     label->SetCaption(text);
@@ -49,7 +48,7 @@ SkinLabel* Caption(QWidget* parent, const QString& text, int x, int y) {
 QLineEdit* TextBox(QWidget* parent, const QRect& place, const QString& accessibleName) {
     auto* box = ui::Named(new QLineEdit(parent), accessibleName);
     box->setGeometry(place);
-    box->setFont(ui::KitFont(COMIC, 9.75));
+    box->setFont(ui::KitFont(ui::COMIC_FAMILY, 9.75));
     return box;
 }
 
@@ -81,7 +80,7 @@ void EditStarFrm::CreateControls() {
 
     StepNosCmb = ui::Named(new QComboBox(this), "Number of steps");
     StepNosCmb->setGeometry(360, 28, 129, 28);
-    StepNosCmb->setFont(ui::KitFont(SANS, 9.75));
+    StepNosCmb->setFont(ui::KitFont(ui::SANS_SERIF_FAMILY, 9.75));
     for (int steps : STEP_CHOICES) StepNosCmb->addItem(QString("%1 Steps").arg(steps), steps);
     connect(StepNosCmb, &QComboBox::currentIndexChanged, this, &EditStarFrm::StepNosCmb_Click);
 
@@ -90,17 +89,17 @@ void EditStarFrm::CreateControls() {
     StarPic->setGeometry(500, 22, 36, 36);
     ChangePicBtn = ui::Named(new QPushButton("Change\nPicture", this), "Change Picture");
     ChangePicBtn->setGeometry(538, 22, 67, 36);
-    ChangePicBtn->setFont(ui::KitFont(SANS, 8.25));
+    ChangePicBtn->setFont(ui::KitFont(ui::SANS_SERIF_FAMILY, 8.25));
     connect(ChangePicBtn, &QPushButton::clicked, this, &EditStarFrm::ChangePicBtn_Click);
 
     TestPlayBtn = new PictureButton("Play", this);
     TestPlayBtn->setGeometry(8, 324, 62, 59);
     TestPlayBtn->SetPicture(ArtImage("PlayPic"));
-    TestPlayBtn->setFont(ui::KitFont(COMIC, 9.75));
+    TestPlayBtn->setFont(ui::KitFont(ui::COMIC_FAMILY, 9.75));
     connect(TestPlayBtn, &PictureButton::clicked, this, &EditStarFrm::TestPlayBtn_Click);
-    OkBtn = ui::AnswerButton(this, "OK", ui::KitFont(COMIC, 14.25));
+    OkBtn = ui::AnswerButton(this, "OK", ui::KitFont(ui::COMIC_FAMILY, 14.25));
     OkBtn->setGeometry(176, 336, 105, 37);
-    CancelBtn = ui::AnswerButton(this, "Cancel", ui::KitFont(COMIC, 14.25));
+    CancelBtn = ui::AnswerButton(this, "Cancel", ui::KitFont(ui::COMIC_FAMILY, 14.25));
     CancelBtn->setGeometry(304, 336, 105, 37);
     connect(OkBtn, &QPushButton::clicked, this, &EditStarFrm::OkBtn_Click);
     connect(CancelBtn, &QPushButton::clicked, this, &EditStarFrm::CancelBtn_Click);

@@ -7,6 +7,7 @@
 #include "platform/TextRuntime.h"
 #include "platform/ui/Accessible.h"
 #include "platform/ui/ClassicScrollBar.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/SkinLabel.h"
 #include "platform/ui/UiUnits.h"
@@ -18,11 +19,8 @@
 // with the step's pitch marked, the scroll bar along them, the step count and the playing of the star.
 
 namespace {
-constexpr uint32_t FRAME_GREY = 0xC0C0C0;
-constexpr uint32_t DARK_GREY = 0x808080;
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
-constexpr uint32_t NOTE_TEXT = 0xC00000;
+constexpr uint32_t FRAME_GREY = ui::LIGHT_GREY;
+constexpr uint32_t NOTE_TEXT = ui::NAVY;
 constexpr int STEP_PITCH = 35;
 constexpr int STEP_BUTTON_WIDTH = 30;
 constexpr int FIRST_STEP_X = 8;
@@ -47,7 +45,7 @@ Band BandAt(float y) {
 
 SkinLabel* Note(QWidget* parent, const QString& text, int x, int y) {
     auto* label = new SkinLabel(text, parent);
-    label->setFont(ui::KitFont("Comic Sans MS", 8.25));
+    label->setFont(ui::KitFont(ui::COMIC_FAMILY, 8.25));
     label->SetForeColor(NOTE_TEXT);
     label->SetAutoSize(true);
     label->SetCaption(text);
@@ -72,7 +70,7 @@ void EditStarFrm::CreateTuneFrame() {
     TunFramPic->SetBorder(true);
     TunFramPic->setGeometry(8, 64, 601, 257);
     TunFramPic->SetBackColor(FRAME_GREY);
-    TunFramPic->setFont(ui::KitFont("MS Sans Serif", 8.25));
+    TunFramPic->setFont(ui::KitFont(ui::SANS_SERIF_FAMILY, 8.25));
     TunFramPic->Cls();
     TunFramHScroll = ui::Named(new ClassicScrollBar(Qt::Horizontal, TunFramPic), "Scroll the steps");
     TunFramHScroll->SetMin(0);
@@ -132,18 +130,18 @@ void EditStarFrm::DrawTuneFrame() {
     TunFramPic->FillBox(0, 37, width, textHeight + 39, FRAME_GREY);
     TunFramPic->FillBox(0, 76, width, KEYS_BOTTOM, FRAME_GREY);
     TunFramPic->FillBox(0, 20, width, 41, FRAME_GREY);
-    TunFramPic->FillBox(left, 22, right, 41, WHITE);
-    TunFramPic->Line(left, 22, right, 22, BLACK);
-    TunFramPic->Line(left, 22, left, 41, BLACK);
-    TunFramPic->Line(left, 41, right, 41, WHITE);
-    TunFramPic->Line(right, 22, right, 42, WHITE);
-    TunFramPic->Line(right + 8, 22, right + 8, 41, DARK_GREY);
-    TunFramPic->Line(right + 9, 22, right + 9, 41, WHITE);
-    TunFramPic->Line(right + 3, 24, right + 3, 39, WHITE);
-    TunFramPic->Line(right + 3, 24, right + 5, 24, WHITE);
-    TunFramPic->Line(right + 5, 24, right + 5, 39, DARK_GREY);
-    TunFramPic->Line(right + 3, 39, right + 6, 39, DARK_GREY);
-    TunFramPic->SetForeColor(BLACK);
+    TunFramPic->FillBox(left, 22, right, 41, ui::WHITE);
+    TunFramPic->Line(left, 22, right, 22, ui::BLACK);
+    TunFramPic->Line(left, 22, left, 41, ui::BLACK);
+    TunFramPic->Line(left, 41, right, 41, ui::WHITE);
+    TunFramPic->Line(right, 22, right, 42, ui::WHITE);
+    TunFramPic->Line(right + 8, 22, right + 8, 41, ui::DARK_GREY);
+    TunFramPic->Line(right + 9, 22, right + 9, 41, ui::WHITE);
+    TunFramPic->Line(right + 3, 24, right + 3, 39, ui::WHITE);
+    TunFramPic->Line(right + 3, 24, right + 5, 24, ui::WHITE);
+    TunFramPic->Line(right + 5, 24, right + 5, 39, ui::DARK_GREY);
+    TunFramPic->Line(right + 3, 39, right + 6, 39, ui::DARK_GREY);
+    TunFramPic->SetForeColor(ui::BLACK);
     for (int32_t s = 1; s <= steps && static_cast<size_t>(s) < EditedStar.Steps.size(); ++s) {
         const int x = (s - 1) * STEP_PITCH + StepOriginX;
         const bool on = EditedStar.Steps[s].OnPos == 1;

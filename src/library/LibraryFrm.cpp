@@ -15,6 +15,7 @@
 #include "platform/ui/HelpContext.h"
 #include "platform/ui/HoverWatch.h"
 #include "platform/ui/ImageBox.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/SkinLabel.h"
@@ -22,10 +23,8 @@
 #include "playback/PlayMod.h"
 
 namespace {
-constexpr uint32_t LABEL_TEXT = 0xC00000;
-constexpr uint32_t LABEL_BACK = 0xE0E0E0;
-constexpr const char* COMIC = "Comic Sans MS";
-constexpr const char* SANS = "MS Sans Serif";
+constexpr uint32_t LABEL_TEXT = ui::NAVY;
+constexpr uint32_t LABEL_BACK = ui::PALE_GREY;
 // The client area in twips; the layouts set the outer width, which is the client's plus the frame.
 constexpr int CLIENT_HEIGHT_TWIPS = 5745;
 constexpr int SIMPLE_WIDTH_TWIPS = 7860;
@@ -75,7 +74,7 @@ void LibraryFrm::CreateControls() {
     const int advWidths[] = {2850, 1410};
     for (int i = 0; i < 2; ++i) {
         AdvBtn[i] = ui::Named(new QPushButton(advCaptions[i], this), advCaptions[i]);
-        AdvBtn[i]->setFont(ui::KitFont(SANS, 12));
+        AdvBtn[i]->setFont(ui::KitFont(ui::SANS_SERIF_FAMILY, 12));
         AdvBtn[i]->setGeometry(TwipsRect(6240, 660, advWidths[i], 435));
         connect(AdvBtn[i], &QPushButton::clicked, this, [this, i] { AdvBtn_Click(i); });
     }
@@ -83,11 +82,11 @@ void LibraryFrm::CreateControls() {
     TestPlayBtn = new PictureButton("Play", this);
     TestPlayBtn->setGeometry(TwipsRect(120, 4800, 930, 885));
     TestPlayBtn->SetPicture(ArtImage("PlayPic"));
-    TestPlayBtn->setFont(ui::KitFont(COMIC, 9.75));
+    TestPlayBtn->setFont(ui::KitFont(ui::COMIC_FAMILY, 9.75));
     TestPlayBtn->setToolTip("Play");
 
-    OkBtn = ui::AnswerButton(this, "OK", ui::KitFont(COMIC, 14.25));
-    CancelBtn = ui::AnswerButton(this, "Cancel", ui::KitFont(COMIC, 14.25));
+    OkBtn = ui::AnswerButton(this, "OK", ui::KitFont(ui::COMIC_FAMILY, 14.25));
+    CancelBtn = ui::AnswerButton(this, "Cancel", ui::KitFont(ui::COMIC_FAMILY, 14.25));
     OkBtn->setGeometry(TwipsRect(2040, design.OkTopTwips, 1575, design.OkHeightTwips));
     CancelBtn->setGeometry(TwipsRect(3840, design.OkTopTwips, 1575, design.OkHeightTwips));
     connect(OkBtn, &QPushButton::clicked, this, &LibraryFrm::OkBtn_Click);
@@ -98,7 +97,7 @@ void LibraryFrm::CreateControls() {
     NoteLbl = new SkinLabel(design.NoteCaption, this);
     NoteLbl->setGeometry(TwipsRect(60, 780, design.NoteWidthTwips, 345));
     for (SkinLabel* label : {Label1, NoteLbl}) {
-        label->setFont(ui::KitFont(COMIC, 12));
+        label->setFont(ui::KitFont(ui::COMIC_FAMILY, 12));
         label->SetForeColor(LABEL_TEXT);
         label->SetBackColor(LABEL_BACK);
     }
@@ -121,7 +120,7 @@ void LibraryFrm::PlaceDecorations() {
 QPushButton* LibraryFrm::SideButton(const QString& caption, const QString& tip, int topTwips) {
     auto* button = ui::Named(new QPushButton(caption, this), caption);
     button->setGeometry(TwipsRect(SIDE_LEFT_TWIPS, topTwips, SIDE_WIDTH_TWIPS, SIDE_HEIGHT_TWIPS));
-    button->setFont(ui::KitFont(SANS, 9.75));
+    button->setFont(ui::KitFont(ui::SANS_SERIF_FAMILY, 9.75));
     button->setToolTip(tip);
     button->setAutoDefault(false);
     return button;

@@ -12,6 +12,7 @@
 #include "platform/ui/HoverWatch.h"
 #include "platform/ui/ImageBox.h"
 #include "platform/ui/ModalDialog.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/ShapeBox.h"
@@ -26,16 +27,14 @@ namespace {
 constexpr int CLIENT_WIDTH = 446;
 constexpr int CLIENT_HEIGHT = 234;
 constexpr int32_t HELP_TOPIC = 630;
-constexpr uint32_t LABEL_BACK = 0xE0E0E0;
-constexpr uint32_t LABEL_TEXT = 0xC00000;
+constexpr uint32_t LABEL_BACK = ui::PALE_GREY;
+constexpr uint32_t LABEL_TEXT = ui::NAVY;
 constexpr int32_t PLAY_KIND_RECORDING = 2;
 constexpr float LOUDER = 1.25f;
 constexpr float SOFTER = 0.8f;
 // The scissors stand on the middle line, this far into the waveform from either side.
 constexpr double CUT_MARGIN = 0.05;
 constexpr int OUT_OF_SIGHT = -2;
-
-const QString COMIC = "Comic Sans MS";
 
 // The recorded track of that number, or nullptr when there is none or it holds no recording.
 TrackInfo* RecordingTrack(int32_t trackNo) {
@@ -47,7 +46,7 @@ TrackInfo* RecordingTrack(int32_t trackNo) {
 
 SkinLabel* Caption(QWidget* parent, const QString& text, QRect place) {
     auto* label = new SkinLabel(text, parent);
-    label->setFont(ui::KitFont(COMIC, 12));
+    label->setFont(ui::KitFont(ui::COMIC_FAMILY, 12));
     label->SetBackColor(LABEL_BACK);
     label->SetForeColor(LABEL_TEXT);
     label->setGeometry(place);
@@ -58,7 +57,7 @@ PictureButton* ArtButton(QWidget* parent, const QImage& picture, const QString& 
                          QRect place) {
     auto* button = ui::Named(new PictureButton(caption, parent), tip);
     button->SetPicture(picture);
-    button->setFont(ui::KitFont(COMIC, 9.75));
+    button->setFont(ui::KitFont(ui::COMIC_FAMILY, 9.75));
     button->setToolTip(tip);
     button->setGeometry(place);
     return button;
@@ -66,7 +65,7 @@ PictureButton* ArtButton(QWidget* parent, const QImage& picture, const QString& 
 
 QPushButton* TextButton(QWidget* parent, const QString& caption, QRect place) {
     auto* button = ui::Named(new QPushButton(caption, parent), caption);
-    button->setFont(ui::KitFont(COMIC, 14.25));
+    button->setFont(ui::KitFont(ui::COMIC_FAMILY, 14.25));
     button->setGeometry(place);
     return button;
 }

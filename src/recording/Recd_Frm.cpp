@@ -16,6 +16,7 @@
 #include "platform/ui/HoverWatch.h"
 #include "platform/ui/ImageBox.h"
 #include "platform/ui/ModalDialog.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/Pointers.h"
@@ -32,10 +33,6 @@ constexpr int CLIENT_WIDTH = 8670 / ui::TWIPS_PER_PIXEL;
 constexpr int CLIENT_HEIGHT = 3555 / ui::TWIPS_PER_PIXEL;
 constexpr int HELP_TOPIC = 620;
 constexpr int BLOCK_TIMER_MS = 10;
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t RED = 0x0000FF;
-constexpr uint32_t PALE_YELLOW = 0xC0FFFF;
-const QString COMIC = "Comic Sans MS";
 
 QRect Twips(int left, int top, int width, int height) {
     return QRect(left / ui::TWIPS_PER_PIXEL, top / ui::TWIPS_PER_PIXEL, width / ui::TWIPS_PER_PIXEL,
@@ -45,8 +42,8 @@ QRect Twips(int left, int top, int width, int height) {
 PictureBox* Box(QWidget* parent, const QRect& place, const QString& name) {
     auto* box = ui::Named(new PictureBox(parent), name);
     box->SetBorder(true);
-    box->SetBackColor(WHITE);
-    box->SetForeColor(RED);
+    box->SetBackColor(ui::WHITE);
+    box->SetForeColor(ui::RED);
     box->move(place.topLeft());
     box->SetSize(place.width(), place.height());
     box->Cls();
@@ -55,7 +52,7 @@ PictureBox* Box(QWidget* parent, const QRect& place, const QString& name) {
 
 SkinLabel* Label(QWidget* parent, const QString& caption, double points, const QRect& place) {
     auto* label = new SkinLabel(caption, parent);
-    label->setFont(ui::KitFont(COMIC, points));
+    label->setFont(ui::KitFont(ui::COMIC_FAMILY, points));
     label->setGeometry(place);
     return label;
 }
@@ -71,7 +68,7 @@ Recd_Frm::Recd_Frm(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     resize(CLIENT_WIDTH, CLIENT_HEIGHT);
-    ui::SetBackColor(*this, WHITE);
+    ui::SetBackColor(*this, ui::WHITE);
     setWindowIcon(QIcon(QPixmap::fromImage(ArtImage("RecorderIcon"))));
     CreateControls();
     WatchHints();
@@ -90,7 +87,7 @@ void Recd_Frm::CreateControls() {
     Frame1->setGeometry(Twips(960, 60, 6735, 1215));
     RecSrcBtn[2] = new PictureButton("Recording Control", Frame1);
     RecSrcBtn[2]->SetPicture(ArtImage("RecSrcBtn"));
-    RecSrcBtn[2]->setFont(ui::KitFont(COMIC, 9.75));
+    RecSrcBtn[2]->setFont(ui::KitFont(ui::COMIC_FAMILY, 9.75));
     RecSrcBtn[2]->setGeometry(Twips(120, 180, 1935, 930));
     RemMicLbl =
         Label(Frame1,
@@ -100,8 +97,8 @@ void Recd_Frm::CreateControls() {
     RemMicLbl->setWordWrap(true);
     RecProgressPic = Box(this, Twips(960, 1320, 6705, 495), "Recording progress");
     Rec_Stat_Lbl = Label(this, "Ready", 14.25, Twips(3480, 1920, 4200, 360));
-    Rec_Stat_Lbl->SetBackColor(PALE_YELLOW);
-    Rec_Stat_Lbl->SetForeColor(RED);
+    Rec_Stat_Lbl->SetBackColor(ui::LIGHT_YELLOW);
+    Rec_Stat_Lbl->SetForeColor(ui::RED);
     Rec_Stat_Lbl->setAlignment(Qt::AlignCenter);
     ui::Named(Rec_Stat_Lbl, "Recording status");
     const QRect birdPlaces[] = {Twips(960, 1800, 1920, 1080), Twips(1440, 2220, 1920, 1080)};
@@ -114,10 +111,10 @@ void Recd_Frm::CreateControls() {
     }
     FinishBtn = new PictureButton("Finish Recording", this);
     FinishBtn->SetPicture(ArtImage("FinishBtn"));
-    FinishBtn->setFont(ui::KitFont(COMIC, 12));
+    FinishBtn->setFont(ui::KitFont(ui::COMIC_FAMILY, 12));
     FinishBtn->setGeometry(Twips(3360, 2400, 2175, 1050));
     Cancel_Btn = ui::Named(new QPushButton("Cancel", this), "Cancel");
-    Cancel_Btn->setFont(ui::KitFont(COMIC, 12));
+    Cancel_Btn->setFont(ui::KitFont(ui::COMIC_FAMILY, 12));
     Cancel_Btn->setGeometry(Twips(5880, 2580, 1815, 555));
     Label1[5] = Label(this, "Recorded Duration:", 9.75, Twips(960, 2850, 1770, 270));
     Dur_Lbl[0] = Label(this, "0.0", 12, Twips(960, 3120, 1815, 435));

@@ -4,6 +4,7 @@
 #include "core/Helpers.h"
 #include "platform/TextRuntime.h"
 #include "platform/ui/ImageBox.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/SkinLabel.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr uint32_t RED = 0x0000FF;
-constexpr uint32_t BLUE = 0xFF0000;
 constexpr int32_t BIRD_CYCLE = 5;
 
 }  // namespace
@@ -39,11 +38,12 @@ void Recd_Frm::EndRecording() {
 }
 
 void Recd_Frm::ProcessCapturedBlock() {
-    const uint32_t colour = RecordState == 2 ? RED : BLUE;
+    const uint32_t colour = RecordState == 2 ? ui::RED : ui::BLUE;
     DrawMeter(RecShowLPic, CurrentBlock.LeftData, colour);
     if (CurrentBlock.Channels == 2) DrawMeter(RecShowRPic, CurrentBlock.RightData, colour);
     const float t = static_cast<float>(RecordedFrames) / static_cast<float>(CurrentBlock.SampleRate);
-    RecProgressPic->FillBox(0, 0, t / TimeLimit * static_cast<float>(ProgressWidth), ProgressHeight, BLUE);
+    RecProgressPic->FillBox(0, 0, t / TimeLimit * static_cast<float>(ProgressWidth), ProgressHeight,
+                            ui::BLUE);
     if (TimeLimitOn && t >= TimeLimit) EndRecording();
     if (RecordState != 2) return;
     // A block that would carry the recording past the limit keeps only the frames up to it, whatever

@@ -11,6 +11,7 @@
 #include "platform/ui/HoverWatch.h"
 #include "platform/ui/ImageBox.h"
 #include "platform/ui/ModalDialog.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/SkinLabel.h"
 #include "songs/SongDialogParts.h"
 #include "songs/SongLibrary.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr int CLIENT_WIDTH = 336;
 constexpr int CLIENT_HEIGHT = 139;
 constexpr int32_t HELP_CONTEXT = 610;
-constexpr uint32_t BLUE = 0xFF0000;
 
 }  // namespace
 
@@ -38,11 +38,11 @@ void EnterTitleFrm::CreateControls() {
     BackImg[0] = Decoration(this, 0, QRect(8, 94, 96, 36));
     BackImg[1] = Decoration(this, 1, QRect(112, 94, 36, 36));
     Label1[0] = Label(this, " Song Title :", QRect(8, 14, 92, 22));
-    Label1[0]->SetForeColor(BLUE);
+    Label1[0]->SetForeColor(ui::BLUE);
     NameTxt = TextBox(this, "Song title", QRect(104, 12, 224, 26));
     NameTxt->setText("This is the name");
     Label1[1] = Label(this, " Created by:", QRect(8, 52, 92, 22));
-    Label1[1]->SetForeColor(BLUE);
+    Label1[1]->SetForeColor(ui::BLUE);
     CreatedTxt = TextBox(this, "Created by", QRect(104, 50, 224, 26));
     OkBtn = Button(this, "OK", QRect(156, 98, 80, 30));
     CancelBtn = Button(this, "Cancel", QRect(248, 98, 80, 30));

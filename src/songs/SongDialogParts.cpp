@@ -6,34 +6,30 @@
 #include "art/Artwork.h"
 #include "platform/ui/Accessible.h"
 #include "platform/ui/ImageBox.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/SkinLabel.h"
 #include "platform/ui/UiUnits.h"
 #include "songs/SongLibrary.h"
 
 namespace songui {
-namespace {
-
-const QString FONT = "Comic Sans MS";
-
-}  // namespace
 
 SkinLabel* Label(QWidget* parent, const QString& caption, QRect place) {
     auto* label = new SkinLabel(caption, parent);
-    label->setFont(ui::KitFont(FONT, 9.75, true));
+    label->setFont(ui::KitFont(ui::COMIC_FAMILY, 9.75, true));
     label->setGeometry(place);
     return label;
 }
 
 QLineEdit* TextBox(QWidget* parent, const QString& accessibleName, QRect place) {
     auto* box = ui::Named(new QLineEdit(parent), accessibleName);
-    box->setFont(ui::KitFont(FONT, 9.75));
+    box->setFont(ui::KitFont(ui::COMIC_FAMILY, 9.75));
     box->setGeometry(place);
     return box;
 }
 
 QPushButton* Button(QWidget* parent, const QString& caption, QRect place, const QString& tip) {
     auto* button = ui::Named(new QPushButton(caption, parent), caption);
-    button->setFont(ui::KitFont(FONT, 9.75));
+    button->setFont(ui::KitFont(ui::COMIC_FAMILY, 9.75));
     button->setGeometry(place);
     button->setToolTip(tip);
     // Enter does nothing on its own: every answer is a click the child meant.

@@ -15,6 +15,7 @@
 #include "platform/ui/HoverWatch.h"
 #include "platform/ui/ImageBox.h"
 #include "platform/ui/ModalDialog.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/SkinLabel.h"
 #include "platform/ui/UiUnits.h"
@@ -29,9 +30,6 @@ constexpr const char* SECTION = "SongSelectWindow";
 constexpr int ADVANCED_WIDTH = 457;
 constexpr int SIMPLE_WIDTH = 353;
 constexpr int CLIENT_HEIGHT = 384;
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t LIGHT_YELLOW = 0xC0FFFF;
-constexpr uint32_t RED = 0x0000FF;
 constexpr const char* SELECT_HINT = "Click on the song name in the list to select one";
 
 struct ModeLayout {
@@ -47,12 +45,17 @@ struct ModeLayout {
 
 const ModeLayout* LayoutOf(int32_t mode) {
     static const ModeLayout OPEN{
-        " Open song", LIGHT_YELLOW, " Select a song and click OK to open", "", 32, 56, 257, 520};
-    static const ModeLayout SAVE{
-        " Save song", RED, " List of available songs", " Check the song name and Click OK to save", 20, 44,
-        211,          530};
+        " Open song", ui::LIGHT_YELLOW, " Select a song and click OK to open", "", 32, 56, 257, 520};
+    static const ModeLayout SAVE{" Save song",
+                                 ui::RED,
+                                 " List of available songs",
+                                 " Check the song name and Click OK to save",
+                                 20,
+                                 44,
+                                 211,
+                                 530};
     static const ModeLayout NEW{
-        " New song", WHITE, " List of available songs", " Type the song name here and click OK", 20, 44,
+        " New song", ui::WHITE, " List of available songs", " Type the song name here and click OK", 20, 44,
         211,         510};
     switch (mode) {
         case SongSelFrm::MODE_OPEN:

@@ -5,6 +5,7 @@
 #include "art/Artwork.h"
 #include "platform/ui/Accessible.h"
 #include "platform/ui/ImageBox.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/SkinLabel.h"
 #include "platform/ui/UiUnits.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr int ADVANCED_LEFT = 360;
 constexpr int COLUMN_WIDTH = 84;
 constexpr int COLUMN_LEFT = ADVANCED_LEFT + 7;
-const QString FONT = "Comic Sans MS";
 
 }  // namespace
 
@@ -29,7 +29,7 @@ void SongSelFrm::CreateControls() {
     Image1[0] = Decoration(this, 0, QRect(8, 334, 120, 40));
     ListTitleLbl = Label(this, " Select a song and click OK", QRect(8, 32, 330, 20));
     SngNmLst = ui::Named(new QListWidget(this), "Songs in the library");
-    SngNmLst->setFont(ui::KitFont(FONT, 9.75));
+    SngNmLst->setFont(ui::KitFont(ui::COMIC_FAMILY, 9.75));
     SngNmLst->setGeometry(8, 56, 338, 257);
     TextTitleLbl = Label(this, " Type song name here and click OK", QRect(8, 260, 338, 20));
     SongNmLbl = Label(this, "Song name:", QRect(8, 288, 76, 20));
@@ -52,7 +52,7 @@ void SongSelFrm::CreateAdvancedColumn() {
     DeleteBtn = Button(this, "Delete", QRect(COLUMN_LEFT, 208, COLUMN_WIDTH, 28), "Delete a song");
     SavWavBtn = new PictureButton(".wav audio file", this);
     SavWavBtn->SetPicture(ArtImage("SavWavBtn"));
-    SavWavBtn->setFont(ui::KitFont(FONT, 8.25));
+    SavWavBtn->setFont(ui::KitFont(ui::COMIC_FAMILY, 8.25));
     SavWavBtn->setGeometry(COLUMN_LEFT, 250, COLUMN_WIDTH, 62);
     SavWavBtn->setToolTip("Save song as (.wav) audio file");
     Image1[1] = Decoration(this, 1, QRect(COLUMN_LEFT + 10, 326, 64, 48));
