@@ -7,9 +7,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QtEndian>
-#include <cmath>
-#include <random>
 
+#include "RecordedSignal.h"
 #include "platform/QtSoundSystem.h"
 #include "playback/PlayApiClass.h"
 #include "playback/PlayDx7Class.h"
@@ -18,45 +17,6 @@
 namespace {
 
 constexpr int32_t RATE = 44100;
-
-// Different noise on each channel, so a swapped or shifted channel shows.
-WaveBuffer Noise(int32_t frames, unsigned seed) {
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> sample(-12000, 12000);
-    WaveBuffer sound{16, 2, RATE, std::vector<int16_t>(frames + 1), std::vector<int16_t>(frames + 1), frames};
-    for (int32_t i = 1; i <= frames; ++i) {
-        sound.LeftData[i] = static_cast<int16_t>(sample(random));
-        sound.RightData[i] = static_cast<int16_t>(sample(random));
-    }
-    return sound;
-}
-
-// Normalised correlation of the played samples with the recording from the given frame on.
-double Correlation(const std::vector<int16_t>& played, const std::vector<int16_t>& recorded, size_t start) {
-    double both = 0, playedEnergy = 0, recordedEnergy = 0;
-    for (size_t i = 1; i < played.size() && start + i - 1 < recorded.size(); ++i) {
-        const double p = played[i], r = recorded[start + i - 1];
-        both += p * r;
-        playedEnergy += p * p;
-        recordedEnergy += r * r;
-    }
-    return playedEnergy > 0 && recordedEnergy > 0 ? both / std::sqrt(playedEnergy * recordedEnergy) : 0;
-}
-
-// Where the start of the played samples lies in the recording, by its first few milliseconds.
-size_t FindStart(const std::vector<int16_t>& played, const std::vector<int16_t>& recorded) {
-    const std::vector<int16_t> head(played.begin(), played.begin() + 1 + 512);
-    size_t best = 0;
-    double bestScore = -1;
-    for (size_t start = 0; start + 512 < recorded.size(); ++start) {
-        const double score = Correlation(head, recorded, start);
-        if (score > bestScore) {
-            bestScore = score;
-            best = start;
-        }
-    }
-    return best;
-}
 
 // Sink inputs of this process on the server.
 QStringList OwnSinkInputs() {
@@ -102,12 +62,13 @@ private:
         bytes += input->readAll();
         source.stop();
 
-        std::vector<int16_t> left, right;
+        // Index 0 is not a sample, as in a sound's channel arrays.
+        std::vector<int16_t> left{0}, right{0};
         for (qsizetype at = 0; at + 4 <= bytes.size(); at += 4) {
             left.push_back(static_cast<int16_t>(qFromLittleEndian<qint16>(bytes.constData() + at)));
             right.push_back(static_cast<int16_t>(qFromLittleEndian<qint16>(bytes.constData() + at + 2)));
         }
-        if (left.size() <= static_cast<size_t>(sound.Length)) return {0, 0};
+        if (left.size() <= static_cast<size_t>(sound.Length) + 1) return {0, 0};
         const size_t start = FindStart(sound.LeftData, left);
         return {Correlation(sound.LeftData, left, start), Correlation(sound.RightData, right, start)};
     }

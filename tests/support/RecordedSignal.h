@@ -34,7 +34,7 @@ inline double Correlation(const std::vector<int16_t>& played, const std::vector<
     return playedEnergy > 0 && recordedEnergy > 0 ? both / std::sqrt(playedEnergy * recordedEnergy) : 0;
 }
 
-// Where the played samples begin in the recording, by their first few milliseconds.
+// Where the played samples begin in the recording (both indexed from 1), by their first few milliseconds.
 inline size_t FindStart(const std::vector<int16_t>& played, const std::vector<int16_t>& recorded) {
     const std::vector<int16_t> head(played.begin(), played.begin() + 1 + 512);
     size_t best = 1;
