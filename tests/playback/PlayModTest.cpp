@@ -14,6 +14,14 @@ protected:
     RecordingPlayView view;
 };
 
+// What the program says when it cannot open the sound driver.
+const char* const DRIVER_FAILED =
+    "There is an error initializing Sound Driver\n"
+    "Check whether another application is using sound driver exclusively.\n"
+    "If yes, put that off and then and then run this program again.\n\n"
+    "Other wise, if this problem persists you may need to reinstall DirectX7 or Sound Card's "
+    "Driver\r\n\r\n";
+
 TEST_F(PlayModTest, StartedSoundShowsItsCaptionAndStartsTheTimer) {
     CurrentSong.Tempo = 250;
     const struct {
@@ -132,12 +140,7 @@ TEST_F(PlayModTest, NothingPlaysOnceTheDriverIsOff) {
 // The simple call plays through the same output, so with no output at all it cannot stand in.
 TEST_F(PlayModTest, NoOutputAtAllFailsTheDriverAndEveryPlaySaysWhy) {
     system.NoDevice = true;
-    dialogs.ExpectMsgBox(
-        "There is an error initializing Sound Driver\n"
-        "Check whether another application is using sound driver exclusively.\n"
-        "If yes, put that off and then and then run this program again.\n\n"
-        "Other wise, if this problem persists you may need to reinstall DirectX7 or Sound Card's "
-        "Driver\r\n\r\n");
+    dialogs.ExpectMsgBox(DRIVER_FAILED);
     InitSoundDriver(true);
     EXPECT_EQ(SoundDriver, -1);
     const std::function<void()> plays[] = {
@@ -160,12 +163,7 @@ TEST_F(PlayModTest, NoOutputAtAllFailsTheDriverAndEveryPlaySaysWhy) {
 
 TEST_F(PlayModTest, WindowWithoutHandleCannotOwnTheDevice) {
     view.Handle = 0;
-    dialogs.ExpectMsgBox(
-        "There is an error initializing Sound Driver\n"
-        "Check whether another application is using sound driver exclusively.\n"
-        "If yes, put that off and then and then run this program again.\n\n"
-        "Other wise, if this problem persists you may need to reinstall DirectX7 or Sound Card's "
-        "Driver\r\n\r\n");
+    dialogs.ExpectMsgBox(DRIVER_FAILED);
     InitSoundDriver(true);
     EXPECT_EQ(SoundDriver, 0);
     EXPECT_TRUE(dialogs.AllAnswered());
