@@ -3,61 +3,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
 #include "FactoryBeats.h"
 #include "FactorySong.h"
 #include "FactoryStars.h"
+#include "SoundFigures.h"
+#include "Synth.h"
 #include "core/LibraryPath.h"
 
 namespace {
-
-double FullScale(const WaveBuffer& wave) { return wave.Bits == 8 ? 127.0 : 32767.0; }
-
-std::vector<const std::vector<int16_t>*> Channels(const WaveBuffer& wave) {
-    if (wave.Channels == 2) return {&wave.LeftData, &wave.RightData};
-    return {&wave.LeftData};
-}
-
-double PeakFraction(const WaveBuffer& wave) {
-    int peak = 0;
-    for (const auto* channel : Channels(wave)) {
-        for (int32_t i = 1; i <= wave.Length; ++i) peak = std::max(peak, std::abs(int{(*channel)[i]}));
-    }
-    return peak / FullScale(wave);
-}
-
-// The pitch of the left channel from a stretch after the attack, by the lag at which the sound best
-// matches itself (with the peak refined between whole frames).
-double EstimatePitch(const WaveBuffer& wave) {
-    const std::vector<int16_t>& s = wave.LeftData;
-    const int32_t start = wave.SampleRate / 10;
-    const int32_t window = wave.SampleRate / 12;
-    const int32_t shortest = wave.SampleRate / 600;
-    const int32_t longest = wave.SampleRate / 150;
-    auto match = [&](int32_t lag) {
-        double cross = 0, a = 0, b = 0;
-        for (int32_t i = start; i < start + window; ++i) {
-            const double x = s[i];
-            const double y = s[i + lag];
-            cross += x * y;
-            a += x * x;
-            b += y * y;
-        }
-        return cross / std::sqrt(a * b + 1e-9);
-    };
-    int32_t best = shortest;
-    for (int32_t lag = shortest; lag <= longest; ++lag) {
-        if (match(lag) > match(best)) best = lag;
-    }
-    const double before = match(best - 1), at = match(best), after = match(best + 1);
-    const double shift = 0.5 * (before - after) / (before - 2 * at + after);
-    return wave.SampleRate / (best + shift);
-}
-
-double Cents(double frequency, double reference) { return 1200 * std::log2(frequency / reference); }
 
 class FactoryBeatsTest : public ::testing::Test {
 protected:
@@ -77,30 +36,71 @@ TEST_F(FactoryBeatsTest, EveryBeatIsShortAudibleBelowFullScaleAndFadesInAndOut) 
         if (wave.Channels == 2) {
             ASSERT_EQ(wave.RightData.size(), wave.LeftData.size());
         }
-        const double peak = PeakFraction(wave);
-        EXPECT_LT(peak, 0.95);
-        EXPECT_GT(peak, 0.1);
+        EXPECT_LT(figures::PeakDb(wave), -0.5);
+        EXPECT_GT(figures::PeakDb(wave), -20);
         // A sound that jumps in at once, or stops dead, clicks: the first half millisecond and the last
         // two stay well below the sound's peak.
-        const auto loudestIn = [&](int32_t from, int32_t to) {
-            int loudest = 0;
-            for (const auto* channel : Channels(wave)) {
-                for (int32_t i = from; i <= to; ++i)
-                    loudest = std::max(loudest, std::abs(int{(*channel)[i]}));
-            }
-            return loudest / FullScale(wave);
-        };
-        EXPECT_LE(loudestIn(1, wave.SampleRate / 2000), 0.3 * peak);
-        EXPECT_LE(loudestIn(wave.Length - wave.SampleRate / 500, wave.Length), 0.3 * peak);
+        EXPECT_LE(figures::HeadDb(wave, 0.0005), -10);
+        EXPECT_LE(figures::TailDb(wave, 0.002), -10);
     }
 }
 
-TEST_F(FactoryBeatsTest, TunedBeatsSoundAtMiddleC) {
-    for (const FactoryBeat& beat : *beats) {
-        if (beat.Kind != BeatKind::Tuned) continue;
-        SCOPED_TRACE(beat.FileName);
-        EXPECT_NEAR(Cents(EstimatePitch(beat.Wave), 261.6256), 0, 20);
+// The figures of one beat as a sound engineer reads them.
+struct BeatFigures {
+    const FactoryBeat* Beat;
+    double Peak;      // dBFS
+    double Loudness;  // LUFS, loudest 400 ms
+    double Cents;     // from middle C, tuned beats only
+    double Tail;      // loudest of the last 15 ms under the peak, dB
+};
+
+constexpr double TAIL_SECONDS = 0.015;
+
+std::vector<BeatFigures> Measure(const std::vector<FactoryBeat>& beats) {
+    std::vector<BeatFigures> all;
+    for (const FactoryBeat& beat : beats) {
+        const double cents =
+            beat.Kind == BeatKind::Tuned ? figures::PitchCents(beat.Wave, synth::MIDDLE_C) : std::nan("");
+        all.push_back({&beat, figures::PeakDb(beat.Wave), figures::MaxMomentaryLoudness(beat.Wave), cents,
+                       figures::TailDb(beat.Wave, TAIL_SECONDS)});
     }
+    return all;
+}
+
+void Print(const std::vector<BeatFigures>& all) {
+    std::printf("%-12s %6s %5s %2s %7s %7s %7s\n", "beat", "Hz", "bits", "ch", "peak", "LUFS", "tail");
+    for (const BeatFigures& f : all) {
+        const WaveBuffer& w = f.Beat->Wave;
+        std::printf("%-12s %6d %5d %2d %7.1f %7.1f %7.1f", f.Beat->FileName.c_str(), w.SampleRate, w.Bits,
+                    w.Channels, f.Peak, f.Loudness, f.Tail);
+        if (!std::isnan(f.Cents)) std::printf("  %+.2f cents", f.Cents);
+        std::printf("\n");
+    }
+}
+
+double Spread(const std::vector<BeatFigures>& all, std::optional<BeatKind> kind) {
+    double lowest = 1e9, highest = -1e9;
+    for (const BeatFigures& f : all) {
+        if (kind && f.Beat->Kind != *kind) continue;
+        lowest = std::min(lowest, f.Loudness);
+        highest = std::max(highest, f.Loudness);
+    }
+    return highest - lowest;
+}
+
+TEST_F(FactoryBeatsTest, SoundInTuneBalancedAndDieAwayBeforeTheirEnd) {
+    const std::vector<BeatFigures> all = Measure(*beats);
+    Print(all);
+    for (const BeatFigures& f : all) {
+        SCOPED_TRACE(f.Beat->FileName);
+        if (f.Beat->Kind == BeatKind::Tuned) {
+            EXPECT_NEAR(f.Cents, 0, 3);
+        }
+        // Stopped by the end fade while still sounding is heard as a cut.
+        EXPECT_LE(f.Tail, -24);
+    }
+    EXPECT_LE(Spread(all, std::nullopt), 12);
+    EXPECT_LE(Spread(all, BeatKind::Drum), 6);
 }
 
 TEST_F(FactoryBeatsTest, FormatsCoverEveryRateDepthAndChannelCountTheReaderTakes) {

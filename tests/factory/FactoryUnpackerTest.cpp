@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 
@@ -9,6 +10,7 @@
 #include "FactoryPictures.h"
 #include "FactoryStars.h"
 #include "LibraryFolders.h"
+#include "SoundFigures.h"
 #include "TestFolder.h"
 #include "core/Helpers.h"
 #include "core/LibraryPath.h"
@@ -117,9 +119,12 @@ TEST_F(FactoryUnpacker, FillsAFreshProgramFolderWithLibrariesTheProgramReads) {
     const double seconds = static_cast<double>(song.Length) / song.SampleRate;
     EXPECT_GE(seconds, 20);
     EXPECT_LE(seconds, 40);
-    int loudest = 0;
-    for (int32_t i = 1; i <= song.Length; ++i) loudest = std::max(loudest, std::abs(int{song.LeftData[i]}));
-    EXPECT_GT(loudest, 8000);
+    // Loud enough to hear, yet where many tracks hit at once the mix leaves headroom rather than clip.
+    std::printf("sample song: peak %.2f dBFS, loudest 400 ms %.1f LUFS\n", figures::PeakDb(song),
+                figures::MaxMomentaryLoudness(song));
+    EXPECT_GT(figures::PeakDb(song), -12);
+    EXPECT_LE(figures::PeakDb(song), -1);
+    EXPECT_FALSE(figures::ReachesFullScale(song));
 }
 
 TEST_F(FactoryUnpacker, FactoryItemsAreListedAndProtected) {

@@ -2,14 +2,15 @@
 
 #include <cmath>
 
+#include "FactoryFunBeats.h"
 #include "Synth.h"
 
 namespace {
 using namespace synth;
 
-constexpr int32_t LOW = 11025;
-constexpr int32_t MID = 22050;
-constexpr int32_t HIGH = 44100;
+constexpr int32_t LOW = LOW_RATE;
+constexpr int32_t MID = MID_RATE;
+constexpr int32_t HIGH = HIGH_RATE;
 
 // ---- drums ----
 
@@ -23,7 +24,7 @@ WaveBuffer Kick() {
                            const double click = soften.Low(noise.Next()) * Decay(t, 0.004);
                            return body.Sine(pitch) * Decay(t, 0.16) + 0.6 * click;
                        }),
-                  16, 0.48);
+                  16, 0.53);
 }
 
 WaveBuffer Snare() {
@@ -37,7 +38,7 @@ WaveBuffer Snare() {
                            const double rattle = fizz.Low(rumble.High(noise.Next())) * Decay(t, 0.075);
                            return tone + 1.3 * rattle;
                        }),
-                  16, 0.36);
+                  16, 0.58);
 }
 
 // Six square waves at unrelated pitches make the metallic shimmer of hats and cymbals.
@@ -47,8 +48,8 @@ public:
     double Next(double spread) {
         static constexpr double PITCHES[] = {205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
         double sum = 0;
-        for (size_t i = 0; i < oscillators.size(); ++i)
-            sum += oscillators[i].Advance(PITCHES[i] * spread) < 0.5 ? 1 : -1;
+        // The first few harmonics of each are enough under the noise, and much quicker to make.
+        for (size_t i = 0; i < oscillators.size(); ++i) sum += oscillators[i].Square(PITCHES[i] * spread, 15);
         return sum / 6;
     }
 
@@ -66,7 +67,7 @@ WaveBuffer ClosedHat() {
     OnePole first(HIGH, 6000), second(HIGH, 6000);
     return ToWave(
         Mono(HIGH, 0.12, [&](double t) { return HatSample(metal, noise, first, second) * Decay(t, 0.025); }),
-        16, 0.16);
+        16, 0.78);
 }
 
 WaveBuffer OpenHat() {
@@ -80,34 +81,39 @@ WaveBuffer OpenHat() {
                              right = shine - spread;
                              return shine + spread;
                          }),
-                  16, 0.3);
+                  16, 0.36);
 }
 
+// Three quick slaps, then the room; noisy and loud enough that 8 bits hide nothing.
 WaveBuffer Clap() {
-    Noise noise(43);
-    BandPass band(MID, 1200, 0.9);
-    return ToWave(Mono(MID, 0.35,
-                       [&](double t) {
-                           // Three quick slaps, then the room.
-                           double envelope = 0;
-                           for (double start : {0.0, 0.011, 0.022}) {
-                               if (t >= start) envelope = std::max(envelope, Decay(t - start, 0.004));
-                           }
-                           if (t >= 0.031) envelope = std::max(envelope, 0.7 * Decay(t - 0.031, 0.06));
-                           return band.Next(noise.Next()) * envelope;
-                       }),
-                  16, 0.26);
+    Noise noise(43), room(47);
+    BandPass band(MID, 1200, 0.9), roomBand(MID, 1100, 0.8);
+    return ToWave(Stereo(MID, 0.35,
+                         [&](double t, double& right) {
+                             double slaps = 0;
+                             for (double start : {0.0, 0.011, 0.022}) {
+                                 if (t >= start) slaps = std::max(slaps, Decay(t - start, 0.004));
+                             }
+                             const double tail = t >= 0.031 ? 0.7 * Decay(t - 0.031, 0.05) : 0;
+                             const double hit = band.Next(noise.Next()) * slaps;
+                             const double echo = roomBand.Next(room.Next()) * tail;
+                             right = hit + 0.8 * echo;
+                             return hit + echo;
+                         }),
+                  8, 0.81);
 }
 
-WaveBuffer Tom(int32_t rate, double low, double sweep, double seconds, uint32_t seed, bool stereo) {
+WaveBuffer Tom(double low, double sweep, double seconds, uint32_t seed, bool stereo, double peak) {
+    const int32_t rate = MID;
     Oscillator body(rate);
     Noise noise(seed);
     OnePole soften(rate, 2500);
     auto sample = [&](double t) {
         const double hit = soften.Low(noise.Next()) * Decay(t, 0.006);
-        return body.Sine(low + sweep * Decay(t, 0.08)) * Decay(t, 0.18) + 0.3 * hit;
+        // Whatever its length, the drum has died away by its end.
+        return body.Sine(low + sweep * Decay(t, 0.08)) * Decay(t, seconds / 3.6) + 0.3 * hit;
     };
-    if (!stereo) return ToWave(Mono(rate, seconds, sample), 8, 0.55);
+    if (!stereo) return ToWave(Mono(rate, seconds, sample), 16, peak);
     // Placed a little to the right, as the high tom sits on a kit.
     return ToWave(Stereo(rate, seconds,
                          [&](double t, double& right) {
@@ -115,7 +121,7 @@ WaveBuffer Tom(int32_t rate, double low, double sweep, double seconds, uint32_t 
                              right = s;
                              return 0.75 * s;
                          }),
-                  8, 0.55);
+                  16, peak);
 }
 
 WaveBuffer Cymbal() {
@@ -134,13 +140,14 @@ WaveBuffer Cymbal() {
 
 WaveBuffer Shaker() {
     Noise noise(61);
-    BandPass band(LOW, 4000, 1.2);
-    return ToWave(Mono(LOW, 0.18,
+    // Its grains rattle at 5 to 12 kHz, so it needs the high rate.
+    BandPass band(HIGH, 7500, 1.2);
+    return ToWave(Mono(HIGH, 0.18,
                        [&](double t) {
                            const double swell = std::min(1.0, t / 0.025);
                            return band.Next(noise.Next()) * swell * Decay(t, 0.04);
                        }),
-                  16, 0.15);
+                  16, 0.42);
 }
 
 WaveBuffer WoodBlock() {
@@ -150,7 +157,7 @@ WaveBuffer WoodBlock() {
                            return knock.Sine(880) * Decay(t, 0.03) +
                                   0.4 * overtone.Sine(2090) * Decay(t, 0.012);
                        }),
-                  8, 0.5);
+                  16, 0.8);
 }
 
 WaveBuffer Cowbell() {
@@ -158,14 +165,13 @@ WaveBuffer Cowbell() {
     BandPass band(LOW, 800, 1.5);
     return ToWave(Stereo(LOW, 0.5,
                          [&](double t, double& right) {
-                             const double square =
-                                 (first.Advance(587) < 0.5 ? 1 : -1) + (second.Advance(845) < 0.5 ? 1 : -1);
+                             const double square = first.Square(587) + second.Square(845);
                              const double envelope = 0.6 * Decay(t, 0.02) + 0.4 * Decay(t, 0.15);
                              const double s = band.Next(square) * envelope;
                              right = 0.8 * s;
                              return s;
                          }),
-                  8, 0.4);
+                  8, 0.71);
 }
 
 // ---- tuned sounds, all at middle C ----
@@ -177,71 +183,102 @@ struct Partial {
     double TimeConstant;
 };
 
-double Partials(std::vector<Oscillator>& oscillators, const std::vector<Partial>& partials, double t) {
-    double sum = 0;
-    for (size_t i = 0; i < partials.size(); ++i) {
-        const Partial& p = partials[i];
-        sum += p.Amplitude * oscillators[i].Sine(MIDDLE_C * p.Multiple) * Decay(t, p.TimeConstant);
+class PartialSet {
+public:
+    PartialSet(int32_t rate, std::vector<Partial> partials)
+        : partials(std::move(partials)), oscillators(this->partials.size(), Oscillator(rate)) {
+        // Each partial dies away by a fixed factor a frame, far quicker than working out its decay anew.
+        for (const Partial& p : this->partials) {
+            levels.push_back(p.Amplitude);
+            fades.push_back(std::exp(-1 / (p.TimeConstant * rate)));
+        }
     }
-    return sum;
-}
+    double Next() {
+        double sum = 0;
+        for (size_t i = 0; i < partials.size(); ++i) {
+            sum += levels[i] * oscillators[i].Sine(MIDDLE_C * partials[i].Multiple);
+            levels[i] *= fades[i];
+        }
+        return sum;
+    }
 
+private:
+    std::vector<Partial> partials;
+    std::vector<Oscillator> oscillators;
+    std::vector<double> levels, fades;
+};
+
+// A church bell's partials: the hum an octave down, the prime at the note, a minor third, a fifth, the
+// nominal an octave up and a cluster of inharmonic ones above that ring out first. The two sides are
+// tuned a hair apart above the prime, so the bell shimmers.
 WaveBuffer Bell() {
-    const std::vector<Partial> left = {
-        {1, 1.0, 0.5}, {2, 0.45, 0.3}, {3, 0.2, 0.3}, {2.76, 0.3, 0.12}, {5.4, 0.15, 0.05}};
-    const std::vector<Partial> right = {
-        {1, 1.0, 0.5}, {2, 0.35, 0.28}, {3, 0.25, 0.35}, {2.76, 0.25, 0.1}, {5.4, 0.2, 0.06}};
-    std::vector<Oscillator> l(left.size(), Oscillator(HIGH)), r(right.size(), Oscillator(HIGH));
-    return ToWave(Stereo(HIGH, 1.8,
-                         [&](double t, double& out) {
-                             out = Partials(r, right, t);
-                             return Partials(l, left, t);
+    auto partials = [](double detune) {
+        return std::vector<Partial>{{0.5, 0.35, 1.1},
+                                    {1, 1.0, 0.8},
+                                    {1.2, 0.4, 0.55},
+                                    {1.5, 0.25, 0.45},
+                                    {2 * detune, 0.55, 0.4},
+                                    {2.52 * detune, 0.25, 0.2},
+                                    {2.66 * detune, 0.2, 0.18},
+                                    {3.01 * detune, 0.15, 0.14},
+                                    {4.16 * detune, 0.12, 0.08},
+                                    {5.43 * detune, 0.08, 0.05}};
+    };
+    PartialSet left(HIGH, partials(1.0)), right(HIGH, partials(1.0015));
+    return ToWave(Stereo(HIGH, 2.2,
+                         [&](double, double& out) {
+                             out = right.Next();
+                             return left.Next();
                          }),
-                  16, 0.3);
+                  16, 0.37);
 }
 
 // A plucked string: a burst of soft noise circulating in a delay line one period long.
 WaveBuffer Pluck() {
-    // The averaging filter adds half a frame to the loop, so 168 frames ring at middle C.
-    constexpr size_t PERIOD = 168;
+    // The loop is half a frame shorter than the line (the write lands behind the read), so 169 frames
+    // ring at 44100 / 168.5 Hz, 0.6 cents above middle C.
+    constexpr size_t LINE = 169;
     Noise noise(71);
     OnePole soften(HIGH, 5000);
-    std::vector<double> line(PERIOD);
+    std::vector<double> line(LINE);
     for (double& s : line) s = soften.Low(noise.Next());
     size_t at = 0;
     double previous = 0;
     return ToWave(Mono(HIGH, 1.5,
                        [&](double) {
                            const double current = line[at];
-                           line[at] = 0.996 * 0.5 * (current + line[(at + 1) % PERIOD]);
-                           at = (at + 1) % PERIOD;
+                           line[at] = 0.992 * 0.5 * (current + line[(at + 1) % LINE]);
+                           at = (at + 1) % LINE;
                            // A gentle high cut takes the edge off the first moments.
                            previous += 0.5 * (current - previous);
                            return previous;
                        }),
-                  16, 0.5);
+                  16, 0.45);
 }
 
+// A wooden bar over its tube: the note rings a while, the bar's fourth and tenth partials knock and die
+// at once, and the mallet thuds.
 WaveBuffer Marimba() {
-    const std::vector<Partial> partials = {{1, 1.0, 0.28}, {4, 0.35, 0.04}, {10, 0.08, 0.012}};
-    std::vector<Oscillator> oscillators(partials.size(), Oscillator(MID));
-    return ToWave(Mono(MID, 1.0, [&](double t) { return Partials(oscillators, partials, t); }), 16, 0.5);
+    PartialSet bar(MID, {{1, 1.0, 0.3}, {4, 0.3, 0.035}, {9.9, 0.1, 0.008}});
+    Noise noise(73);
+    BandPass thud(MID, 700, 1.2);
+    return ToWave(
+        Mono(MID, 1.0,
+             [&](double t) { return bar.Next() + 0.8 * thud.Next(noise.Next()) * Decay(t, 0.006); }),
+        16, 0.354);
 }
 
 // Warm and round at middle C, so a star pitched an octave or two down makes a bass line.
 WaveBuffer Bass() {
-    std::vector<Oscillator> oscillators(10, Oscillator(MID));
+    Oscillator string(MID);
     return ToWave(Mono(MID, 0.7,
                        [&](double t) {
-                           double sum = 0;
-                           for (size_t k = 1; k <= oscillators.size(); ++k) {
-                               // The higher harmonics fade first, as a plucked bass string does.
-                               const double brightness = Decay(t * k, 0.5);
-                               sum += oscillators[k - 1].Sine(MIDDLE_C * k) / k * brightness;
-                           }
+                           // The higher harmonics fade first, as a plucked bass string does.
+                           const double sum = string.Harmonics(
+                               MIDDLE_C, 10, [&](int32_t k, double) { return Decay(t * k, 0.5) / k; });
                            return sum * AttackRelease(t, 0.005, 0.05, 0.7) * Decay(t, 0.22);
                        }),
-                  16, 0.36);
+                  16, 0.48);
 }
 
 WaveBuffer Organ() {
@@ -252,235 +289,57 @@ WaveBuffer Organ() {
                              double sum = 0;
                              for (size_t i = 0; i < oscillators.size(); ++i)
                                  sum += DRAWBARS[i][1] * oscillators[i].Sine(MIDDLE_C * DRAWBARS[i][0]);
-                             sum *= AttackRelease(t, 0.015, 0.2, 1.4);
+                             sum *= AttackRelease(t, 0.015, 0.25, 1.37);
                              // A slow swirl between the speakers.
                              const double swirl = 0.12 * std::sin(2 * PI * 5.5 * t);
                              right = sum * (1 - swirl);
                              return sum * (1 + swirl);
                          }),
-                  16, 0.4);
+                  16, 0.215);
 }
 
+// Breath first: a puff of air starts the note, and air keeps hissing around the tone it blows.
 WaveBuffer Flute() {
-    Oscillator tone(HIGH), octave(HIGH);
-    Noise breath(79);
-    BandPass airy(HIGH, 2000, 0.7);
+    Oscillator tone(HIGH);
+    Noise breath(79), puff(81);
+    BandPass airy(HIGH, MIDDLE_C * 2, 4), chiff(HIGH, 2500, 1.5);
     return ToWave(Mono(HIGH, 1.2,
                        [&](double t) {
-                           const double vibrato = t > 0.35 ? 1 + 0.003 * std::sin(2 * PI * 5 * t) : 1;
-                           const double pitch = MIDDLE_C * vibrato;
-                           const double sound = tone.Sine(pitch) + 0.18 * octave.Sine(2 * pitch);
-                           return (sound + 0.06 * airy.Next(breath.Next())) *
-                                  AttackRelease(t, 0.06, 0.15, 1.2);
+                           const double vibrato = t > 0.3 ? 1 + 0.003 * std::sin(2 * PI * 5 * (t - 0.3)) : 1;
+                           const double sound = tone.Harmonics(MIDDLE_C * vibrato, 4, [](int32_t k, double) {
+                               static constexpr double WEIGHTS[] = {1, 0.3, 0.12, 0.05};
+                               return WEIGHTS[k - 1];
+                           });
+                           const double air = 0.5 * airy.Next(breath.Next());
+                           const double start = 0.6 * chiff.Next(puff.Next()) * Decay(t, 0.03);
+                           return (sound + air) * AttackRelease(t, 0.07, 0.2, 1.17) + start;
                        }),
-                  16, 0.45);
+                  16, 0.175);
 }
 
+// A steel tine plucked by a pin: a bright metallic ping of the tine's high modes over a clear note.
 WaveBuffer MusicBox() {
-    const std::vector<Partial> partials = {{1, 1.0, 0.4}, {2, 0.3, 0.15}, {5.0, 0.18, 0.05}};
-    std::vector<Oscillator> oscillators(partials.size(), Oscillator(MID));
+    PartialSet tine(MID, {{1, 1.0, 0.6}, {2, 0.12, 0.25}, {5.93, 0.45, 0.06}, {16.6, 0.25, 0.015}});
     return ToWave(Stereo(MID, 1.6,
-                         [&](double t, double& right) {
-                             const double s = Partials(oscillators, partials, t);
+                         [&](double, double& right) {
+                             const double s = tine.Next();
                              right = 0.8 * s;
                              return s;
                          }),
-                  16, 0.2);
-}
-
-// ---- fun sounds ----
-
-WaveBuffer Boing() {
-    Oscillator spring(MID);
-    return ToWave(Mono(MID, 0.9,
-                       [&](double t) {
-                           const double wobble = 1 + 0.45 * std::sin(2 * PI * 11 * t) * Decay(t, 0.3);
-                           const double pitch = (140 + 260 * std::min(1.0, t / 0.5)) * wobble;
-                           return spring.Sine(pitch) * Decay(t, 0.35);
-                       }),
-                  16, 0.6);
-}
-
-WaveBuffer Whistle() {
-    Oscillator tone(HIGH);
-    Noise breath(83);
-    OnePole airy(HIGH, 3000);
-    return ToWave(Mono(HIGH, 0.9,
-                       [&](double t) {
-                           const double pitch =
-                               t < 0.5 ? 600 + 1200 * (t / 0.5) : 1800 - 600 * ((t - 0.5) / 0.4);
-                           return (tone.Sine(pitch) + 0.04 * airy.Low(breath.Next())) *
-                                  AttackRelease(t, 0.03, 0.1, 0.9);
-                       }),
-                  16, 0.5);
-}
-
-// A voice: harmonics of a gliding pitch, made louder near the vowel's two resonances.
-class Voice {
-public:
-    Voice(int32_t rate, size_t harmonics) : oscillators(harmonics, Oscillator(rate)) {}
-    double Next(double pitch, double first, double second, double width) {
-        double sum = 0;
-        for (size_t k = 1; k <= oscillators.size(); ++k) {
-            const double f = pitch * k;
-            const double near = std::exp(-std::pow((f - first) / width, 2)) +
-                                0.6 * std::exp(-std::pow((f - second) / width, 2));
-            sum += oscillators[k - 1].Sine(f) * (0.05 + near) / std::sqrt(static_cast<double>(k));
-        }
-        return sum;
-    }
-
-private:
-    std::vector<Oscillator> oscillators;
-};
-
-double Glide(double t, double from, double to) { return from + (to - from) * std::clamp(t, 0.0, 1.0); }
-
-WaveBuffer Cat() {
-    Voice voice(MID, 20);
-    return ToWave(Mono(MID, 0.8,
-                       [&](double t) {
-                           const double pitch =
-                               t < 0.25 ? Glide(t / 0.25, 420, 650) : Glide((t - 0.25) / 0.5, 650, 380);
-                           // "mee-ow": the vowel opens and then rounds.
-                           const double first =
-                               t < 0.3 ? Glide(t / 0.3, 400, 850) : Glide((t - 0.3) / 0.45, 850, 500);
-                           const double second =
-                               t < 0.3 ? Glide(t / 0.3, 2200, 1400) : Glide((t - 0.3) / 0.45, 1400, 900);
-                           return voice.Next(pitch, first, second, 250) * AttackRelease(t, 0.06, 0.15, 0.8);
-                       }),
-                  16, 0.6);
-}
-
-WaveBuffer Dog() {
-    Voice voice(MID, 30);
-    Noise rough(89);
-    return ToWave(Mono(MID, 0.75,
-                       [&](double t) {
-                           // Two barks.
-                           const double start = t < 0.4 ? 0 : 0.4;
-                           const double b = t - start;
-                           if (b > 0.3) return 0.0;
-                           const double pitch = Glide(b / 0.2, 190, 120);
-                           const double envelope = std::min(1.0, b / 0.01) * Decay(b, 0.07);
-                           return (voice.Next(pitch, 700, 1300, 300) + 0.3 * rough.Next()) * envelope;
-                       }),
-                  8, 0.6);
-}
-
-WaveBuffer Duck() {
-    Voice voice(LOW, 16);
-    return ToWave(Mono(LOW, 0.6,
-                       [&](double t) {
-                           const double start = t < 0.3 ? 0 : 0.3;
-                           const double q = t - start;
-                           if (q > 0.24) return 0.0;
-                           const double pitch = Glide(q / 0.24, 320, 260);
-                           return voice.Next(pitch, 1100, 2400, 200) * AttackRelease(q, 0.02, 0.06, 0.24);
-                       }),
-                  8, 0.6);
-}
-
-WaveBuffer Cow() {
-    Voice voice(LOW, 30);
-    return ToWave(Mono(LOW, 1.6,
-                       [&](double t) {
-                           const double pitch =
-                               t < 0.5 ? Glide(t / 0.5, 105, 130) : Glide((t - 0.5) / 1.1, 130, 95);
-                           // "mmm" opening into "ooo".
-                           const double first = Glide(t / 0.6, 250, 450);
-                           const double second = Glide(t / 0.6, 600, 850);
-                           return voice.Next(pitch, first, second, 150) * AttackRelease(t, 0.15, 0.3, 1.6);
-                       }),
-                  16, 0.6);
-}
-
-WaveBuffer Bird() {
-    Oscillator tweet(HIGH);
-    return ToWave(Stereo(HIGH, 0.7,
-                         [&](double t, double& right) {
-                             // Three chirps that hop from one side to the other.
-                             const int chirp = static_cast<int>(t / 0.22);
-                             const double c = t - chirp * 0.22;
-                             double s = 0;
-                             if (c < 0.12)
-                                 s = tweet.Sine(Glide(c / 0.12, 4200, 2400)) * std::sin(PI * c / 0.12);
-                             const double pan = chirp % 2 == 0 ? 0.6 : 1.0;
-                             right = s * (chirp % 2 == 0 ? 1.0 : 0.6);
-                             return s * pan;
-                         }),
-                  16, 0.5);
-}
-
-WaveBuffer Frog() {
-    Voice voice(LOW, 25);
-    return ToWave(Stereo(LOW, 0.6,
-                         [&](double t, double& right) {
-                             // "rib-bit": two croaks made of quick pulses.
-                             const double start = t < 0.28 ? 0 : 0.28;
-                             const double c = t - start;
-                             if (c > 0.2) {
-                                 right = 0;
-                                 return 0.0;
-                             }
-                             const double pulses = 0.5 + 0.5 * std::cos(2 * PI * 35 * c);
-                             const double s = voice.Next(start == 0 ? 140 : 170, 500, 1500, 250) * pulses *
-                                              AttackRelease(c, 0.01, 0.05, 0.2);
-                             right = s;
-                             return s;
-                         }),
-                  16, 0.6);
-}
-
-WaveBuffer Zap() {
-    Oscillator ray(HIGH), edge(HIGH);
-    return ToWave(Stereo(HIGH, 0.45,
-                         [&](double t, double& right) {
-                             const double pitch = 150 + 1850 * Decay(t, 0.08);
-                             const double s =
-                                 ray.Sine(pitch) + 0.3 * (edge.Advance(pitch * 1.01) < 0.5 ? 1 : -1);
-                             const double envelope = Decay(t, 0.18);
-                             right = s * envelope * (0.6 + 0.4 * std::min(1.0, t / 0.2));
-                             return s * envelope;
-                         }),
-                  8, 0.5);
-}
-
-WaveBuffer Pop() {
-    Oscillator bubble(HIGH);
-    return ToWave(
-        Mono(HIGH, 0.15, [&](double t) { return bubble.Sine(Glide(t / 0.05, 400, 1400)) * Decay(t, 0.03); }),
-        8, 0.6);
-}
-
-// An alarm clock: quick beeps in groups of four.
-WaveBuffer Alarm() {
-    Oscillator tone(MID), overtone(MID);
-    return ToWave(
-        Stereo(MID, 1.2,
-               [&](double t, double& right) {
-                   const double group = std::fmod(t, 0.6);
-                   const double beep = std::fmod(group, 0.1);
-                   const bool on = group < 0.4 && beep < 0.06;
-                   const double edge = on ? std::min({1.0, beep / 0.004, (0.06 - beep) / 0.004}) : 0;
-                   const double s = (tone.Sine(1000) + 0.25 * overtone.Sine(3000)) * edge;
-                   right = s;
-                   return s;
-               }),
-        16, 0.5);
+                  16, 0.372);
 }
 
 }  // namespace
 
 std::vector<FactoryBeat> MakeFactoryBeats() {
-    return {
+    std::vector<FactoryBeat> beats = {
         {"kick", BeatKind::Drum, Kick(), {}},
         {"snare", BeatKind::Drum, Snare(), {}},
         {"closed hat", BeatKind::Drum, ClosedHat(), {}},
         {"open hat", BeatKind::Drum, OpenHat(), {}},
         {"clap", BeatKind::Drum, Clap(), {}},
-        {"low tom", BeatKind::Drum, Tom(MID, 90, 50, 0.6, 97, false), {}},
-        {"high tom", BeatKind::Drum, Tom(MID, 150, 70, 0.45, 101, true), {}},
+        {"low tom", BeatKind::Drum, Tom(90, 50, 0.6, 97, false, 0.376), {}},
+        {"high tom", BeatKind::Drum, Tom(150, 70, 0.45, 101, true, 0.41), {}},
         {"cymbal", BeatKind::Drum, Cymbal(), {}},
         {"shaker", BeatKind::Drum, Shaker(), {}},
         {"wood block", BeatKind::Drum, WoodBlock(), {}},
@@ -492,16 +351,7 @@ std::vector<FactoryBeat> MakeFactoryBeats() {
         {"organ", BeatKind::Tuned, Organ(), {}},
         {"flute", BeatKind::Tuned, Flute(), {}},
         {"music box", BeatKind::Tuned, MusicBox(), {}},
-        {"boing", BeatKind::Fun, Boing(), {}},
-        {"whistle", BeatKind::Fun, Whistle(), {}},
-        {"cat", BeatKind::Fun, Cat(), {}},
-        {"dog", BeatKind::Fun, Dog(), {}},
-        {"duck", BeatKind::Fun, Duck(), {}},
-        {"cow", BeatKind::Fun, Cow(), {}},
-        {"bird", BeatKind::Fun, Bird(), {}},
-        {"frog", BeatKind::Fun, Frog(), {}},
-        {"zap", BeatKind::Fun, Zap(), {}},
-        {"pop", BeatKind::Fun, Pop(), {}},
-        {MARKER_BEAT, BeatKind::Fun, Alarm(), {}},
     };
+    for (FactoryBeat& fun : MakeFunBeats()) beats.push_back(std::move(fun));
+    return beats;
 }

@@ -15,6 +15,7 @@ constexpr int32_t BAR = 16;
 struct Part {
     const char* Beat;
     const char* Star;
+    int32_t Level;                                  // percent of the star's volumes the track plays at
     std::vector<std::pair<int32_t, int32_t>> Runs;  // first and last cell, both painted
 };
 
@@ -49,6 +50,10 @@ TrackInfo MakeTrack(const Part& part, const std::vector<FactoryBeat>& beats,
     track.Beat.Loaded = true;
     track.Star = Find(stars, part.Star, StarName);
     track.Star.DateTime = FACTORY_DATE;
+    for (size_t s = 1; s < track.Star.Steps.size(); ++s) {
+        int32_t& volume = track.Star.Steps[s].Volume;
+        volume = std::max(1, (volume * part.Level + 50) / 100);
+    }
     track.Cells.assign(SONG_CELLS + 1, CELL_EMPTY);
     for (const auto& [first, last] : part.Runs)
         std::fill(&track.Cells[first], &track.Cells[last] + 1, CELL_BRUSH);
@@ -61,17 +66,20 @@ TrackInfo MakeTrack(const Part& part, const std::vector<FactoryBeat>& beats,
 // box and clapped along in the last two bars, ending together on one final hit.
 SongInfo MakeFactorySong(const std::vector<FactoryBeat>& beats, const std::vector<StarInfo>& stars) {
     const auto toEnd = [](int32_t bar) { return std::pair{BarStart(bar), FINAL_CELL}; };
+    // The levels mix the tracks so that the tune and the beat are heard together, and leave headroom
+    // where every track hits at once.
     const std::vector<Part> parts = {
-        {"kick", "rock kick", {toEnd(1)}},
-        {"closed hat", "accents", {Bars(1, LAST_BAR)}},
-        {"snare", "backbeat", {Bars(3, LAST_BAR)}},
-        {"bass", "bass line", {toEnd(3)}},
-        {"bell", "happy tune", {toEnd(5)}},
-        {"shaker", "shuffle", {Bars(5, LAST_BAR)}},
-        {"music box", "happy tune", {Bars(9, LAST_BAR)}},
-        {"clap", "backbeat", {Bars(9, LAST_BAR)}},
+        {"kick", "rock kick", 48, {toEnd(1)}},
+        {"closed hat", "accents", 30, {Bars(1, LAST_BAR)}},
+        {"snare", "backbeat", 41, {Bars(3, LAST_BAR)}},
+        {"bass", "bass line", 51, {toEnd(3)}},
+        {"bell", "happy tune", 41, {toEnd(5)}},
+        {"shaker", "shuffle", 28, {Bars(5, LAST_BAR)}},
+        {"music box", "happy tune", 30, {Bars(9, LAST_BAR)}},
+        {"clap", "backbeat", 30, {Bars(9, LAST_BAR)}},
         {"cymbal",
          "steady beat",
+         55,
          {{BarStart(1), BarStart(1)}, {BarStart(5), BarStart(5)}, {FINAL_CELL, FINAL_CELL}}},
     };
     SongInfo song;

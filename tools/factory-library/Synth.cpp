@@ -66,16 +66,32 @@ WaveBuffer ToWave(const Signal& signal, int32_t bits, double peak) {
     return wave;
 }
 
+Oscillator::Oscillator(int32_t rate, int32_t bandRate)
+    : rate(rate),
+      fadeFrom(0.40 * (bandRate > 0 ? bandRate : rate)),
+      fadeTo(0.45 * (bandRate > 0 ? bandRate : rate)) {}
+
 double Oscillator::Advance(double frequency) {
-    phase += frequency / rate;
+    // The phase follows the area under the frequency by the trapezoid rule, so a glide lands on the same
+    // phase at any rate.
+    if (previous) phase += (*previous + frequency) / (2.0 * rate);
     phase -= std::floor(phase);
+    previous = frequency;
     return phase;
 }
 
-double Oscillator::Sine(double frequency) {
-    const double now = phase;
-    Advance(frequency);
-    return std::sin(2 * PI * now);
+double Oscillator::Band(double frequency) const {
+    if (frequency <= fadeFrom) return 1;
+    if (frequency >= fadeTo) return 0;
+    // A smooth step down, so a partial gliding through the fade neither clicks in nor out.
+    const double x = (fadeTo - frequency) / (fadeTo - fadeFrom);
+    return x * x * (3 - 2 * x);
+}
+
+double Oscillator::Sine(double frequency) { return Band(frequency) * std::sin(2 * PI * Advance(frequency)); }
+
+double Oscillator::Square(double frequency, int32_t harmonics) {
+    return Series(frequency, 2, harmonics, [](int32_t k, double) { return 4 / (PI * k); });
 }
 
 double Noise::Next() {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/WaveBuffer.h"
@@ -13,6 +16,12 @@ namespace synth {
 inline constexpr double PI = 3.14159265358979323846;
 // Tuned sounds share one pitch, so the semitone steps of a star make melodies in key.
 inline constexpr double MIDDLE_C = 261.6255653005986;
+
+// The rates of the files: low-fidelity for sounds that are short, loud, low or narrow, high for those
+// whose character lies above 5 kHz.
+inline constexpr int32_t LOW_RATE = 11025;
+inline constexpr int32_t MID_RATE = 22050;
+inline constexpr int32_t HIGH_RATE = 44100;
 
 // A sound being made, in floating point, one or two channels.
 struct Signal {
@@ -31,19 +40,57 @@ Signal Stereo(int32_t rate, double seconds, const std::function<double(double, d
 // a click, and stores it in the bit depth asked for.
 WaveBuffer ToWave(const Signal& signal, int32_t bits, double peak);
 
-// A phase that advances with a frequency that may change from frame to frame.
+// A phase that advances with a frequency that may change from frame to frame, and the waves made from
+// it. Partials fade out from 0.40 to 0.45 of the band rate, the rate of the file the sound is for (the
+// rate it is made at unless told otherwise), so nothing folds back from above half that rate.
 class Oscillator {
 public:
-    explicit Oscillator(int32_t rate) : rate(rate) {}
-    // The sine at the next frame.
+    explicit Oscillator(int32_t rate, int32_t bandRate = 0);
     double Sine(double frequency);
-    // The phase in turns (0..1) after advancing by one frame.
-    double Advance(double frequency);
+    // Odd harmonics falling as 1/k, up to the given harmonic: hollow and buzzy.
+    double Square(double frequency, int32_t harmonics = INT32_MAX);
+    // The first count harmonics, each weighted by weight(k, its frequency).
+    template <typename Weight>
+    double Harmonics(double frequency, int32_t count, const Weight& weight);
 
 private:
+    // Harmonics 1, 1 + step, 1 + 2 step... up to count, for a step of 1 or 2.
+    template <typename Weight>
+    double Series(double frequency, int32_t step, int32_t count, const Weight& weight);
+    // The phase in turns (0..1) at this frame, given its frequency.
+    double Advance(double frequency);
+    // How much of a partial at this frequency sounds, 0..1.
+    double Band(double frequency) const;
+
     int32_t rate;
+    double fadeFrom, fadeTo;
     double phase = 0;
+    std::optional<double> previous;  // the frequency at the frame before
 };
+
+template <typename Weight>
+double Oscillator::Harmonics(double frequency, int32_t count, const Weight& weight) {
+    return Series(frequency, 1, count, weight);
+}
+
+template <typename Weight>
+double Oscillator::Series(double frequency, int32_t step, int32_t count, const Weight& weight) {
+    const double angle = 2 * PI * Advance(frequency);
+    // sin((k + step) a) = 2 cos(step a) sin(k a) - sin((k - step) a): one multiply-add per harmonic.
+    const double sine = std::sin(angle), cosine = std::cos(angle);
+    // Only steps of one and two are asked for: cos(2a) = 2 cos(a)^2 - 1 and sin(-a) = -sin(a).
+    const double twoCos = step == 1 ? 2 * cosine : 2 * (2 * cosine * cosine - 1);
+    double previous = step == 1 ? 0 : -sine, current = sine, sum = 0;
+    const double reach = frequency > 0 ? std::min<double>(count, fadeTo / frequency) : 0;
+    for (int32_t k = 1; k <= reach; k += step) {
+        const double f = k * frequency;
+        sum += Band(f) * weight(k, f) * current;
+        const double next = twoCos * current - previous;
+        previous = current;
+        current = next;
+    }
+    return sum;
+}
 
 // White noise in -1..1 from a fixed seed.
 class Noise {
