@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "AnimalVoice.h"
 #include "Synth.h"
@@ -15,6 +16,17 @@ double Glide(double t, double from, double to) { return from + (to - from) * std
 double Bend(double t, double middleAt, double endAt, double from, double middle, double to) {
     return t < middleAt ? Glide(t / middleAt, from, middle)
                         : Glide((t - middleAt) / (endAt - middleAt), middle, to);
+}
+
+// An animal calling twice: each call is made from the time into it and whether it is the second one,
+// with silence between the calls and after them.
+Signal TwoCalls(int32_t rate, double seconds, double secondAt, double firstLength, double secondLength,
+                const std::function<double(double, bool)>& call) {
+    return Mono(rate, seconds, [&](double t) {
+        const bool second = t >= secondAt;
+        const double c = t - (second ? secondAt : 0);
+        return c > (second ? secondLength : firstLength) ? 0.0 : call(c, second);
+    });
 }
 
 WaveBuffer Boing() {
@@ -59,36 +71,29 @@ WaveBuffer Cat() {
 // Two barks, "wuf", each with a rough breath and a pitch that jumps up and falls away.
 WaveBuffer Dog() {
     AnimalVoice voice(MID_RATE, 89, 700);
-    return ToWave(Mono(MID_RATE, 0.75,
-                       [&](double t) {
-                           const double start = t < 0.38 ? 0 : 0.38;
-                           const double b = t - start;
-                           if (b > 0.22) return 0.0;
-                           const double lower = start == 0 ? 1 : 0.9;
-                           const double pitch = lower * Bend(b, 0.03, 0.2, 260, 330, 170);
-                           const std::vector<Formant> mouth = {{Glide(b / 0.08, 450, 750), 150},
-                                                               {Glide(b / 0.08, 900, 1250), 200},
-                                                               {2500, 300}};
-                           const double envelope = AttackRelease(b, 0.008, 0.08, 0.22) * Decay(b, 0.09);
-                           return voice.Next(pitch, mouth, 0.35) * envelope;
-                       }),
+    return ToWave(TwoCalls(MID_RATE, 0.75, 0.38, 0.22, 0.22,
+                           [&](double b, bool second) {
+                               const double pitch = (second ? 0.9 : 1) * Bend(b, 0.03, 0.2, 260, 330, 170);
+                               const std::vector<Formant> mouth = {{Glide(b / 0.08, 450, 750), 150},
+                                                                   {Glide(b / 0.08, 900, 1250), 200},
+                                                                   {2500, 300}};
+                               const double envelope = AttackRelease(b, 0.008, 0.08, 0.22) * Decay(b, 0.09);
+                               return voice.Next(pitch, mouth, 0.35) * envelope;
+                           }),
                   8, 0.705);
 }
 
 // Two quacks through a narrow, nasal mouth that opens from "w" to "a".
 WaveBuffer Duck() {
     AnimalVoice voice(LOW_RATE, 91, 900);
-    return ToWave(Mono(LOW_RATE, 0.6,
-                       [&](double t) {
-                           const double start = t < 0.3 ? 0 : 0.3;
-                           const double q = t - start;
-                           if (q > 0.2) return 0.0;
-                           const double pitch = Bend(q, 0.04, 0.2, 200, 240, 170);
-                           const std::vector<Formant> mouth = {{Glide(q / 0.03, 450, 850), 110},
-                                                               {Glide(q / 0.03, 1000, 1450), 130},
-                                                               {2450, 180}};
-                           return voice.Next(pitch, mouth, 0.15) * AttackRelease(q, 0.01, 0.07, 0.2);
-                       }),
+    return ToWave(TwoCalls(LOW_RATE, 0.6, 0.3, 0.2, 0.2,
+                           [&](double q, bool) {
+                               const double pitch = Bend(q, 0.04, 0.2, 200, 240, 170);
+                               const std::vector<Formant> mouth = {{Glide(q / 0.03, 450, 850), 110},
+                                                                   {Glide(q / 0.03, 1000, 1450), 130},
+                                                                   {2450, 180}};
+                               return voice.Next(pitch, mouth, 0.15) * AttackRelease(q, 0.01, 0.07, 0.2);
+                           }),
                   8, 0.444);
 }
 
@@ -122,28 +127,18 @@ WaveBuffer Bird() {
                   16, 0.247);
 }
 
-// "rib-bit": two croaks made of quick pulses of a low, throaty voice.
+// "rib-bit": two croaks made of quick pulses of a low, throaty voice, a little to the left.
 WaveBuffer Frog() {
     AnimalVoice voice(LOW_RATE, 95, 500);
-    return ToWave(Stereo(LOW_RATE, 0.6,
-                         [&](double t, double& right) {
-                             const bool second = t >= 0.26;
-                             const double c = t - (second ? 0.26 : 0);
-                             const double length = second ? 0.13 : 0.16;
-                             if (c > length) {
-                                 right = 0;
-                                 return 0.0;
-                             }
-                             const double pulses = std::pow(0.5 + 0.5 * std::cos(2 * PI * 40 * c), 3);
-                             const std::vector<Formant> mouth = {{second ? 450.0 : 350.0, 100},
-                                                                 {Glide(c / length, 1300, 1900), 150},
-                                                                 {2600, 250}};
-                             const double s = voice.Next(second ? 150 : 120, mouth, 0.1) * pulses *
-                                              AttackRelease(c, 0.008, 0.04, length);
-                             right = 0.85 * s;
-                             return s;
-                         }),
-                  16, 0.79);
+    Signal croaks = TwoCalls(LOW_RATE, 0.6, 0.26, 0.16, 0.13, [&](double c, bool second) {
+        const double length = second ? 0.13 : 0.16;
+        const double pulses = std::pow(0.5 + 0.5 * std::cos(2 * PI * 40 * c), 3);
+        const std::vector<Formant> mouth = {
+            {second ? 450.0 : 350.0, 100}, {Glide(c / length, 1300, 1900), 150}, {2600, 250}};
+        return voice.Next(second ? 150 : 120, mouth, 0.1) * pulses * AttackRelease(c, 0.008, 0.04, length);
+    });
+    for (double s : croaks.Left) croaks.Right.push_back(0.85 * s);
+    return ToWave(croaks, 16, 0.79);
 }
 
 WaveBuffer Zap() {
