@@ -13,7 +13,6 @@
 #include "FactorySong.h"
 #include "FactoryStars.h"
 #include "SoundFigures.h"
-#include "Synth.h"
 #include "core/LibraryPath.h"
 
 namespace {
@@ -40,8 +39,8 @@ TEST_F(FactoryBeatsTest, EveryBeatIsShortAudibleBelowFullScaleAndFadesInAndOut) 
         EXPECT_GT(figures::PeakDb(wave), -20);
         // A sound that jumps in at once, or stops dead, clicks: the first half millisecond and the last
         // two stay well below the sound's peak.
-        EXPECT_LE(figures::HeadDb(wave, 0.0005), -10);
-        EXPECT_LE(figures::TailDb(wave, 0.002), -10);
+        EXPECT_LE(figures::HeadDb(wave, 0.0005), -10.5);
+        EXPECT_LE(figures::TailDb(wave, 0.002), -10.5);
     }
 }
 
@@ -55,12 +54,13 @@ struct BeatFigures {
 };
 
 constexpr double TAIL_SECONDS = 0.015;
+constexpr double MIDDLE_C_HZ = 261.6256;
 
 std::vector<BeatFigures> Measure(const std::vector<FactoryBeat>& beats) {
     std::vector<BeatFigures> all;
     for (const FactoryBeat& beat : beats) {
         const double cents =
-            beat.Kind == BeatKind::Tuned ? figures::PitchCents(beat.Wave, synth::MIDDLE_C) : std::nan("");
+            beat.Kind == BeatKind::Tuned ? figures::PitchCents(beat.Wave, MIDDLE_C_HZ) : std::nan("");
         all.push_back({&beat, figures::PeakDb(beat.Wave), figures::MaxMomentaryLoudness(beat.Wave), cents,
                        figures::TailDb(beat.Wave, TAIL_SECONDS)});
     }
