@@ -176,9 +176,13 @@ double PitchCents(const WaveBuffer& wave, double reference) {
     const size_t from = static_cast<size_t>(rate / 20);
     const size_t length = std::min(static_cast<size_t>(0.4 * rate), s.size() - from);
     const auto strength = [&](double f) { return Magnitude(s, from, length, f, rate); };
-    double best = rough;
+    double best = rough, strongest = strength(rough);
     for (double f = 0.97 * rough; f <= 1.03 * rough; f += 0.25) {
-        if (strength(f) > strength(best)) best = f;
+        const double here = strength(f);
+        if (here > strongest) {
+            best = f;
+            strongest = here;
+        }
     }
     // Golden-section search between the neighbouring grid points.
     double low = best - 0.25, high = best + 0.25;
