@@ -8,17 +8,13 @@
 namespace {
 using namespace synth;
 
-constexpr int32_t LOW = LOW_RATE;
-constexpr int32_t MID = MID_RATE;
-constexpr int32_t HIGH = HIGH_RATE;
-
 // ---- drums ----
 
 WaveBuffer Kick() {
-    Oscillator body(HIGH);
+    Oscillator body(HIGH_RATE);
     Noise noise(11);
-    OnePole soften(HIGH, 3000);
-    return ToWave(Mono(HIGH, 0.55,
+    OnePole soften(HIGH_RATE, 3000);
+    return ToWave(Mono(HIGH_RATE, 0.55,
                        [&](double t) {
                            const double pitch = 48 + 110 * Decay(t, 0.035);
                            const double click = soften.Low(noise.Next()) * Decay(t, 0.004);
@@ -28,10 +24,10 @@ WaveBuffer Kick() {
 }
 
 WaveBuffer Snare() {
-    Oscillator low(MID), high(MID);
+    Oscillator low(MID_RATE), high(MID_RATE);
     Noise noise(23);
-    OnePole rumble(MID, 900), fizz(MID, 7000);
-    return ToWave(Mono(MID, 0.35,
+    OnePole rumble(MID_RATE, 900), fizz(MID_RATE, 7000);
+    return ToWave(Mono(MID_RATE, 0.35,
                        [&](double t) {
                            const double tone =
                                0.6 * low.Sine(185) * Decay(t, 0.05) + 0.35 * high.Sine(330) * Decay(t, 0.03);
@@ -62,19 +58,19 @@ double HatSample(Metal& metal, Noise& noise, OnePole& first, OnePole& second) {
 }
 
 WaveBuffer ClosedHat() {
-    Metal metal(HIGH);
+    Metal metal(HIGH_RATE);
     Noise noise(31);
-    OnePole first(HIGH, 6000), second(HIGH, 6000);
-    return ToWave(
-        Mono(HIGH, 0.12, [&](double t) { return HatSample(metal, noise, first, second) * Decay(t, 0.025); }),
-        16, 0.78);
+    OnePole first(HIGH_RATE, 6000), second(HIGH_RATE, 6000);
+    return ToWave(Mono(HIGH_RATE, 0.12,
+                       [&](double t) { return HatSample(metal, noise, first, second) * Decay(t, 0.025); }),
+                  16, 0.78);
 }
 
 WaveBuffer OpenHat() {
-    Metal metal(HIGH);
+    Metal metal(HIGH_RATE);
     Noise noise(37), air(41);
-    OnePole first(HIGH, 6000), second(HIGH, 6000);
-    return ToWave(Stereo(HIGH, 0.7,
+    OnePole first(HIGH_RATE, 6000), second(HIGH_RATE, 6000);
+    return ToWave(Stereo(HIGH_RATE, 0.7,
                          [&](double t, double& right) {
                              const double shine = HatSample(metal, noise, first, second) * Decay(t, 0.18);
                              const double spread = 0.15 * air.Next() * Decay(t, 0.12);
@@ -87,8 +83,8 @@ WaveBuffer OpenHat() {
 // Three quick slaps, then the room; noisy and loud enough that 8 bits hide nothing.
 WaveBuffer Clap() {
     Noise noise(43), room(47);
-    BandPass band(MID, 1200, 0.9), roomBand(MID, 1100, 0.8);
-    return ToWave(Stereo(MID, 0.35,
+    BandPass band(MID_RATE, 1200, 0.9), roomBand(MID_RATE, 1100, 0.8);
+    return ToWave(Stereo(MID_RATE, 0.35,
                          [&](double t, double& right) {
                              double slaps = 0;
                              for (double start : {0.0, 0.011, 0.022}) {
@@ -104,7 +100,7 @@ WaveBuffer Clap() {
 }
 
 WaveBuffer Tom(double low, double sweep, double seconds, uint32_t seed, bool stereo, double peak) {
-    const int32_t rate = MID;
+    const int32_t rate = MID_RATE;
     Oscillator body(rate);
     Noise noise(seed);
     OnePole soften(rate, 2500);
@@ -125,10 +121,10 @@ WaveBuffer Tom(double low, double sweep, double seconds, uint32_t seed, bool ste
 }
 
 WaveBuffer Cymbal() {
-    Metal metal(HIGH), shimmer(HIGH);
+    Metal metal(HIGH_RATE), shimmer(HIGH_RATE);
     Noise left(53), right(59);
-    OnePole highLeft(HIGH, 4000), highRight(HIGH, 4000), edge(HIGH, 3000);
-    return ToWave(Stereo(HIGH, 2.2,
+    OnePole highLeft(HIGH_RATE, 4000), highRight(HIGH_RATE, 4000), edge(HIGH_RATE, 3000);
+    return ToWave(Stereo(HIGH_RATE, 2.2,
                          [&](double t, double& r) {
                              const double ring = edge.High(0.5 * metal.Next(2.3) + 0.4 * shimmer.Next(3.1));
                              const double envelope = Decay(t, 0.55);
@@ -141,8 +137,8 @@ WaveBuffer Cymbal() {
 WaveBuffer Shaker() {
     Noise noise(61);
     // Its grains rattle at 5 to 12 kHz, so it needs the high rate.
-    BandPass band(HIGH, 7500, 1.2);
-    return ToWave(Mono(HIGH, 0.18,
+    BandPass band(HIGH_RATE, 7500, 1.2);
+    return ToWave(Mono(HIGH_RATE, 0.18,
                        [&](double t) {
                            const double swell = std::min(1.0, t / 0.025);
                            return band.Next(noise.Next()) * swell * Decay(t, 0.04);
@@ -151,8 +147,8 @@ WaveBuffer Shaker() {
 }
 
 WaveBuffer WoodBlock() {
-    Oscillator knock(MID), overtone(MID);
-    return ToWave(Mono(MID, 0.2,
+    Oscillator knock(MID_RATE), overtone(MID_RATE);
+    return ToWave(Mono(MID_RATE, 0.2,
                        [&](double t) {
                            return knock.Sine(880) * Decay(t, 0.03) +
                                   0.4 * overtone.Sine(2090) * Decay(t, 0.012);
@@ -161,9 +157,9 @@ WaveBuffer WoodBlock() {
 }
 
 WaveBuffer Cowbell() {
-    Oscillator first(LOW), second(LOW);
-    BandPass band(LOW, 800, 1.5);
-    return ToWave(Stereo(LOW, 0.5,
+    Oscillator first(LOW_RATE), second(LOW_RATE);
+    BandPass band(LOW_RATE, 800, 1.5);
+    return ToWave(Stereo(LOW_RATE, 0.5,
                          [&](double t, double& right) {
                              const double square = first.Square(587) + second.Square(845);
                              const double envelope = 0.6 * Decay(t, 0.02) + 0.4 * Decay(t, 0.15);
@@ -224,8 +220,8 @@ WaveBuffer Bell() {
                                     {4.16 * detune, 0.12, 0.08},
                                     {5.43 * detune, 0.08, 0.05}};
     };
-    PartialSet left(HIGH, partials(1.0)), right(HIGH, partials(1.0015));
-    return ToWave(Stereo(HIGH, 2.2,
+    PartialSet left(HIGH_RATE, partials(1.0)), right(HIGH_RATE, partials(1.0015));
+    return ToWave(Stereo(HIGH_RATE, 2.2,
                          [&](double, double& out) {
                              out = right.Next();
                              return left.Next();
@@ -239,12 +235,12 @@ WaveBuffer Pluck() {
     // ring at 44100 / 168.5 Hz, 0.6 cents above middle C.
     constexpr size_t LINE = 169;
     Noise noise(71);
-    OnePole soften(HIGH, 5000);
+    OnePole soften(HIGH_RATE, 5000);
     std::vector<double> line(LINE);
     for (double& s : line) s = soften.Low(noise.Next());
     size_t at = 0;
     double previous = 0;
-    return ToWave(Mono(HIGH, 1.5,
+    return ToWave(Mono(HIGH_RATE, 1.5,
                        [&](double) {
                            const double current = line[at];
                            line[at] = 0.992 * 0.5 * (current + line[(at + 1) % LINE]);
@@ -259,19 +255,19 @@ WaveBuffer Pluck() {
 // A wooden bar over its tube: the note rings a while, the bar's fourth and tenth partials knock and die
 // at once, and the mallet thuds.
 WaveBuffer Marimba() {
-    PartialSet bar(MID, {{1, 1.0, 0.3}, {4, 0.3, 0.035}, {9.9, 0.1, 0.008}});
+    PartialSet bar(MID_RATE, {{1, 1.0, 0.3}, {4, 0.3, 0.035}, {9.9, 0.1, 0.008}});
     Noise noise(73);
-    BandPass thud(MID, 700, 1.2);
+    BandPass thud(MID_RATE, 700, 1.2);
     return ToWave(
-        Mono(MID, 1.0,
+        Mono(MID_RATE, 1.0,
              [&](double t) { return bar.Next() + 0.8 * thud.Next(noise.Next()) * Decay(t, 0.006); }),
         16, 0.354);
 }
 
 // Warm and round at middle C, so a star pitched an octave or two down makes a bass line.
 WaveBuffer Bass() {
-    Oscillator string(MID);
-    return ToWave(Mono(MID, 0.7,
+    Oscillator string(MID_RATE);
+    return ToWave(Mono(MID_RATE, 0.7,
                        [&](double t) {
                            // The higher harmonics fade first, as a plucked bass string does.
                            const double sum = string.Harmonics(
@@ -283,8 +279,8 @@ WaveBuffer Bass() {
 
 WaveBuffer Organ() {
     static constexpr double DRAWBARS[][2] = {{1, 1.0}, {2, 0.6}, {3, 0.4}, {4, 0.3}, {6, 0.15}, {8, 0.1}};
-    std::vector<Oscillator> oscillators(std::size(DRAWBARS), Oscillator(HIGH));
-    return ToWave(Stereo(HIGH, 1.4,
+    std::vector<Oscillator> oscillators(std::size(DRAWBARS), Oscillator(HIGH_RATE));
+    return ToWave(Stereo(HIGH_RATE, 1.4,
                          [&](double t, double& right) {
                              double sum = 0;
                              for (size_t i = 0; i < oscillators.size(); ++i)
@@ -300,10 +296,10 @@ WaveBuffer Organ() {
 
 // Breath first: a puff of air starts the note, and air keeps hissing around the tone it blows.
 WaveBuffer Flute() {
-    Oscillator tone(HIGH);
+    Oscillator tone(HIGH_RATE);
     Noise breath(79), puff(81);
-    BandPass airy(HIGH, MIDDLE_C * 2, 4), chiff(HIGH, 2500, 1.5);
-    return ToWave(Mono(HIGH, 1.2,
+    BandPass airy(HIGH_RATE, MIDDLE_C * 2, 4), chiff(HIGH_RATE, 2500, 1.5);
+    return ToWave(Mono(HIGH_RATE, 1.2,
                        [&](double t) {
                            const double vibrato = t > 0.3 ? 1 + 0.003 * std::sin(2 * PI * 5 * (t - 0.3)) : 1;
                            const double sound = tone.Harmonics(MIDDLE_C * vibrato, 4, [](int32_t k, double) {
@@ -319,8 +315,8 @@ WaveBuffer Flute() {
 
 // A steel tine plucked by a pin: a bright metallic ping of the tine's high modes over a clear note.
 WaveBuffer MusicBox() {
-    PartialSet tine(MID, {{1, 1.0, 0.6}, {2, 0.12, 0.25}, {5.93, 0.45, 0.06}, {16.6, 0.25, 0.015}});
-    return ToWave(Stereo(MID, 1.6,
+    PartialSet tine(MID_RATE, {{1, 1.0, 0.6}, {2, 0.12, 0.25}, {5.93, 0.45, 0.06}, {16.6, 0.25, 0.015}});
+    return ToWave(Stereo(MID_RATE, 1.6,
                          [&](double, double& right) {
                              const double s = tine.Next();
                              right = 0.8 * s;

@@ -46,6 +46,7 @@ WaveBuffer ToWave(const Signal& signal, int32_t bits, double peak);
 class Oscillator {
 public:
     explicit Oscillator(int32_t rate, int32_t bandRate = 0);
+    // A sine, silent above the band.
     double Sine(double frequency);
     // Odd harmonics falling as 1/k, up to the given harmonic: hollow and buzzy.
     double Square(double frequency, int32_t harmonics = INT32_MAX);
@@ -80,13 +81,13 @@ double Oscillator::Series(double frequency, int32_t step, int32_t count, const W
     const double sine = std::sin(angle), cosine = std::cos(angle);
     // Only steps of one and two are asked for: cos(2a) = 2 cos(a)^2 - 1 and sin(-a) = -sin(a).
     const double twoCos = step == 1 ? 2 * cosine : 2 * (2 * cosine * cosine - 1);
-    double previous = step == 1 ? 0 : -sine, current = sine, sum = 0;
+    double before = step == 1 ? 0 : -sine, current = sine, sum = 0;
     const double reach = frequency > 0 ? std::min<double>(count, fadeTo / frequency) : 0;
     for (int32_t k = 1; k <= reach; k += step) {
         const double f = k * frequency;
         sum += Band(f) * weight(k, f) * current;
-        const double next = twoCos * current - previous;
-        previous = current;
+        const double next = twoCos * current - before;
+        before = current;
         current = next;
     }
     return sum;
