@@ -44,8 +44,7 @@ public:
     double Next(double spread) {
         static constexpr double PITCHES[] = {205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
         double sum = 0;
-        // The first few harmonics of each are enough under the noise, and much quicker to make.
-        for (size_t i = 0; i < oscillators.size(); ++i) sum += oscillators[i].Square(PITCHES[i] * spread, 15);
+        for (size_t i = 0; i < oscillators.size(); ++i) sum += oscillators[i].Square(PITCHES[i] * spread);
         return sum / 6;
     }
 

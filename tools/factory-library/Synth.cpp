@@ -90,8 +90,8 @@ double Oscillator::Band(double frequency) const {
 
 double Oscillator::Sine(double frequency) { return Band(frequency) * std::sin(2 * PI * Advance(frequency)); }
 
-double Oscillator::Square(double frequency, int32_t harmonics) {
-    return Series(frequency, 2, harmonics, [](int32_t k, double) { return 4 / (PI * k); });
+double Oscillator::Square(double frequency) {
+    return Series(frequency, 2, INT32_MAX, [](int32_t k, double) { return 4 / (PI * k); });
 }
 
 double Noise::Next() {

@@ -48,8 +48,8 @@ public:
     explicit Oscillator(int32_t rate, int32_t bandRate = 0);
     // A sine, silent above the band.
     double Sine(double frequency);
-    // Odd harmonics falling as 1/k, up to the given harmonic: hollow and buzzy.
-    double Square(double frequency, int32_t harmonics = INT32_MAX);
+    // Odd harmonics falling as 1/k: hollow and buzzy.
+    double Square(double frequency);
     // The first count harmonics, each weighted by weight(k, its frequency).
     template <typename Weight>
     double Harmonics(double frequency, int32_t count, const Weight& weight);
