@@ -14,7 +14,7 @@ cmake --build build -j"$(nproc)" --target QuorvelZubiComposer QvUninst factory_u
 # the first start.
 program=build/program
 mkdir -p "$program"
-cp -f build/src/app/QuorvelZubiComposer build/src/uninstaller/QvUninst build/tools/factory-library/Zubi.exe \
+cp -f build/src/app/QuorvelZubiComposer build/src/uninstaller/QvUninst build/src/unpacker/Zubi.exe \
   "$program/"
 rm -rf "$program/QuorvelZubiComposer.help"
 cp -r build/src/app/QuorvelZubiComposer.help "$program/"

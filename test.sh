@@ -10,6 +10,11 @@ tools/install-deps.sh
 
 # Every source file as .clang-format lays it out.
 find src tests bench fuzz tools \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
+# Each library sees only the headers of what it links; a path that climbs out of its folder would get round that.
+if git grep -nE '^\s*#\s*include\s*["<][^">]*\.\./' -- src tests bench fuzz tools; then
+  echo "Includes must name a header from its library's root, not by a relative path"
+  exit 1
+fi
 
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUBI_WERROR=ON >/dev/null

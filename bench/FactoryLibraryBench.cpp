@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "FactoryPictures.h"
-#include "FactorySong.h"
-#include "FactoryStars.h"
-#include "FactoryUnpacker.h"
+#include "unpacker/FactoryPictures.h"
+#include "unpacker/FactorySong.h"
+#include "unpacker/FactoryStars.h"
+#include "unpacker/FactoryUnpacker.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "core/SongModel.h"
 #include "platform/Dialogs.h"
-#include "songs/OpenSaveClass.h"
+#include "songfile/OpenSaveClass.h"
 
 namespace {
 

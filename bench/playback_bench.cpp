@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/QtSoundSystem.h"
 #include "playback/PlayMod.h"
+#include "qtsound/QtSoundSystem.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "SongFuzzSetup.h"
-#include "songs/OpenSaveClass.h"
+#include "songfile/OpenSaveClass.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     PrepareFuzzProgramFolder();

@@ -9,7 +9,7 @@
 #include "core/Settings.h"
 #include "core/SongModel.h"
 #include "core/Startup.h"
-#include "songs/OpenSaveClass.h"
+#include "songfile/OpenSaveClass.h"
 #include "sound/WaveFile.h"
 
 namespace {

@@ -1,15 +1,16 @@
 #include "app/ComposerMain.h"
 
+#include "app/SupportFiles.h"
 #include "core/Helpers.h"
 #include "core/SongModel.h"
 #include "core/Startup.h"
 #include "core/WaveBuffer.h"
 #include "editor/MainFrm.h"
+#include "kit/Palette.h"
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
-#include "platform/ui/Palette.h"
 #include "playback/PlayMod.h"
-#include "songs/OpenSaveClass.h"
+#include "songfile/OpenSaveClass.h"
 #include "sound/SampleOps.h"
 #include "sound/WaveView.h"
 

@@ -29,9 +29,6 @@ void RecordDirectXVersion();
 
 // True when files can be created in the program folder, where the settings and libraries live.
 bool ProgramFolderWritable();
-// On the first start, runs the support-file unpacker beside the executable and waits for it; the
-// settings remember the unpacking once its marker beat exists.
-void UnpackSupportFiles();
 // Creates BaseFolder and the library folders under it that are missing, and removes the unfinished files
 // of saves that never completed from them and from the program folder; a failure throws RunTimeError.
 void CreateLibraryFolders();

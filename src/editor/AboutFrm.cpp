@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "core/Helpers.h"
+#include "kit/Accessible.h"
+#include "kit/FixedDialog.h"
+#include "kit/HoverWatch.h"
+#include "kit/Palette.h"
+#include "kit/SkinLabel.h"
+#include "kit/UiUnits.h"
 #include "platform/Dialogs.h"
-#include "platform/ui/Accessible.h"
-#include "platform/ui/FixedDialog.h"
-#include "platform/ui/HoverWatch.h"
-#include "platform/ui/Palette.h"
-#include "platform/ui/SkinLabel.h"
-#include "platform/ui/UiUnits.h"
 
 namespace {
 

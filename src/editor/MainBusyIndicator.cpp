@@ -4,8 +4,8 @@
 #include <QEvent>
 
 #include "editor/MainFrm.h"
-#include "platform/ui/Pointers.h"
-#include "platform/ui/Timer.h"
+#include "kit/Pointers.h"
+#include "kit/Timer.h"
 
 namespace {
 // Often enough for the window system to see a live window and for uncovered parts to be painted again.

@@ -11,11 +11,11 @@
 #include "core/Startup.h"
 #include "editor/MainBusyIndicator.h"
 #include "editor/WindowPlacement.h"
+#include "kit/Palette.h"
+#include "kit/Pointers.h"
+#include "kit/UiUnits.h"
 #include "platform/Dialogs.h"
 #include "platform/TextRuntime.h"
-#include "platform/ui/Palette.h"
-#include "platform/ui/Pointers.h"
-#include "platform/ui/UiUnits.h"
 #include "playback/PlayMod.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ui/ClassicScrollBar.h"
-#include "platform/ui/ImageBox.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/PictureButton.h"
-#include "platform/ui/ShapeBox.h"
-#include "platform/ui/SkinLabel.h"
-#include "platform/ui/Timer.h"
+#include "kit/ClassicScrollBar.h"
+#include "kit/ImageBox.h"
+#include "kit/PictureBox.h"
+#include "kit/PictureButton.h"
+#include "kit/ShapeBox.h"
+#include "kit/SkinLabel.h"
+#include "kit/Timer.h"
 #include "playback/PlayView.h"
 
 class QSlider;

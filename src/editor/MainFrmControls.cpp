@@ -2,10 +2,10 @@
 
 #include "art/Artwork.h"
 #include "editor/MainFrm.h"
-#include "platform/ui/Accessible.h"
-#include "platform/ui/Palette.h"
-#include "platform/ui/Pointers.h"
-#include "platform/ui/UiUnits.h"
+#include "kit/Accessible.h"
+#include "kit/Palette.h"
+#include "kit/Pointers.h"
+#include "kit/UiUnits.h"
 
 // Creation of the window's controls at their design places and sizes, in pixels. Windowless
 // decorations and labels are made before the buttons of the same parent so the buttons stay on top.

@@ -7,8 +7,8 @@
 #include "core/SongModel.h"
 #include "editor/GridGeometry.h"
 #include "editor/MainFrm.h"
-#include "platform/ui/Palette.h"
-#include "platform/ui/UiUnits.h"
+#include "kit/Palette.h"
+#include "kit/UiUnits.h"
 
 // The track grid: one row of 46 pixels per track under a 20-pixel header, the title strip on the left
 // and the cells on the right, three pixel columns per cell.

@@ -5,10 +5,10 @@
 #include "core/Helpers.h"
 #include "editor/AboutFrm.h"
 #include "editor/MainFrm.h"
-#include "platform/ui/Accessible.h"
-#include "platform/ui/HelpContext.h"
-#include "platform/ui/HoverWatch.h"
-#include "platform/ui/UiUnits.h"
+#include "kit/Accessible.h"
+#include "kit/HelpContext.h"
+#include "kit/HoverWatch.h"
+#include "kit/UiUnits.h"
 
 // The help panel with its topic buttons, the one-line hints of the window's controls and the About box.
 

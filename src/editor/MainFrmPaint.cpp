@@ -4,8 +4,8 @@
 #include "core/SongModel.h"
 #include "editor/GridGeometry.h"
 #include "editor/MainFrm.h"
+#include "kit/UiUnits.h"
 #include "platform/TextRuntime.h"
-#include "platform/ui/UiUnits.h"
 
 // Painting cells with the brush or eraser, the cell cursor, and the scroll bars over the grid.
 

@@ -7,9 +7,9 @@
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "playback/PlayMod.h"
+#include "songfile/OpenSaveClass.h"
+#include "songfile/SongLibrary.h"
 #include "songs/EnterTitleFrm.h"
-#include "songs/OpenSaveClass.h"
-#include "songs/SongLibrary.h"
 #include "songs/SongSelFrm.h"
 
 // New, Open and Save through the song library window, and the title and author dialog.

@@ -3,8 +3,8 @@
 #include <QPushButton>
 #include <cstdint>
 
-#include "library/BeatLibrary.h"
 #include "library/LibraryFrm.h"
+#include "librarymodel/BeatLibrary.h"
 
 class PictureBox;
 class SkinLabel;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/SongModel.h"
+#include "kit/ModalDialog.h"
 #include "library/StepKeys.h"
-#include "platform/ui/ModalDialog.h"
 
 class ClassicScrollBar;
 class HoverWatch;

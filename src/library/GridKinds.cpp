@@ -1,7 +1,7 @@
 #include "library/GridKinds.h"
 
-#include "library/BeatLibrary.h"
-#include "library/StarLibrary.h"
+#include "librarymodel/BeatLibrary.h"
+#include "librarymodel/StarLibrary.h"
 
 namespace {
 QString BeatDuration(BeatLibrary& beats, int32_t index) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ModalDialog.h"
+#include "kit/ModalDialog.h"
 
 class HoverWatch;
 class ImageBox;

@@ -4,13 +4,13 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "library/LibraryModel.h"
-#include "platform/ui/Accessible.h"
-#include "platform/ui/ClassicScrollBar.h"
-#include "platform/ui/Palette.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/SkinLabel.h"
-#include "platform/ui/UiUnits.h"
+#include "kit/Accessible.h"
+#include "kit/ClassicScrollBar.h"
+#include "kit/Palette.h"
+#include "kit/PictureBox.h"
+#include "kit/SkinLabel.h"
+#include "kit/UiUnits.h"
+#include "librarymodel/LibraryModel.h"
 
 namespace {
 constexpr uint32_t GRID_BACK = ui::PALE_GREY;

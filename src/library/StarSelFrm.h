@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "library/LibraryFrm.h"
-#include "library/StarLibrary.h"
+#include "librarymodel/StarLibrary.h"
 
 class SkinLabel;
 

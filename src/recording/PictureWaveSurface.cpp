@@ -1,6 +1,6 @@
 #include "recording/PictureWaveSurface.h"
 
-#include "platform/ui/PictureBox.h"
+#include "kit/PictureBox.h"
 
 double PictureWaveSurface::InnerWidth() const { return box.ScaleWidth(); }
 

@@ -1,10 +1,10 @@
 #include <map>
 
+#include "kit/PictureBox.h"
+#include "kit/Timer.h"
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextRuntime.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/Timer.h"
 #include "recording/Recd_Frm.h"
 
 // Capture through waveform-audio input: two buffers of 0.1 s take turns with the device. The device gives

@@ -2,12 +2,12 @@
 #include <cstdlib>
 
 #include "core/Helpers.h"
+#include "kit/ImageBox.h"
+#include "kit/Palette.h"
+#include "kit/PictureBox.h"
+#include "kit/PictureButton.h"
+#include "kit/SkinLabel.h"
 #include "platform/TextRuntime.h"
-#include "platform/ui/ImageBox.h"
-#include "platform/ui/Palette.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/PictureButton.h"
-#include "platform/ui/SkinLabel.h"
 #include "recording/Recd_Frm.h"
 
 // What happens to each captured block: meters, progress, the time limit, the recording, the bird.

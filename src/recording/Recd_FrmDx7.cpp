@@ -1,9 +1,9 @@
 #include <cmath>
 
+#include "kit/PictureBox.h"
+#include "kit/Timer.h"
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/Timer.h"
 #include "recording/Recd_Frm.h"
 
 // Capture through the buffered device: a looping buffer of 0.2 s whose two halves are read in turn as

@@ -2,15 +2,15 @@
 #include <QPushButton>
 
 #include "core/Helpers.h"
+#include "kit/ImageBox.h"
+#include "kit/PictureBox.h"
+#include "kit/PictureButton.h"
+#include "kit/Pointers.h"
+#include "kit/SkinLabel.h"
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "platform/Shell.h"
 #include "platform/System.h"
-#include "platform/ui/ImageBox.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/PictureButton.h"
-#include "platform/ui/Pointers.h"
-#include "platform/ui/SkinLabel.h"
 #include "recording/Recd_Frm.h"
 
 // The recorder's buttons and hints.

@@ -5,16 +5,16 @@
 
 #include "core/Helpers.h"
 #include "core/SongModel.h"
+#include "kit/HelpContext.h"
+#include "kit/HoverWatch.h"
+#include "kit/ImageBox.h"
+#include "kit/ModalDialog.h"
+#include "kit/Palette.h"
+#include "kit/SkinLabel.h"
 #include "platform/Dialogs.h"
 #include "platform/TextRuntime.h"
-#include "platform/ui/HelpContext.h"
-#include "platform/ui/HoverWatch.h"
-#include "platform/ui/ImageBox.h"
-#include "platform/ui/ModalDialog.h"
-#include "platform/ui/Palette.h"
-#include "platform/ui/SkinLabel.h"
+#include "songfile/SongLibrary.h"
 #include "songs/SongDialogParts.h"
-#include "songs/SongLibrary.h"
 
 namespace {
 

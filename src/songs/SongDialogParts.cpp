@@ -4,12 +4,12 @@
 #include <QPushButton>
 
 #include "art/Artwork.h"
-#include "platform/ui/Accessible.h"
-#include "platform/ui/ImageBox.h"
-#include "platform/ui/Palette.h"
-#include "platform/ui/SkinLabel.h"
-#include "platform/ui/UiUnits.h"
-#include "songs/SongLibrary.h"
+#include "kit/Accessible.h"
+#include "kit/ImageBox.h"
+#include "kit/Palette.h"
+#include "kit/SkinLabel.h"
+#include "kit/UiUnits.h"
+#include "songfile/SongLibrary.h"
 
 namespace songui {
 

@@ -5,14 +5,14 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "kit/Accessible.h"
+#include "kit/FixedDialog.h"
+#include "kit/Palette.h"
+#include "kit/SkinLabel.h"
+#include "kit/UiUnits.h"
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "platform/Shell.h"
-#include "platform/ui/Accessible.h"
-#include "platform/ui/FixedDialog.h"
-#include "platform/ui/Palette.h"
-#include "platform/ui/SkinLabel.h"
-#include "platform/ui/UiUnits.h"
 #include "uninstaller/UninstIcon.h"
 #include "uninstaller/UninstMod.h"
 

@@ -1,6 +1,6 @@
-#include "platform/QtDialogs.h"
-#include "platform/QtShell.h"
-#include "platform/ui/GuardedApplication.h"
+#include "kit/GuardedApplication.h"
+#include "qtdesktop/QtDialogs.h"
+#include "qtdesktop/QtShell.h"
 #include "uninstaller/UninstMod.h"
 
 int main(int argc, char* argv[]) {

@@ -13,7 +13,7 @@
 #include "editor/MainFrm.h"
 #include "platform/System.h"
 #include "playback/PlayMod.h"
-#include "songs/OpenSaveClass.h"
+#include "songfile/OpenSaveClass.h"
 #include "sound/WaveView.h"
 
 class ComposerMainTest : public QObject {

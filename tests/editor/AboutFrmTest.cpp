@@ -10,7 +10,7 @@
 #include "ScriptedDialogs.h"
 #include "core/Helpers.h"
 #include "editor/AboutFrm.h"
-#include "platform/ui/SkinLabel.h"
+#include "kit/SkinLabel.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "PlayingWindow.h"
 #include "SongSetup.h"
 #include "core/BusyIndicator.h"
-#include "platform/ui/Timer.h"
+#include "kit/Timer.h"
 #include "sound/RenderBudget.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/BmpFile.h"
 #include "platform/PictureFile.h"
-#include "platform/QtPictureReader.h"
+#include "qtdesktop/QtPictureReader.h"
 #include "sound/StarFile.h"
 #include "sound/WaveFile.h"
 

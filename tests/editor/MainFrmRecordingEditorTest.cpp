@@ -5,8 +5,8 @@
 #include "PlayingWindow.h"
 #include "PointerMoves.h"
 #include "SongSetup.h"
-#include "platform/ui/ImageBox.h"
-#include "platform/ui/ShapeBox.h"
+#include "kit/ImageBox.h"
+#include "kit/ShapeBox.h"
 #include "recording/RecdEditFrm.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "core/SongModel.h"
 #include "editor/MainFrm.h"
 #include "editor/WindowPlacement.h"
-#include "platform/ui/Pointers.h"
-#include "platform/ui/UiUnits.h"
+#include "kit/Pointers.h"
+#include "kit/UiUnits.h"
 
 namespace {
 

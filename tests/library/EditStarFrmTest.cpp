@@ -8,11 +8,11 @@
 #include "LibraryWindowFixture.h"
 #include "ModalAnswer.h"
 #include "core/Settings.h"
+#include "kit/ClassicScrollBar.h"
+#include "kit/PictureBox.h"
+#include "kit/PictureButton.h"
 #include "library/EditStarFrm.h"
-#include "library/StarLibrary.h"
-#include "platform/ui/ClassicScrollBar.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/PictureButton.h"
+#include "librarymodel/StarLibrary.h"
 
 namespace {
 constexpr uint32_t RED = 0xFF0000;

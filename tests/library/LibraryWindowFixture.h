@@ -19,9 +19,9 @@
 #include "platform/AtomicFile.h"
 #include "platform/BmpFile.h"
 #include "platform/PictureFile.h"
-#include "platform/QtPictureReader.h"
 #include "playback/PlayMod.h"
 #include "playback/PlayView.h"
+#include "qtdesktop/QtPictureReader.h"
 #include "sound/StarFile.h"
 #include "sound/WaveFile.h"
 

@@ -9,13 +9,13 @@
 #include "ScriptedDialogs.h"
 #include "TestFolder.h"
 #include "core/Startup.h"
-#include "library/BeatLibrary.h"
+#include "kit/ClassicScrollBar.h"
+#include "kit/PictureBox.h"
+#include "kit/SkinLabel.h"
 #include "library/GridKinds.h"
 #include "library/PictureGrid.h"
-#include "library/StarLibrary.h"
-#include "platform/ui/ClassicScrollBar.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/SkinLabel.h"
+#include "librarymodel/BeatLibrary.h"
+#include "librarymodel/StarLibrary.h"
 
 namespace {
 constexpr uint32_t GRID_BACK = 0xE0E0E0;

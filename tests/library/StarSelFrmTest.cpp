@@ -6,12 +6,12 @@
 #include "LibraryWindowFixture.h"
 #include "ModalAnswer.h"
 #include "core/Settings.h"
+#include "kit/PictureBox.h"
+#include "kit/PictureButton.h"
+#include "kit/SkinLabel.h"
 #include "library/EditStarFrm.h"
 #include "library/PictureGrid.h"
 #include "library/StarSelFrm.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/PictureButton.h"
-#include "platform/ui/SkinLabel.h"
 
 namespace {
 constexpr uint32_t RED = 0xFF0000;

@@ -9,10 +9,10 @@
 #include <QtEndian>
 
 #include "RecordedSignal.h"
-#include "platform/QtSoundSystem.h"
 #include "playback/PlayApiClass.h"
 #include "playback/PlayDx7Class.h"
 #include "playback/PlayMod.h"
+#include "qtsound/QtSoundSystem.h"
 
 namespace {
 

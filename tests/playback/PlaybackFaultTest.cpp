@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/Dialogs.h"
-#include "platform/QtSoundSystem.h"
 #include "playback/PlayMod.h"
+#include "qtsound/QtSoundSystem.h"
 
 namespace {
 

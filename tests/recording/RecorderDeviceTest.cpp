@@ -9,11 +9,11 @@
 #include "RecordedSignal.h"
 #include "ScriptedDialogs.h"
 #include "TestFolder.h"
-#include "platform/QtCaptureSystem.h"
-#include "platform/QtSoundSystem.h"
+#include "kit/PictureButton.h"
 #include "platform/WaveIn.h"
-#include "platform/ui/PictureButton.h"
 #include "playback/PlayMod.h"
+#include "qtsound/QtCaptureSystem.h"
+#include "qtsound/QtSoundSystem.h"
 #include "recording/Recd_Frm.h"
 
 namespace {

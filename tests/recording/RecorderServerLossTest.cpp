@@ -9,12 +9,12 @@
 #include "ModalAnswer.h"
 #include "ScriptedDialogs.h"
 #include "TestFolder.h"
-#include "platform/QtCaptureSystem.h"
-#include "platform/QtSoundSystem.h"
+#include "kit/PictureButton.h"
+#include "kit/SkinLabel.h"
 #include "platform/WaveIn.h"
-#include "platform/ui/PictureButton.h"
-#include "platform/ui/SkinLabel.h"
 #include "playback/PlayMod.h"
+#include "qtsound/QtCaptureSystem.h"
+#include "qtsound/QtSoundSystem.h"
 #include "recording/Recd_Frm.h"
 
 class RecorderServerLossTest : public QObject {

@@ -7,10 +7,10 @@
 #include "NamedControls.h"
 #include "RecorderFixture.h"
 #include "core/Settings.h"
-#include "platform/ui/ImageBox.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/PictureButton.h"
-#include "platform/ui/SkinLabel.h"
+#include "kit/ImageBox.h"
+#include "kit/PictureBox.h"
+#include "kit/PictureButton.h"
+#include "kit/SkinLabel.h"
 
 namespace {
 

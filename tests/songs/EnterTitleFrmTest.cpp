@@ -8,8 +8,8 @@
 #include "PointerMoves.h"
 #include "SongDialogFixture.h"
 #include "WidgetInput.h"
-#include "platform/ui/ImageBox.h"
-#include "platform/ui/SkinLabel.h"
+#include "kit/ImageBox.h"
+#include "kit/SkinLabel.h"
 #include "songs/EnterTitleFrm.h"
 
 class EnterTitleFrmTest : public QObject, SongDialogFixture {

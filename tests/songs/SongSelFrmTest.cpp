@@ -11,8 +11,8 @@
 #include "SongDialogFixture.h"
 #include "WidgetInput.h"
 #include "core/Settings.h"
-#include "platform/ui/PictureButton.h"
-#include "platform/ui/SkinLabel.h"
+#include "kit/PictureButton.h"
+#include "kit/SkinLabel.h"
 #include "songs/SongSelFrm.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/ui/Accessible.h"
+#include "kit/Accessible.h"
 
 // The controls of a window that a screen reader could not name, listed by kind and place; empty when
 // every one has a name and the window its title.

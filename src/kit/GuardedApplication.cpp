@@ -1,0 +1,23 @@
+#include "kit/GuardedApplication.h"
+
+#include <utility>
+
+#include "platform/Dialogs.h"
+#include "platform/RunTimeError.h"
+
+GuardedApplication::GuardedApplication(int& argc, char** argv, std::function<std::string()> errorTitle)
+    : QApplication(argc, argv), errorTitle(std::move(errorTitle)) {}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ShowError(error);
+    }
+    return false;
+}
+
+void GuardedApplication::ShowError(const std::exception& error) const {
+    platform::MsgBox(DescribeError(error), platform::MsgButtons::Ok,
+                     errorTitle ? errorTitle() : std::string());
+}

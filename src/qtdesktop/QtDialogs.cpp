@@ -1,0 +1,109 @@
+#include "qtdesktop/QtDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace platform {
+namespace {
+
+QString Title(const std::string& title) {
+    return QString::fromStdString(title.empty() ? PROGRAM_TITLE : title);
+}
+
+QMessageBox::StandardButtons ButtonsOf(MsgButtons buttons) {
+    switch (buttons) {
+        case MsgButtons::OkCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case MsgButtons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case MsgButtons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MsgButtons::Ok:
+            break;
+    }
+    return QMessageBox::Ok;
+}
+
+int AnswerOf(int clicked) {
+    switch (clicked) {
+        case QMessageBox::Yes:
+            return ANSWER_YES;
+        case QMessageBox::No:
+            return ANSWER_NO;
+        case QMessageBox::Cancel:
+            return ANSWER_CANCEL;
+        default:
+            return ANSWER_OK;
+    }
+}
+
+QMessageBox::Icon IconOf(MsgIcon icon) {
+    switch (icon) {
+        case MsgIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MsgIcon::Stop:
+            return QMessageBox::Critical;
+        case MsgIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+int QtDialogs::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) {
+    QString body = QString::fromStdString(text);
+    body.replace("\r\n", "\n");
+    QMessageBox box(IconOf(icon), Title(title), body, ButtonsOf(buttons), QApplication::activeWindow());
+    // Without a close box answer, Escape on a Yes/No box would give no answer at all.
+    if (buttons == MsgButtons::YesNo) box.setEscapeButton(QMessageBox::No);
+    return AnswerOf(box.exec());
+}
+
+std::string QtDialogs::InputBox(const std::string& prompt, const std::string& title,
+                                const std::string& defaultText) {
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(QApplication::activeWindow(), Title(title), QString::fromStdString(prompt),
+                              QLineEdit::Normal, QString::fromStdString(defaultText), &ok);
+    return ok ? answer.toStdString() : std::string();
+}
+
+QStringList NameFiltersFromFilter(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        filters << parts[i] + " (" + patterns + ")";
+    }
+    return filters;
+}
+
+FileDialogResult QtDialogs::FileDialog(const FileDialogRequest& request) {
+    QFileDialog dialog(QApplication::activeWindow(), Title(request.Title),
+                       QString::fromStdString(request.InitDir));
+    dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.Save || !(request.Flags & FLAG_FILE_MUST_EXIST) ? QFileDialog::AnyFile
+                                                                               : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QString::fromStdString(request.DefaultExt));
+    const QStringList filters = NameFiltersFromFilter(request.Filter);
+    dialog.setNameFilters(filters);
+    if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size()) {
+        dialog.selectNameFilter(filters[request.FilterIndex - 1]);
+    }
+    if (!request.FileName.empty()) dialog.selectFile(QString::fromStdString(request.FileName));
+    if (!(request.Flags & FLAG_OVERWRITE_PROMPT)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    FileDialogResult result;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
+    const QString chosen = dialog.selectedFiles().first();
+    result.Cancelled = false;
+    result.FileName = chosen.toStdString();
+    result.FileTitle = QFileInfo(chosen).fileName().toStdString();
+    return result;
+}
+
+}  // namespace platform

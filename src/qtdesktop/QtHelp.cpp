@@ -1,0 +1,45 @@
+#include "qtdesktop/QtHelp.h"
+
+#include <QFileInfo>
+
+#include "platform/Dialogs.h"
+
+namespace platform {
+namespace {
+
+constexpr int WIDTH = 480;
+constexpr int HEIGHT = 420;
+
+}  // namespace
+
+QtHelp::QtHelp(std::function<void(const std::string&)> openOutside)
+    : QTextBrowser(nullptr), openOutside(std::move(openOutside)) {
+    setWindowTitle(QString(PROGRAM_TITLE) + " Help");
+    setOpenLinks(false);
+    resize(WIDTH, HEIGHT);
+    connect(this, &QTextBrowser::anchorClicked, this, &QtHelp::FollowLink);
+}
+
+void QtHelp::ShowTopic(const std::string& helpFolder, int32_t contextId) {
+    const QString page = QString::fromStdString(helpFolder) + QString::number(contextId) + ".html";
+    if (QFileInfo::exists(page)) {
+        setSource(QUrl::fromLocalFile(page));
+    } else {
+        // A missing page must not leave the last topic on show as if it were the one asked for.
+        setSource(QUrl());
+        setPlainText("This help page is missing:\n" + page);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void QtHelp::FollowLink(const QUrl& link) {
+    if (link.isLocalFile() || link.isRelative()) {
+        setSource(source().resolved(link));
+        return;
+    }
+    openOutside(link.toString().toStdString());
+}
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#include "songfile/BodyReader.h"
+
+#include "platform/LittleEndian.h"
+#include "platform/RunTimeError.h"
+
+void DamagedSongBody() { throw RunTimeError(RunTimeError::SUBSCRIPT_OUT_OF_RANGE, "Subscript out of range"); }
+
+int32_t ReadLittleEndian(std::string_view bytes, size_t offset) {
+    return static_cast<int32_t>(platform::LoadUint32(bytes.data() + offset));
+}
+
+BodyReader::BodyReader(std::string_view bytes) : bytes(bytes) {}
+
+BodyReader BodyReader::FromFile(std::string_view file, size_t start) {
+    if (start > file.size() || file.size() - start < 4) DamagedSongBody();
+    const int64_t n = ReadLittleEndian(file, start);
+    if (n < 0 || (n + 1) * 4 > static_cast<int64_t>(file.size() - start)) DamagedSongBody();
+    return BodyReader(file.substr(start, static_cast<size_t>(n + 1) * 4));
+}
+
+int64_t BodyReader::Left() const { return static_cast<int64_t>(bytes.size() / 4) - next; }
+
+int32_t BodyReader::Integer(int64_t index) const {
+    return ReadLittleEndian(bytes, static_cast<size_t>(index) * 4);
+}
+
+int32_t BodyReader::Next() {
+    if (Left() < 1) DamagedSongBody();
+    return Integer(next++);
+}
+
+int32_t BodyReader::NextCount(int32_t minimum, int64_t itemSize) {
+    const int32_t count = Next();
+    if (count < minimum || static_cast<int64_t>(count) * itemSize > Left()) DamagedSongBody();
+    return count;
+}
+
+std::vector<int32_t> BodyReader::NextArray(int32_t count) {
+    if (count < 0 || count > Left()) DamagedSongBody();
+    std::vector<int32_t> array(static_cast<size_t>(count) + 1, 0);
+    for (int32_t i = 1; i <= count; ++i) array[i] = Integer(next++);
+    return array;
+}
+
+std::vector<int32_t> BodyReader::NextBlock(int32_t minimumCount) {
+    const int32_t count = NextCount(minimumCount, 1);
+    std::vector<int32_t> block = NextArray(count);
+    block[0] = count;
+    return block;
+}

@@ -1,0 +1,82 @@
+#include <QImage>
+#include <QTest>
+
+#include "NamedControls.h"
+#include "TestFolder.h"
+#include "core/Helpers.h"
+#include "qtdesktop/QtDialogs.h"
+#include "qtdesktop/QtHelp.h"
+#include "qtdesktop/QtPictureReader.h"
+
+class QtPlatformTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsBmpPixelsExactly() {
+        TestFolder folder;
+        QImage image(3, 2, QImage::Format_RGB32);
+        image.fill(qRgb(10, 20, 30));
+        image.setPixel(2, 1, qRgb(255, 0, 128));
+        QVERIFY(image.save(QString::fromStdString(folder.File("p.bmp")), "BMP"));
+        const std::optional<Picture> picture = platform::QtPictureReader().Read(folder.File("p.bmp"));
+        QVERIFY(picture.has_value());
+        QCOMPARE(picture->Width, 3);
+        QCOMPARE(picture->Height, 2);
+        QCOMPARE(picture->At(0, 0), 0x0A141Eu);
+        QCOMPARE(picture->At(2, 1), 0xFF0080u);
+    }
+
+    void damagedFileDoesNotDecode() {
+        TestFolder folder;
+        folder.Write("bad.bmp", "BM\x10\x00garbage");
+        QVERIFY(!platform::QtPictureReader().Read(folder.File("bad.bmp")).has_value());
+    }
+
+    void itemPictureIsCutAndPaddedOnWhite() {
+        TestFolder folder;
+        platform::QtPictureReader reader;
+        platform::SetPictureReader(&reader);
+        QImage small(4, 40, QImage::Format_RGB32);
+        small.fill(qRgb(1, 2, 3));
+        QVERIFY(small.save(QString::fromStdString(folder.File("small.gif")), "PNG"));
+        const Picture item = LoadItemPicture(folder.File("small.gif"));
+        platform::SetPictureReader(nullptr);
+        QCOMPARE(item.Width, 32);
+        QCOMPARE(item.Height, 32);
+        QCOMPARE(item.At(3, 31), 0x010203u);
+        QCOMPARE(item.At(4, 0), 0xFFFFFFu);
+    }
+
+    void filterTextBecomesNameFilters() {
+        const QStringList filters = platform::NameFiltersFromFilter(
+            "Picture files(*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif|All files|*.*");
+        QCOMPARE(filters.size(), 2);
+        QCOMPARE(filters[0], QString("Picture files(*.bmp;*.jpg;*.gif) (*.bmp *.jpg *.gif)"));
+        QCOMPARE(filters[1], QString("All files (*.*)"));
+    }
+
+    void helpShowsTopicPagesAndFollowsLinks() {
+        TestFolder folder;
+        folder.Write(
+            "410.html",
+            "<p>Beats page <a href=\"420.html\">stars</a> <a href=\"https://www.example.com/x\">web</a></p>");
+        folder.Write("420.html", "<p>Stars page</p>");
+        std::vector<std::string> opened;
+        platform::QtHelp help([&opened](const std::string& target) { opened.push_back(target); });
+        help.ShowTopic(folder.Path() + "/", 410);
+        QVERIFY(help.isVisible());
+        QVERIFY2(ui::UnnamedWidgets(help).empty(), qPrintable(UnnamedControls(help)));
+        QVERIFY(help.toPlainText().startsWith("Beats page"));
+        emit help.anchorClicked(QUrl("420.html"));
+        QCOMPARE(help.toPlainText(), QString("Stars page"));
+        emit help.anchorClicked(QUrl("https://www.example.com/x"));
+        QCOMPARE(opened, std::vector<std::string>{"https://www.example.com/x"});
+        // A missing page says so instead of leaving the last topic on show.
+        help.ShowTopic(folder.Path() + "/", 999);
+        QVERIFY(help.toPlainText().startsWith("This help page is missing"));
+        QVERIFY(help.toPlainText().endsWith("/999.html"));
+    }
+};
+
+QTEST_MAIN(QtPlatformTest)
+#include "QtPlatformTest.moc"

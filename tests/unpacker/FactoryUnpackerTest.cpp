@@ -1,0 +1,221 @@
+// The unpacker program itself, run as the start-up runs it: from inside the program folder it fills.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "LibraryFolders.h"
+#include "SoundFigures.h"
+#include "TestFolder.h"
+#include "core/Helpers.h"
+#include "core/LibraryPath.h"
+#include "core/Startup.h"
+#include "librarymodel/BeatLibrary.h"
+#include "librarymodel/StarLibrary.h"
+#include "platform/AtomicFile.h"
+#include "platform/TextRuntime.h"
+#include "qtdesktop/QtPictureReader.h"
+#include "songfile/OpenSaveClass.h"
+#include "sound/SongRender.h"
+#include "sound/StarFile.h"
+#include "sound/WaveFile.h"
+#include "unpacker/FactoryBeats.h"
+#include "unpacker/FactoryPictures.h"
+#include "unpacker/FactoryStars.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct UnpackerRun {
+    int ExitCode = -1;
+    std::string Errors;
+};
+
+// Copies the unpacker into the folder and runs it there; its own folder is where it writes.
+UnpackerRun RunUnpacker(const TestFolder& folder) {
+    const fs::path unpacker = fs::path(folder.Path()) / "Zubi.exe";
+    if (!fs::exists(unpacker)) fs::copy_file(UNPACKER_PATH, unpacker);
+    const std::string errors = folder.File("unpacker-errors.txt");
+    const std::string command = "'" + unpacker.string() + "' 2>'" + errors + "'";
+    const int status = std::system(command.c_str());
+    UnpackerRun run;
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Errors = folder.Read("unpacker-errors.txt");
+    fs::remove(errors);
+    return run;
+}
+
+struct FileState {
+    std::string Bytes;
+    fs::file_time_type Changed;
+    bool operator==(const FileState&) const = default;
+};
+
+std::map<std::string, FileState> Snapshot(const std::string& folder) {
+    std::map<std::string, FileState> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        files[entry.path().string()] = {*platform::ReadWholeFile(entry.path(), 1 << 24),
+                                        entry.last_write_time()};
+    }
+    return files;
+}
+
+class FactoryUnpacker : public ::testing::Test {
+protected:
+    void SetUp() override { platform::SetPictureReader(&reader); }
+    void TearDown() override {
+        platform::SetPictureReader(nullptr);
+        ResetSongModel();
+        ResetSongRender();
+    }
+
+    TestFolder folder;
+    platform::QtPictureReader reader;
+};
+
+bool IsBlank(const Picture& picture) { return picture == BlankPicture(); }
+
+TEST_F(FactoryUnpacker, FillsAFreshProgramFolderWithLibrariesTheProgramReads) {
+    const UnpackerRun run = RunUnpacker(folder);
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+    LibraryFolders libraries;
+    // The start-up looks for exactly this marker.
+    EXPECT_TRUE(fs::is_regular_file(BeatFolder + "Alarm.Wav"));
+
+    for (const FactoryBeat& made : MakeFactoryBeats()) {
+        SCOPED_TRACE(made.FileName);
+        BeatInfo beat;
+        beat.Name = made.FileName;
+        LoadBeat(beat);
+        EXPECT_TRUE(beat.Wave == made.Wave);
+        EXPECT_FALSE(IsBlank(beat.Picture));
+        EXPECT_TRUE(beat.Picture == DrawBeatPicture(made));
+    }
+    for (const StarInfo& made : MakeFactoryStars()) {
+        SCOPED_TRACE(made.Name);
+        StarInfo star;
+        star.Name = made.Name;
+        LoadStar(star);
+        EXPECT_EQ(star.CreatedBy, made.CreatedBy);
+        ASSERT_EQ(star.NumberOfSteps, made.NumberOfSteps);
+        for (int32_t s = 1; s <= star.NumberOfSteps; ++s) {
+            EXPECT_EQ(star.Steps[s].OnPos, made.Steps[s].OnPos) << s;
+            EXPECT_EQ(star.Steps[s].PitchShift, made.Steps[s].PitchShift) << s;
+            EXPECT_EQ(star.Steps[s].Volume, made.Steps[s].Volume) << s;
+            EXPECT_EQ(star.Steps[s].Side, made.Steps[s].Side) << s;
+        }
+        EXPECT_FALSE(IsBlank(star.Picture));
+        EXPECT_TRUE(star.Picture == DrawStarPicture(made));
+    }
+
+    ASSERT_TRUE(OpenSaveClass().Load_Song(SongFolder + "Beautiful Song.QvSng"));
+    EXPECT_EQ(CurrentSong.Title, "Beautiful Song");
+    RenderSong();
+    const WaveBuffer& song = CurrentSong.SongWave;
+    const double seconds = static_cast<double>(song.Length) / song.SampleRate;
+    EXPECT_GE(seconds, 20);
+    EXPECT_LE(seconds, 40);
+    // Loud enough to hear, yet where many tracks hit at once the mix leaves headroom rather than clip.
+    std::printf("sample song: peak %.2f dBFS, loudest 400 ms %.1f LUFS\n", figures::PeakDb(song),
+                figures::MaxMomentaryLoudness(song));
+    EXPECT_GT(figures::PeakDb(song), -12);
+    EXPECT_LE(figures::PeakDb(song), -1);
+    EXPECT_FALSE(figures::ReachesFullScale(song));
+}
+
+TEST_F(FactoryUnpacker, FactoryItemsAreListedAndProtected) {
+    ASSERT_EQ(RunUnpacker(folder).ExitCode, 0);
+    LibraryFolders libraries;
+    BeatLibrary beats;
+    beats.LoadBeatFiles("");
+    const std::vector<FactoryBeat> made = MakeFactoryBeats();
+    ASSERT_EQ(beats.ItemCount, static_cast<int32_t>(made.size()));
+    for (int32_t i = 1; i <= beats.ItemCount; ++i) {
+        EXPECT_TRUE(beats.IsFactoryItem(i)) << beats.ItemName(i);
+        // Listed in the order the unpacker gave, the drum kit first.
+        EXPECT_TRUE(EqualsNoCase(beats.ItemName(i), made[i - 1].FileName)) << i;
+    }
+    StarLibrary stars;
+    stars.LoadStarFiles("");
+    ASSERT_EQ(stars.ItemCount, static_cast<int32_t>(MakeFactoryStars().size()));
+    for (int32_t i = 1; i <= stars.ItemCount; ++i) EXPECT_TRUE(stars.IsFactoryItem(i)) << stars.ItemName(i);
+}
+
+TEST_F(FactoryUnpacker, SecondRunChangesNothing) {
+    ASSERT_EQ(RunUnpacker(folder).ExitCode, 0);
+    const auto before = Snapshot(folder.File("Zubi"));
+    const UnpackerRun again = RunUnpacker(folder);
+    EXPECT_EQ(again.ExitCode, 0) << again.Errors;
+    EXPECT_TRUE(Snapshot(folder.File("Zubi")) == before);
+}
+
+TEST_F(FactoryUnpacker, WritesTheSameBytesInEveryFolder) {
+    TestFolder other;
+    ASSERT_EQ(RunUnpacker(folder).ExitCode, 0);
+    ASSERT_EQ(RunUnpacker(other).ExitCode, 0);
+    const auto first = Snapshot(folder.File("Zubi"));
+    const auto second = Snapshot(other.File("Zubi"));
+    ASSERT_EQ(first.size(), second.size());
+    for (auto a = first.begin(), b = second.begin(); a != first.end(); ++a, ++b) {
+        EXPECT_EQ(fs::path(a->first).filename(), fs::path(b->first).filename());
+        EXPECT_TRUE(a->second.Bytes == b->second.Bytes) << a->first;
+    }
+}
+
+TEST_F(FactoryUnpacker, KeepsTheChildsOwnFilesAndChangesAndPutsBackWhatIsMissing) {
+    ASSERT_EQ(RunUnpacker(folder).ExitCode, 0);
+    const std::string beats = folder.File("Zubi/Beats/");
+    const std::string changedKick = "a child's own kick";
+    folder.Write("Zubi/Beats/kick.wav", changedKick);
+    fs::remove(beats + "snare.bmp");
+    fs::remove(beats + "cat.wav");
+    // A file of the same name in other letters counts as the same file.
+    folder.Write("Zubi/Beats/CAT.WAV", "a child's cat");
+    folder.Write("Zubi/Songs/Beautiful Song.QvSng", "a child's song");
+
+    ASSERT_EQ(RunUnpacker(folder).ExitCode, 0);
+    EXPECT_EQ(folder.Read("Zubi/Beats/kick.wav"), changedKick);
+    EXPECT_EQ(folder.Read("Zubi/Beats/CAT.WAV"), "a child's cat");
+    EXPECT_FALSE(fs::exists(beats + "cat.wav"));
+    EXPECT_EQ(folder.Read("Zubi/Songs/Beautiful Song.QvSng"), "a child's song");
+    ASSERT_TRUE(fs::is_regular_file(beats + "snare.bmp"));
+    EXPECT_FALSE(platform::ReadWholeFile(beats + "snare.bmp", 1 << 20)->empty());
+}
+
+TEST_F(FactoryUnpacker, WhatCannotBeWrittenGivesFailureAndNoMarker) {
+    // Something else in the way of a folder or a file stops the write whoever runs the test.
+    struct Blocked {
+        std::string Path;
+        bool Folder;  // a folder where a file belongs, else a file where a folder belongs
+    };
+    const std::vector<Blocked> cases = {
+        {"Zubi", false},
+        {"Zubi/Beats", false},
+        {"Zubi/Stars", false},
+        {"Zubi/Songs", false},
+        {"Zubi/Stars/arpeggio.QvSta", true},
+        {"Zubi/Songs/Beautiful Song.QvSng", true},
+        {"Zubi/Beats/Alarm.Wav", true},
+    };
+    for (const Blocked& blocked : cases) {
+        SCOPED_TRACE(blocked.Path);
+        TestFolder place;
+        if (blocked.Folder) {
+            fs::create_directories(place.File(blocked.Path));
+        } else {
+            fs::create_directories(fs::path(place.File(blocked.Path)).parent_path());
+            place.Write(blocked.Path, "in the way");
+        }
+        const UnpackerRun run = RunUnpacker(place);
+        EXPECT_NE(run.ExitCode, 0);
+        EXPECT_NE(run.Errors.find("could not write"), std::string::npos) << run.Errors;
+        // Without the marker the next start runs the unpacker again.
+        EXPECT_FALSE(fs::is_regular_file(place.File("Zubi/Beats/Alarm.Wav")));
+    }
+}
+
+}  // namespace

@@ -1,8 +1,0 @@
-#pragma once
-
-#include <vector>
-
-#include "FactoryBeats.h"
-
-// The fun sounds of the factory library: cartoon noises, animals and the alarm clock.
-std::vector<FactoryBeat> MakeFunBeats();
