@@ -211,7 +211,7 @@ bool SongSelFrm::AcceptsTypedName(const std::string& name) {
     if (saving) ShowHint("Recommended to click 'No' and then save with another name");
     const int answer =
         platform::MsgBox("A song with this name already exists\r\n" + name + "\r\nDo you wish to overwrite?",
-                         platform::MsgButtons::YesNo);
+                         platform::MsgButtons::YesNo, platform::MsgDefault::Button2);
     if (saving) ShowHint("");
     return answer == platform::ANSWER_YES;
 }
@@ -268,8 +268,8 @@ void SongSelFrm::DeleteBtn_Click() {
         if (s < 1) return;
         const std::string name = SongNames[s];
         ShowHint("Click Yes to delete, No to keep");
-        const int answer =
-            platform::MsgBox("Do you want to delete this song?\r\n" + name, platform::MsgButtons::YesNo);
+        const int answer = platform::MsgBox("Do you want to delete this song?\r\n" + name,
+                                            platform::MsgButtons::YesNo, platform::MsgDefault::Button2);
         if (answer == platform::ANSWER_YES) {
             DeleteSongFile(songFiles[s]);
             RefreshSongList();

@@ -153,7 +153,8 @@ private slots:
             SongModified = true;
             InLibrary([](SongSelFrm* library) { TypeAndOk(library, "other"); });
             dialogs->ExpectMsgBox(
-                "A song with this name already exists\r\nother\r\nDo you wish to overwrite?", "", c.Answer);
+                "A song with this name already exists\r\nother\r\nDo you wish to overwrite?", "", c.Answer,
+                platform::MsgDefault::Button2);
             if (c.Replaced) dialogs->ExpectMsgBox(Saved("other"));
             Click(window->SaveBtn);
             QCOMPARE(SongBytes("Other") != "other song", c.Replaced);
@@ -230,7 +231,7 @@ private slots:
             Click(library->CancelBtn);
         });
         dialogs->ExpectMsgBox("A song with this name already exists\r\nBroken\r\nDo you wish to overwrite?",
-                              "", platform::ANSWER_NO);
+                              "", platform::ANSWER_NO, platform::MsgDefault::Button2);
         Click(window->SaveBtn);
         QCOMPARE(SongBytes("Broken"), std::string("not a song"));
     }

@@ -18,8 +18,8 @@ class CountingDialogs : public platform::DialogService {
 public:
     int Asked = 0;
     std::vector<std::string> Titles;
-    int MsgBox(const std::string&, platform::MsgButtons, platform::MsgIcon,
-               const std::string& title) override {
+    int MsgBox(const std::string&, platform::MsgButtons, platform::MsgIcon, const std::string& title,
+               platform::MsgDefault) override {
         ++Asked;
         Titles.push_back(title);
         return platform::ANSWER_OK;

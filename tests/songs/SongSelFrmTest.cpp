@@ -139,7 +139,7 @@ private slots:
             if (c.Asked) {
                 dialogs->ExpectMsgBox(std::string("A song with this name already exists\r\n") + c.Typed +
                                           "\r\nDo you wish to overwrite?",
-                                      "", c.Answer);
+                                      "", c.Answer, platform::MsgDefault::Button2);
             }
             Click(window->OkBtn);
             QCOMPARE(window->OKClicked, c.Accepted);
@@ -155,7 +155,7 @@ private slots:
         Open(3);
         Retype(window->SongNameTxt, "mine");
         dialogs->ExpectMsgBox("A song with this name already exists\r\nmine\r\nDo you wish to overwrite?", "",
-                              platform::ANSWER_NO);
+                              platform::ANSWER_NO, platform::MsgDefault::Button2);
         Click(window->OkBtn);
         QVERIFY(!window->OKClicked);
     }
@@ -243,7 +243,8 @@ private slots:
         window->SetAdvancedMode(1);
         for (int answer : {platform::ANSWER_NO, platform::ANSWER_YES}) {
             QVERIFY(ClickRow(window->SngNmLst, "abc"));
-            dialogs->ExpectMsgBox("Do you want to delete this song?\r\nabc", "", answer);
+            dialogs->ExpectMsgBox("Do you want to delete this song?\r\nabc", "", answer,
+                                  platform::MsgDefault::Button2);
             Click(window->DeleteBtn);
             QCOMPARE(SongOnDisk("abc"), answer == platform::ANSWER_NO);
             QCOMPARE(hint, QString());
