@@ -34,9 +34,7 @@ constexpr const char* SUPPORT_MAIL = "support@example.com";
 constexpr const char* MAIL_SUBJECT = "Quorvel%20Zubi%20Composer%20Question";
 
 constexpr const char* CREDITS =
-    "Quorvel Zubi Composer\n"
     "Paint your music, play it, sing along and save it as your own song.\n"
-    "\n"
     "Program, pictures and sounds: the Quorvel team.\n"
     "Thanks to all the young composers who tried it first and told us what to make better.";
 
@@ -51,6 +49,7 @@ SkinLabel* Label(QWidget* parent, const QString& caption, const QFont& font, QRe
 QPlainTextEdit* TextBox(QWidget* parent, const QString& text, QRect place) {
     auto* box = new QPlainTextEdit(text, parent);
     box->setReadOnly(true);
+    box->setFont(ui::KitFont(ui::ARIAL_FAMILY, 9));
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setGeometry(place);
     return box;

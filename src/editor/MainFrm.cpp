@@ -290,6 +290,11 @@ void MainFrm::UpdateSongTitle() {
                    "]");
     SngTitleLbl->SetCaption(QString::fromStdString(CurrentSong.Title));
     SngCreateLbl->SetCaption(QString::fromStdString(CurrentSong.CreatedBy));
+    // The little picture in the title frame gives way to a title or author long enough to reach it.
+    QWidget* picture = Image1[0];
+    const QRect place = picture->geometry();
+    picture->setVisible(!place.intersects(SngTitleLbl->geometry()) &&
+                        !place.intersects(SngCreateLbl->geometry()));
 }
 
 void MainFrm::Form_QueryUnload(int& Cancel) {

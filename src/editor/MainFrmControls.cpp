@@ -18,6 +18,9 @@ constexpr uint32_t HEAD_BACK = LAVENDER;
 constexpr uint32_t HEAD_TEXT = NAVY;
 constexpr uint32_t HINT_RED = BRICK_RED;
 constexpr int MUSIC_RUN_PICTURES = 11;
+// The smallest size a text of the window may shrink to and stay easy to read.
+constexpr int SMALLEST_TEXT_PIXELS = 11;
+constexpr int TEXT_GAP = 2;
 
 const QString COMIC = COMIC_FAMILY;
 
@@ -176,7 +179,10 @@ void MainFrm::CreateStatusControls() {
     SoundStatusLbl = Label(Corner3Pic, "Sound Status:", KitFont(COMIC, 12), HEAD_TEXT);
     SoundStatusLbl->SetAutoSize(false);
     SoundStatusLbl->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    SoundStatusLbl->setGeometry(30, 20, 104, 26);
+    // The right edge stays where the design puts it; the corner's free width to the left takes the
+    // longer play captions of the fonts here, and a smaller size the longest track numbers.
+    SoundStatusLbl->setGeometry(2, 20, 132, 26);
+    SoundStatusLbl->SetShrinkToFit(SMALLEST_TEXT_PIXELS);
     TrackMouPosLbl = Label(Corner4Pic, " 00", KitFont(COMIC, 12), HEAD_TEXT);
     TrackMouPosLbl->setAccessibleName("Cell number");
     TrackMouPosLbl->move(0, 0);
@@ -199,12 +205,9 @@ void MainFrm::CreateToolBar() {
     SngTitleLbl = Label(ControlFramePic, QString(), KitFont(COMIC, 12), YELLOW);
     SngTitleLbl->setAccessibleName("Song title");
     SngTitleLbl->move(302, 0);
-    // Title and author end inside the frame of Label3, whatever the song file holds.
-    SngTitleLbl->SetOneLine(Label3->geometry().right() - 302);
     SngCreateLbl = Label(ControlFramePic, QString(), KitFont(COMIC, 9.75), YELLOW);
     SngCreateLbl->setAccessibleName("Created by");
     SngCreateLbl->move(308, 20);
-    SngCreateLbl->SetOneLine(Label3->geometry().right() - 308);
     Label4 = Named(new SkinLabel(QString(), ControlFramePic), "Tempo frame");
     Label4->setGeometry(344, 52, 153, 59);
     Label4->SetSingleBorder(true);
@@ -231,6 +234,12 @@ void MainFrm::CreateToolBar() {
     EraserBtn = Button(ControlFramePic, "EraserBtn", "Eraser", QRect(264, 52, 55, 59));
     EraserBtn->SetMouseIcon(CursorFromImage(ArtImage("EraserPointer"), ArtHotSpot("EraserPointer")));
     SngTitleChgBtn = Button(ControlFramePic, QString(), "Change", QRect(444, 10, 57, 25));
+    // Title and author end before the Change button, whatever the song file holds: a long one in a
+    // smaller size first, and only one too long even for that cut short.
+    for (SkinLabel* label : {SngTitleLbl, SngCreateLbl}) {
+        label->SetOneLine(SngTitleChgBtn->x() - TEXT_GAP - label->x());
+        label->SetShrinkToFit(SMALLEST_TEXT_PIXELS);
+    }
     TempoSlider = Named(new QSlider(Qt::Horizontal, ControlFramePic), "Tempo");
     TempoSlider->setGeometry(344, 76, 153, 33);
     TempoSlider->setRange(50, 200);

@@ -41,6 +41,7 @@ void SkinLabel::SetAutoSize(bool on) {
 
 void SkinLabel::SetCaption(const QString& caption) {
     NameAfter(caption);
+    FitFont(caption);
     setText(Shown(caption));
     if (autoSize) adjustSize();
 }
@@ -51,14 +52,45 @@ void SkinLabel::SetOneLine(int maxWidth) {
     SetCaption(text());
 }
 
-QString SkinLabel::Shown(const QString& caption) const {
-    if (oneLineWidth <= 0) return caption;
+void SkinLabel::SetShrinkToFit(int minPixels) {
+    shrinkMinimum = minPixels;
+    designFont = font();
+    SetCaption(text());
+}
+
+void SkinLabel::FitFont(const QString& caption) {
+    if (shrinkMinimum <= 0) return;
+    QFont fitted = designFont;
+    for (int size = fitted.pixelSize(); size > shrinkMinimum && !Fits(fitted, caption); --size) {
+        fitted.setPixelSize(size - 1);
+    }
+    setFont(fitted);
+}
+
+bool SkinLabel::Fits(const QFont& font, const QString& caption) const {
+    const QFontMetrics metrics(font);
+    if (oneLineWidth > 0) {
+        const QString line = OneLine(caption);
+        return metrics.elidedText(line, Qt::ElideRight, oneLineWidth) == line;
+    }
+    const QRect frame = contentsRect();
+    const int flags = static_cast<int>(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect needed = metrics.boundingRect(frame, flags, caption);
+    return needed.width() <= frame.width() && needed.height() <= frame.height();
+}
+
+QString SkinLabel::OneLine(const QString& caption) const {
     // No label is wide enough for more characters than pixels; measuring a huge text would only be slow.
     QString line = caption.left(oneLineWidth);
     for (QChar& c : line) {
         if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = u' ';
     }
-    return fontMetrics().elidedText(line, Qt::ElideRight, oneLineWidth);
+    return line;
+}
+
+QString SkinLabel::Shown(const QString& caption) const {
+    if (oneLineWidth <= 0) return caption;
+    return fontMetrics().elidedText(OneLine(caption), Qt::ElideRight, oneLineWidth);
 }
 
 void SkinLabel::mouseReleaseEvent(QMouseEvent* event) {

@@ -21,6 +21,9 @@ public:
     void SetCaption(const QString& caption);
     // Captions show as one line, line breaks as blanks, cut to at most that many pixels (0: as given).
     void SetOneLine(int maxWidth);
+    // A caption too long for the label is shown in a smaller size of the label's present font, down to
+    // minPixels, so that it stays whole; a caption that fits gets the present size back (0: never).
+    void SetShrinkToFit(int minPixels);
 
 signals:
     void Click();
@@ -32,9 +35,14 @@ protected:
 
 private:
     QString Shown(const QString& caption) const;
+    QString OneLine(const QString& caption) const;
+    void FitFont(const QString& caption);
+    bool Fits(const QFont& font, const QString& caption) const;
     void NameAfter(const QString& caption);
 
     bool autoSize = false;
     int oneLineWidth = 0;
+    int shrinkMinimum = 0;
+    QFont designFont;
     QString captionName;  // the accessible name last taken from the caption
 };

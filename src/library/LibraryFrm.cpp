@@ -74,7 +74,8 @@ void LibraryFrm::CreateControls() {
     const int advWidths[] = {2850, 1410};
     for (int i = 0; i < 2; ++i) {
         AdvBtn[i] = ui::Named(new QPushButton(advCaptions[i], this), advCaptions[i]);
-        AdvBtn[i]->setFont(ui::KitFont(ui::SANS_SERIF_FAMILY, 12));
+        // A size smaller than the design's 12 points: its wider stand-in font would not fit the buttons.
+        AdvBtn[i]->setFont(ui::KitFont(ui::SANS_SERIF_FAMILY, 11.25));
         AdvBtn[i]->setGeometry(TwipsRect(6240, 660, advWidths[i], 435));
         connect(AdvBtn[i], &QPushButton::clicked, this, [this, i] { AdvBtn_Click(i); });
     }

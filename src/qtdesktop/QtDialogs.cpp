@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <algorithm>
 #include <vector>
@@ -13,6 +16,17 @@ namespace {
 
 QString Title(const std::string& title) {
     return QString::fromStdString(title.empty() ? PROGRAM_TITLE : title);
+}
+
+// A box narrower than this has its title cut short by the window manager, which writes it in a bold
+// face of about 8 points beside the window's icon and close box.
+int TitleBarWidth(const QString& title) {
+    constexpr int TITLE_PIXELS = 12;
+    constexpr int ICON_AND_BUTTONS = 100;
+    QFont font = QApplication::font();
+    font.setPixelSize(TITLE_PIXELS);
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + ICON_AND_BUTTONS;
 }
 
 // The buttons from left to right, as the classic box lists them.
@@ -73,11 +87,20 @@ int QtDialogs::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
 
 std::string QtDialogs::InputBox(const std::string& prompt, const std::string& title,
                                 const std::string& defaultText) {
-    bool ok = false;
-    const QString answer =
-        QInputDialog::getText(QApplication::activeWindow(), Title(title), QString::fromStdString(prompt),
-                              QLineEdit::Normal, QString::fromStdString(defaultText), &ok);
-    return ok ? answer.toStdString() : std::string();
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(Title(title));
+    dialog.setLabelText(QString::fromStdString(prompt));
+    dialog.setTextValue(QString::fromStdString(defaultText));
+    // The dialog takes its size from its controls, which it makes when first asked for its size; the
+    // text box is the one that can be wider.
+    dialog.minimumSizeHint();
+    if (auto* box = dialog.findChild<QLineEdit*>(); box != nullptr && dialog.layout() != nullptr) {
+        const QMargins margins = dialog.layout()->contentsMargins();
+        box->setMinimumWidth(TitleBarWidth(dialog.windowTitle()) - margins.left() - margins.right());
+        // A box of one size, as the program's other dialogs: no resize grip under its buttons.
+        dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
+    }
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue().toStdString() : std::string();
 }
 
 QStringList NameFiltersFromFilter(const std::string& filter) {
