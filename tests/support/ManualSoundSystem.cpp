@@ -61,10 +61,6 @@ private:
     ManualSoundSystem& system;
 };
 
-ManualSoundSystem::ManualSoundSystem() { platform::SetSoundSystem(this); }
-
-ManualSoundSystem::~ManualSoundSystem() { platform::SetSoundSystem(nullptr); }
-
 void ManualSoundSystem::Advance(int64_t milliseconds) {
     Move(milliseconds);
     DeliverEvents();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "StandIn.h"
 #include "platform/Dialogs.h"
 
 // Answers the program's questions from a script and records every one. A question the script did not
@@ -18,7 +19,6 @@ public:
         platform::MsgButtons Buttons = platform::MsgButtons::Ok;
     };
 
-    ScriptedDialogs();
     ~ScriptedDialogs() override;
 
     // A message box with exactly this text and title ("" = the program's title), answered with answer.
@@ -54,4 +54,5 @@ private:
     Answer current;
     std::vector<Question> asked;
     int unexpected = 0;
+    StandIn<platform::DialogService> standIn{this, [] { return &platform::Dialogs(); }, platform::SetDialogs};
 };
