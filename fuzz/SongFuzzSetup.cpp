@@ -60,5 +60,3 @@ void PrepareFuzzProgramFolder() {
     InitLibraryFolders();
     WriteLibrary();
 }
-
-std::string FuzzSongPath() { return folder + "/input.QvSng"; }
