@@ -16,6 +16,10 @@ if git grep -nE '^\s*#\s*include\s*["<][^">]*\.\./' -- src tests bench fuzz tool
   exit 1
 fi
 
+# What the checkout holds beyond the ignored build folders: a test run must leave it as it found it.
+checkout_state() { { git status --porcelain --untracked-files=all; git diff --binary HEAD; } | sha256sum; }
+checkout_before=$(checkout_state)
+
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUBI_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
@@ -54,5 +58,10 @@ if command -v clang++ >/dev/null; then
   done
 else
   echo "clang++ not found: the fuzz runs are skipped"
+fi
+if [[ "$(checkout_state)" != "$checkout_before" ]]; then
+  echo "The test run changed the checkout; tests must write only into folders of their own:"
+  git status --short
+  status=1
 fi
 exit $status

@@ -61,5 +61,3 @@ void PrepareFuzzProgramFolder() {
     InitLibraryFolders();
     WriteLibrary();
 }
-
-std::string FuzzSongPath() { return folder + "/input.QvSng"; }

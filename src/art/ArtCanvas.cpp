@@ -56,14 +56,6 @@ QFont ComicFont(int pixelSize, bool bold) {
     return font;
 }
 
-QFont SansFont(int pixelSize, bool bold) {
-    QFont font;
-    font.setFamilies({"DejaVu Sans", "Arial"});
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
 void FittedText(QPainter& painter, const QRectF& box, const QString& text, QFont font, const QColor& colour) {
     for (int size = font.pixelSize(); size > 6; --size) {
         font.setPixelSize(size);

@@ -44,7 +44,6 @@ QPen Outline(qreal pixels = 1.2, QColor colour = INK);
 // Light at the top, deep at the bottom of the 100-unit design grid.
 QBrush Glossy(const QColor& base);
 QFont ComicFont(int pixelSize, bool bold = true);
-QFont SansFont(int pixelSize, bool bold = true);
 
 // The text centred in the box, in the font's own size or smaller where it would not fit.
 void FittedText(QPainter& painter, const QRectF& box, const QString& text, QFont font, const QColor& colour);

@@ -56,15 +56,6 @@ bool DeleteFileIfPresent(const std::string& path) {
     return !error && !FileExists(path);
 }
 
-std::string MakeTempFileName(const std::string& extension) {
-    for (long n = 1;; ++n) {
-        const std::string candidate = TempFolder + "/QvzTmp" + std::to_string(n) + "." + extension;
-        std::error_code error;
-        if (!std::filesystem::exists(candidate, error) && !error) return candidate;
-        if (std::filesystem::remove(candidate, error) && !error) return candidate;
-    }
-}
-
 void OpenWithShell(const std::string& target) {
     try {
         platform::Shell().Open(target);

@@ -12,8 +12,6 @@ void MakeValidFileName(std::string& name);
 bool FileExists(const std::string& path);
 // True when the file is gone afterwards (also when there was none); errors give false.
 bool DeleteFileIfPresent(const std::string& path);
-// "<TempFolder>/QvzTmp<n>.<extension>" for the first n whose name is free or could be freed.
-std::string MakeTempFileName(const std::string& extension);
 // Hands a document, web address or mail link to the desktop; a failure is shown by its description.
 void OpenWithShell(const std::string& target);
 // Shows the help topic of that context number; nothing once the program is closing.

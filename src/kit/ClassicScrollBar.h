@@ -18,7 +18,6 @@ public:
     void SetValue(int value);
     void SetSmallChange(int value) { setSingleStep(value); }
     void SetLargeChange(int value) { setPageStep(value); }
-    int Min() const { return minimum(); }
     int Max() const { return maximum(); }
     int Value() const { return value(); }
 

@@ -147,12 +147,6 @@ void PictureBox::FillBox(double x1, double y1, double x2, double y2, uint32_t bg
     update();
 }
 
-void PictureBox::PSet(double x, double y, uint32_t bgr) {
-    Canvas();
-    SetPixel(ui::RoundToPixel(x), ui::RoundToPixel(y), ui::ColorFromBgr(bgr).rgb());
-    update();
-}
-
 int64_t PictureBox::Point(double x, double y) {
     const QImage& image = Canvas();
     const int px = ui::RoundToPixel(x), py = ui::RoundToPixel(y);
@@ -191,8 +185,6 @@ void PictureBox::Print(const QString& text) {
 int PictureBox::TextHeight(const QString& text) const {
     return QFontMetrics(font()).height() * static_cast<int>(text.count('\n') + 1);
 }
-
-int PictureBox::TextWidth(const QString& text) const { return QFontMetrics(font()).horizontalAdvance(text); }
 
 void PictureBox::Refresh() { repaint(); }
 

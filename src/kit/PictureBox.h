@@ -24,7 +24,6 @@ public:
     // Sizes the box and runs its Resize handling at once, also while the box is hidden.
     void SetSize(int width, int height);
     void SetBorder(bool bordered);
-    bool Border() const { return bordered; }
     int Inset() const { return bordered ? BORDER : 0; }
     int ScaleWidth() const;
     int ScaleHeight() const;
@@ -32,9 +31,7 @@ public:
     void PlaceChild(QWidget* child, int x, int y) const;
 
     void SetBackColor(uint32_t bgr);
-    uint32_t BackColor() const { return backColor; }
     void SetForeColor(uint32_t bgr) { foreColor = bgr; }
-    uint32_t ForeColor() const { return foreColor; }
     void SetDrawStyle(DrawStyle style) { drawStyle = style; }
     // The background picture, drawn unscaled from the top-left corner by Cls.
     void SetPicture(const QImage& picture);
@@ -50,7 +47,6 @@ public:
     void LineBox(double x1, double y1, double x2, double y2, uint32_t bgr);
     // The filled box with both corners included.
     void FillBox(double x1, double y1, double x2, double y2, uint32_t bgr);
-    void PSet(double x, double y, uint32_t bgr);
     // The colour of a pixel, -1 outside the box.
     int64_t Point(double x, double y);
     // The picture scaled into the box at (x, y, width, height); a source width or height of 0 or less
@@ -61,7 +57,6 @@ public:
     // Prints one line at CurrentX, CurrentY in the box's font and fore colour, then moves down a line.
     void Print(const QString& text);
     int TextHeight(const QString& text) const;
-    int TextWidth(const QString& text) const;
     // Repaints the visible box now.
     void Refresh();
     void RefreshRows(int top, int height);

@@ -7,17 +7,12 @@ namespace {
 
 constexpr int DEVICE_UNAVAILABLE = 5;
 
-class SilentWindow : public DxEventFrm {
-public:
-    void DXCallback(int32_t eventid) override { Forward(eventid); }
-};
-
 class NoSoundSystem : public SoundSystem {
 public:
     std::unique_ptr<DirectSound> DirectSoundCreate() override {
         throw RunTimeError(DEVICE_UNAVAILABLE, "No sound output device");
     }
-    std::unique_ptr<DxEventFrm> NewDxEventFrm() override { return std::make_unique<SilentWindow>(); }
+    std::unique_ptr<DxEventFrm> NewDxEventFrm() override { return std::make_unique<ImmediateEventFrm>(); }
     bool HasOutputDevice() override { return false; }
 };
 
@@ -31,19 +26,13 @@ bool Playable(const PcmFormat& format) {
 
 }  // namespace
 
-DirectSound::DirectSound() : events(std::make_shared<SoundEvents>()) {}
-
 std::unique_ptr<SoundBuffer> DirectSound::CreateSoundBuffer(const PcmFormat& format, int32_t bytes) {
     if (!Playable(format)) throw RunTimeError(DEVICE_UNAVAILABLE, "Sound format not supported");
     if (bytes <= 0 || bytes % format.BlockAlign() != 0) {
         throw RunTimeError(DEVICE_UNAVAILABLE, "Invalid sound buffer size");
     }
-    return NewBuffer(events, format, bytes);
+    return NewBuffer(Events(), format, bytes);
 }
-
-int32_t DirectSound::CreateEvent(DxEventFrm& window) { return events->Create(window); }
-
-void DirectSound::DestroyEvent(int32_t eventId) { events->Destroy(eventId); }
 
 SoundSystem& Sounds() { return *current; }
 

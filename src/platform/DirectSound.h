@@ -9,9 +9,9 @@
 namespace platform {
 
 // An opened sound output device: it makes buffers and the event objects their notifications signal.
-class DirectSound {
+class DirectSound : public EventSource {
 public:
-    DirectSound();
+    DirectSound() = default;
     virtual ~DirectSound() = default;
     DirectSound(const DirectSound&) = delete;
     DirectSound& operator=(const DirectSound&) = delete;
@@ -19,15 +19,10 @@ public:
     // A buffer of the given size for PCM samples of the format; throws RunTimeError when the request
     // is malformed or the device refuses the format.
     std::unique_ptr<SoundBuffer> CreateSoundBuffer(const PcmFormat& format, int32_t bytes);
-    int32_t CreateEvent(DxEventFrm& window);
-    void DestroyEvent(int32_t eventId);
 
 protected:
     virtual std::unique_ptr<SoundBuffer> NewBuffer(std::shared_ptr<SoundEvents> events,
                                                    const PcmFormat& format, int32_t bytes) = 0;
-
-private:
-    std::shared_ptr<SoundEvents> events;
 };
 
 // Where sound output comes from: the real device, a test device, or none at all.

@@ -21,6 +21,12 @@ int32_t SoundEvents::Create(DxEventFrm& window) {
 
 void SoundEvents::Destroy(int32_t eventId) { windows.erase(eventId); }
 
+EventSource::EventSource() : events(std::make_shared<SoundEvents>()) {}
+
+int32_t EventSource::CreateEvent(DxEventFrm& window) { return events->Create(window); }
+
+void EventSource::DestroyEvent(int32_t eventId) { events->Destroy(eventId); }
+
 void SoundEvents::Signal(int32_t eventId) {
     const auto found = windows.find(eventId);
     if (found != windows.end()) found->second->DXCallback(eventId);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace platform {
 
@@ -23,6 +24,12 @@ protected:
     void Forward(int32_t eventid);
 };
 
+// For devices that signal on their owner's thread: raises the event at once.
+class ImmediateEventFrm : public DxEventFrm {
+public:
+    void DXCallback(int32_t eventid) override { Forward(eventid); }
+};
+
 // Event objects, each bound to one window; a signalled event calls its window's DXCallback.
 class SoundEvents {
 public:
@@ -33,6 +40,22 @@ public:
 private:
     std::map<int32_t, DxEventFrm*> windows;
     int32_t lastId = 0;
+};
+
+// An opened device's event objects, output and input alike: the device hands them to the buffers it
+// makes, whose notifications signal them.
+class EventSource {
+public:
+    int32_t CreateEvent(DxEventFrm& window);
+    void DestroyEvent(int32_t eventId);
+
+protected:
+    EventSource();
+    // Shared, so that a buffer may outlive its device.
+    const std::shared_ptr<SoundEvents>& Events() const { return events; }
+
+private:
+    std::shared_ptr<SoundEvents> events;
 };
 
 }  // namespace platform

@@ -13,11 +13,6 @@ constexpr int INVALID_CALL = 5;
 
 void Refuse(const char* what) { throw RunTimeError(INVALID_CALL, what); }
 
-class ImmediateEventFrm : public DxEventFrm {
-public:
-    void DXCallback(int32_t eventid) override { Forward(eventid); }
-};
-
 class NoCaptureSystem : public CaptureSystem {
 public:
     std::vector<CaptureDeviceInfo> CaptureDevices() override { return {}; }
@@ -137,8 +132,6 @@ void CaptureBuffer::MarkLost() {
     for (int32_t eventId : fired) events->Signal(eventId);
 }
 
-DirectSoundCapture::DirectSoundCapture() : events(std::make_shared<SoundEvents>()) {}
-
 std::unique_ptr<CaptureBuffer> DirectSoundCapture::CreateCaptureBuffer(const PcmFormat& format,
                                                                        int32_t bytes) {
     if (format.BlockAlign() <= 0 || bytes <= 0 || bytes % format.BlockAlign() != 0) {
@@ -147,12 +140,8 @@ std::unique_ptr<CaptureBuffer> DirectSoundCapture::CreateCaptureBuffer(const Pcm
     int32_t flag = 1;
     while (flag <= ALL_FORMAT_FLAGS && !(FormatOfFlag(flag) == format)) flag <<= 1;
     if (flag > ALL_FORMAT_FLAGS || (GetCapsFormats() & flag) == 0) Refuse("Format not supported");
-    return NewBuffer(events, format, bytes);
+    return NewBuffer(Events(), format, bytes);
 }
-
-int32_t DirectSoundCapture::CreateEvent(DxEventFrm& window) { return events->Create(window); }
-
-void DirectSoundCapture::DestroyEvent(int32_t eventId) { events->Destroy(eventId); }
 
 std::unique_ptr<DxEventFrm> CaptureSystem::NewDxEventFrm() { return std::make_unique<ImmediateEventFrm>(); }
 

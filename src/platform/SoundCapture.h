@@ -85,9 +85,9 @@ private:
 
 // An opened capture device: it reports the formats it records, makes capture buffers and the event
 // objects their notifications signal.
-class DirectSoundCapture {
+class DirectSoundCapture : public EventSource {
 public:
-    DirectSoundCapture();
+    DirectSoundCapture() = default;
     virtual ~DirectSoundCapture() = default;
     DirectSoundCapture(const DirectSoundCapture&) = delete;
     DirectSoundCapture& operator=(const DirectSoundCapture&) = delete;
@@ -96,15 +96,10 @@ public:
     virtual int32_t GetCapsFormats() = 0;
     // Throws RunTimeError for a malformed request or a format the device does not record.
     std::unique_ptr<CaptureBuffer> CreateCaptureBuffer(const PcmFormat& format, int32_t bytes);
-    int32_t CreateEvent(DxEventFrm& window);
-    void DestroyEvent(int32_t eventId);
 
 protected:
     virtual std::unique_ptr<CaptureBuffer> NewBuffer(std::shared_ptr<SoundEvents> events,
                                                      const PcmFormat& format, int32_t bytes) = 0;
-
-private:
-    std::shared_ptr<SoundEvents> events;
 };
 
 // Where sound input comes from: the sound server's sources, a test device, or none at all.

@@ -1,7 +1,6 @@
 #include "platform/TextRuntime.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -25,7 +24,6 @@ T RoundInto(double value) {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 }  // namespace
 
 int32_t ToInt32(double value) { return RoundInto<int32_t>(value); }
@@ -64,22 +62,9 @@ double Val(std::string_view text) {
 
 std::string StrNumber(int64_t value) { return (value >= 0 ? " " : "") + std::to_string(value); }
 
-std::string StrSingle(float value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
-    std::string text = buffer;
-    return (value >= 0 ? " " : "") + text;
-}
-
 std::string LCase(std::string_view text) {
     std::string result(text);
     for (char& c : result) c = LowerAscii(c);
-    return result;
-}
-
-std::string UCase(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) c = UpperAscii(c);
     return result;
 }
 
@@ -97,10 +82,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
         if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
     }
     return true;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 bool EndsWithNoCase(std::string_view text, std::string_view suffix) {

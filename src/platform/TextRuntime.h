@@ -19,13 +19,9 @@ double Val(std::string_view text);
 
 // Decimal text with a leading blank for non-negative numbers (" 12", "-3").
 std::string StrNumber(int64_t value);
-// Single precision text with up to 7 significant digits, leading blank when non-negative (" 1.5").
-std::string StrSingle(float value);
 
 std::string LCase(std::string_view text);
-std::string UCase(std::string_view text);
 std::string Trim(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);
-bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 bool EndsWithNoCase(std::string_view text, std::string_view suffix);
 std::vector<std::string> Split(std::string_view text, std::string_view separator);

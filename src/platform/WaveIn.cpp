@@ -31,15 +31,6 @@ bool Valid(const WAVEFORMATEX& format) {
 
 uint32_t waveInGetNumDevs() { return static_cast<uint32_t>(Captures().CaptureDevices().size()); }
 
-uint32_t waveInGetDevCaps(uint32_t uDeviceID, WAVEINCAPS& caps) {
-    const std::vector<CaptureDeviceInfo> devices = Captures().CaptureDevices();
-    if (uDeviceID >= devices.size()) return MMSYSERR_BADDEVICEID;
-    caps.szPname = devices[uDeviceID].Name;
-    caps.dwFormats = ALL_FORMAT_FLAGS;
-    caps.wChannels = 2;
-    return MMSYSERR_NOERROR;
-}
-
 uint32_t waveInOpen(HWAVEIN& phwi, uint32_t uDeviceID, const WAVEFORMATEX& format, WaveInProc dwCallback,
                     uintptr_t dwInstance, uint32_t fdwOpen) {
     if (fdwOpen != CALLBACK_FUNCTION || dwCallback == nullptr) return MMSYSERR_INVALPARAM;

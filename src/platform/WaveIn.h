@@ -57,19 +57,12 @@ struct WAVEHDR {
     uintptr_t reserved = 0;
 };
 
-struct WAVEINCAPS {
-    std::string szPname;
-    uint32_t dwFormats = 0;
-    uint16_t wChannels = 0;
-};
-
 // Called with the device's handle, the message, the caller's instance value and, for WIM_DATA, the
 // returned header as parameter 1.
 using WaveInProc = void (*)(HWAVEIN hwi, uint32_t uMsg, uintptr_t dwInstance, uintptr_t dwParam1,
                             uintptr_t dwParam2);
 
 uint32_t waveInGetNumDevs();
-uint32_t waveInGetDevCaps(uint32_t uDeviceID, WAVEINCAPS& caps);
 // Only CALLBACK_FUNCTION is supported as the kind of callback.
 uint32_t waveInOpen(HWAVEIN& phwi, uint32_t uDeviceID, const WAVEFORMATEX& format, WaveInProc dwCallback,
                     uintptr_t dwInstance, uint32_t fdwOpen);

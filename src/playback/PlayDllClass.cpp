@@ -65,18 +65,6 @@ void PlayDllClass::BackEndMessage(const std::string& Msg, const std::string& Ttl
 
 bool PlayDllClass::ImageEmpty() { return WaveMemo.size() < 1 + WAVE_HEADER_BYTES + 1; }
 
-void PlayDllClass::GetLastPlayedStream(std::vector<int32_t>& Ans) const {
-    if (ImageEmpty()) {
-        Ans.assign(1, 0);
-        return;
-    }
-    const size_t bytes = WaveMemo.size() - 1;
-    Ans.assign(bytes / 4 + 1, 0);
-    for (size_t i = 0; i < bytes; ++i) {
-        Ans[i / 4] |= static_cast<int32_t>(static_cast<uint32_t>(WaveMemo[i + 1]) << (8 * (i % 4)));
-    }
-}
-
 void PlayDllClass::StopPlay() {
     try {
         if (PlayerType == PLAYER_BUFFERED) PlayDx7Cls->StopPlay();

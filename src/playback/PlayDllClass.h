@@ -30,7 +30,6 @@ public:
     void DxObj(int32_t& MFrmHwnd);
     // The buffered device went away under the last play or its start; DxObj opens it again.
     bool OutputLost() const;
-    void GetLastPlayedStream(std::vector<int32_t>& Ans) const;
     void StopPlay();
     void PlayContinue();
     void PlayReplay();

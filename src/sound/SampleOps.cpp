@@ -146,22 +146,6 @@ WaveBuffer ApplySide(WaveBuffer sound, int32_t side) {
     return result;
 }
 
-WaveBuffer ApplyVolume(WaveBuffer sound, int32_t volume, int32_t limit) {
-    RequireSamples(sound);
-    const VolumeScale scale(volume, limit, sound.Bits);
-    const auto scaleChannel = [&](std::vector<int16_t>& channel) {
-        FitChannel(channel, sound.Length);
-        for (int32_t i = 1; i <= sound.Length; ++i) channel[i] = scale(channel[i]);
-    };
-    scaleChannel(sound.LeftData);
-    if (sound.Channels == 2) {
-        scaleChannel(sound.RightData);
-    } else {
-        sound.RightData.assign(1, 0);
-    }
-    return sound;
-}
-
 WaveBuffer SidedAndScaled(const WaveBuffer& sound, std::optional<int32_t> side, std::optional<int32_t> volume,
                           int32_t limit) {
     if (!side && !volume) return sound;

@@ -39,10 +39,9 @@ inline int16_t ToSample(double value, int32_t bits) {
 WaveBuffer ConvertChannels(WaveBuffer sound, int32_t channelCount);
 // A stereo sound cross-mixed by side percent: positive moves that share of the left into the right.
 WaveBuffer ApplySide(WaveBuffer sound, int32_t side);
-// Scaled by volume percent and clamped to limit percent of full scale (a limit of 0 means full scale).
-WaveBuffer ApplyVolume(WaveBuffer sound, int32_t volume, int32_t limit);
-// What ApplySide (when a side is given) and then ApplyVolume (when a volume is given) make of a copy of the
-// sound, with each sample of the new sound written once.
+// A copy of the sound cross-mixed as ApplySide does when a side is given, then scaled by volume percent
+// (when given) and clamped to limit percent of full scale (a limit of 0 means full scale); each sample
+// of the new sound is written once.
 WaveBuffer SidedAndScaled(const WaveBuffer& sound, std::optional<int32_t> side, std::optional<int32_t> volume,
                           int32_t limit);
 // The default beat: 0.2 s of a tone rising from 650 to 700 Hz and fading out, in the working format.

@@ -50,28 +50,6 @@ TEST(DeleteFileIfPresent, TrueWhenGone) {
     EXPECT_TRUE(DeleteFileIfPresent(folder.File("never.wav")));
 }
 
-class TempNames : public ::testing::Test {
-protected:
-    void SetUp() override { InitPaths(); }
-    void TearDown() override { ResetStartup(); }
-    TestFolder folder;
-};
-
-TEST_F(TempNames, FirstFreeNumberIsOne) {
-    EXPECT_EQ(MakeTempFileName("QvSng"), folder.File("QvzTmp1.QvSng"));
-}
-
-TEST_F(TempNames, ExistingDeletableFileIsReused) {
-    folder.Write("QvzTmp1.QvSng", "old");
-    EXPECT_EQ(MakeTempFileName("QvSng"), folder.File("QvzTmp1.QvSng"));
-    EXPECT_FALSE(std::filesystem::exists(folder.File("QvzTmp1.QvSng")));
-}
-
-TEST_F(TempNames, UndeletableNameIsSkipped) {
-    std::filesystem::create_directories(folder.File("QvzTmp1.QvSng/busy"));
-    EXPECT_EQ(MakeTempFileName("QvSng"), folder.File("QvzTmp2.QvSng"));
-}
-
 struct FormatCase {
     float Seconds;
     const char* Text;

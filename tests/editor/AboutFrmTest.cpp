@@ -4,10 +4,10 @@
 #include <QTest>
 #include <memory>
 
+#include "DialogFixture.h"
 #include "NamedControls.h"
 #include "PointerMoves.h"
 #include "RecordingShell.h"
-#include "ScriptedDialogs.h"
 #include "core/Helpers.h"
 #include "editor/AboutFrm.h"
 #include "kit/SkinLabel.h"
@@ -29,10 +29,9 @@ const LinkCase LINKS[] = {
 
 }  // namespace
 
-class AboutFrmTest : public QObject {
+class AboutFrmTest : public QObject, DialogFixture {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<RecordingShell> shell;
     std::unique_ptr<AboutFrm> box;
     QString hint;
@@ -41,7 +40,7 @@ class AboutFrmTest : public QObject {
 
 private slots:
     void init() {
-        dialogs = std::make_unique<ScriptedDialogs>();
+        StartScript();
         shell = std::make_unique<RecordingShell>();
         SetHintTarget([this](const std::string& text) { hint = QString::fromStdString(text); });
         box = std::make_unique<AboutFrm>();
@@ -51,9 +50,8 @@ private slots:
     void cleanup() {
         box.reset();
         SetHintTarget(nullptr);
-        QVERIFY2(dialogs->AllAnswered(), "a scripted question was never asked");
         shell.reset();
-        dialogs.reset();
+        FinishScript();
     }
 
     void showsTitleBuildTagAndTexts() {

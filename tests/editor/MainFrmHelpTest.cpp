@@ -6,11 +6,10 @@
 #include <functional>
 #include <memory>
 
+#include "DialogFixture.h"
 #include "ModalAnswer.h"
 #include "PointerMoves.h"
 #include "RecordingHelp.h"
-#include "ScriptedDialogs.h"
-#include "TestFolder.h"
 #include "core/SongModel.h"
 #include "core/Startup.h"
 #include "editor/AboutFrm.h"
@@ -93,11 +92,9 @@ const TopicCase TOPICS[] = {
 
 }  // namespace
 
-class MainFrmHelpTest : public QObject {
+class MainFrmHelpTest : public QObject, DialogFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<RecordingHelp> help;
     std::unique_ptr<MainFrm> window;
 
@@ -112,8 +109,7 @@ class MainFrmHelpTest : public QObject {
 
 private slots:
     void init() {
-        folder = std::make_unique<TestFolder>();
-        dialogs = std::make_unique<ScriptedDialogs>();
+        StartScript();
         help = std::make_unique<RecordingHelp>();
         ResetSongModel();
         NewSong();
@@ -126,13 +122,11 @@ private slots:
 
     void cleanup() {
         window.reset();
-        QVERIFY2(dialogs->AllAnswered(), "a scripted question was never asked");
-        dialogs.reset();
         help.reset();
-        folder.reset();
         MainFrm::SetBackgroundSeed(std::nullopt);
         ResetStartup();
         ResetSongModel();
+        FinishScript();
     }
 
     void hintLineStartsWithInvitation() {

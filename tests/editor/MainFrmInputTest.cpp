@@ -29,10 +29,7 @@ class MainFrmInputTest : public QObject, PlayingWindow {
 
 private slots:
     void init() { SetUp(); }
-    void cleanup() {
-        QVERIFY(dialogs->Asked().empty());
-        TearDown();
-    }
+    void cleanup() { TearDown(); }
 
     // With more tracks than the grid shows, the add buttons stand below its edge; a key pressed at once
     // must press no button at all.

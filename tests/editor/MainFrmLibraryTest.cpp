@@ -77,10 +77,9 @@ private slots:
     }
 
     void cleanup() {
-        QCOMPARE(dialogs->Unexpected(), 0);
-        TearDown();
         platform::SetPictureReader(nullptr);
         libraryFolders.reset();
+        TearDown();
     }
 
     void beatButtonChoosesTheBeatOfThatTrack() {

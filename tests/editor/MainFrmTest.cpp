@@ -3,9 +3,8 @@
 #include <cmath>
 #include <memory>
 
-#include "ScriptedDialogs.h"
+#include "DialogFixture.h"
 #include "SongSetup.h"
-#include "TestFolder.h"
 #include "core/BusyIndicator.h"
 #include "core/Settings.h"
 #include "core/SongModel.h"
@@ -45,13 +44,10 @@ std::vector<int> Range(int from, int to) {
 
 }  // namespace
 
-class MainFrmTest : public QObject {
+class MainFrmTest : public QObject, DialogFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<MainFrm> window;
-    std::size_t scriptedQuestions = 0;
 
     void Open() {
         window = std::make_unique<MainFrm>();
@@ -80,9 +76,7 @@ class MainFrmTest : public QObject {
 
 private slots:
     void init() {
-        folder = std::make_unique<TestFolder>();
-        dialogs = std::make_unique<ScriptedDialogs>();
-        scriptedQuestions = 0;
+        StartScript();
         ResetSongModel();
         NewSong();
         MainFrm::SetBackgroundSeed(7);
@@ -90,12 +84,9 @@ private slots:
 
     void cleanup() {
         window.reset();
-        QVERIFY2(dialogs->AllAnswered(), "a scripted question was never asked");
-        QCOMPARE(dialogs->Asked().size(), scriptedQuestions);
-        dialogs.reset();
-        folder.reset();
         MainFrm::SetBackgroundSeed(std::nullopt);
         ResetSongModel();
+        FinishScript();
     }
 
     void layoutFollowsClientSize() {
@@ -542,7 +533,6 @@ private slots:
         CurrentSong.Title = "My Tune";
         PaintStroke(1, {4, 9});
         const QImage grid = window->TrackPic->Image();
-        ++scriptedQuestions;
         dialogs->ExpectMsgBox(
             "Your song is changed, you need to save it\r\nMy Tune\r\nClose with out saving?", "",
             platform::ANSWER_NO, platform::MsgDefault::Button2);

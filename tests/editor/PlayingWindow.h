@@ -3,9 +3,8 @@
 #include <QTest>
 #include <memory>
 
+#include "DialogFixture.h"
 #include "ManualSoundSystem.h"
-#include "ScriptedDialogs.h"
-#include "TestFolder.h"
 #include "core/SongModel.h"
 #include "editor/MainFrm.h"
 #include "playback/PlayMod.h"
@@ -13,21 +12,18 @@
 
 // The main window on a sound device driven by the test's clock, its questions answered from a script,
 // and the song and play state fresh before and after each test.
-class PlayingWindow {
+class PlayingWindow : protected DialogFixture {
 protected:
     // With this client area the cell grid is 812 pixels wide, 8 rows count as visible and the scroll bar
     // keeps 5 tracks in view.
     static constexpr int CLIENT_WIDTH = 1000;
     static constexpr int CLIENT_HEIGHT = 600;
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<ManualSoundSystem> device;
     std::unique_ptr<MainFrm> window;
 
     void SetUp() {
-        folder = std::make_unique<TestFolder>();
-        dialogs = std::make_unique<ScriptedDialogs>();
+        StartScript();
         device = std::make_unique<ManualSoundSystem>();
         ResetPlayMod();
         ResetSongRender();
@@ -39,13 +35,11 @@ protected:
     void TearDown() {
         window.reset();
         ResetPlayMod();
-        QVERIFY2(dialogs->AllAnswered(), "a scripted message was never shown");
         device.reset();
-        dialogs.reset();
-        folder.reset();
         MainFrm::SetBackgroundSeed(std::nullopt);
         ResetSongRender();
         ResetSongModel();
+        FinishScript();
     }
 
     void Open() {

@@ -208,7 +208,7 @@ private slots:
         box.resize(10, 10);
         box.SetBackColor(GREY);
         box.SetPicture(Filled(4, 3, BLUE));
-        box.PSet(8, 8, WHITE);
+        box.FillBox(8, 8, 8, 8, WHITE);
         box.CurrentX = 5;
         box.Cls();
         QCOMPARE(box.Point(3, 2), int64_t{BLUE});
@@ -250,9 +250,9 @@ private slots:
         PictureBox box;
         box.resize(10, 10);
         box.Cls();
-        box.PSet(9, 9, BLUE);
+        box.FillBox(9, 9, 9, 9, BLUE);
         const QImage snapshot = box.Image();
-        box.PSet(0, 0, BLUE);
+        box.FillBox(0, 0, 0, 0, BLUE);
         box.resize(30, 30);
         QCOMPARE(box.Point(9, 9), int64_t{BLUE});
         QCOMPARE(box.Point(25, 25), int64_t{GREY});

@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "DialogFixture.h"
 #include "LibraryFolders.h"
 #include "ManualSoundSystem.h"
 #include "NamedControls.h"
-#include "ScriptedDialogs.h"
-#include "TestFolder.h"
 #include "core/Helpers.h"
 #include "core/SongModel.h"
 #include "core/Startup.h"
@@ -36,20 +35,17 @@ public:
 
 // Fresh library folders, a song of three music tracks, a sound device on the test's clock, scripted
 // dialogs and a hint line the test can read.
-class LibraryWindowFixture {
+class LibraryWindowFixture : protected DialogFixture {
 protected:
-    std::unique_ptr<TestFolder> folder;
     std::unique_ptr<LibraryFolders> libraryFolders;
-    std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<ManualSoundSystem> device;
     CaptionLog captions;
     platform::QtPictureReader pictureReader;
     std::string hint = "untouched";
 
     void SetUp() {
-        folder = std::make_unique<TestFolder>();
+        StartScript();
         libraryFolders = std::make_unique<LibraryFolders>();
-        dialogs = std::make_unique<ScriptedDialogs>();
         device = std::make_unique<ManualSoundSystem>();
         platform::SetPictureReader(&pictureReader);
         SetHintTarget([this](const std::string& text) { hint = text; });
@@ -76,20 +72,14 @@ protected:
         CurrentSong.Tempo = 320;
     }
 
-    // Puts everything back first, so a failed check leaves nothing behind for the next test.
     void TearDown() {
         ResetPlayMod();
-        const bool allAnswered = dialogs->AllAnswered();
-        const int unexpected = dialogs->Unexpected();
         SetHintTarget(nullptr);
         platform::SetPictureReader(nullptr);
         device.reset();
-        dialogs.reset();
         libraryFolders.reset();
-        folder.reset();
         ResetSongModel();
-        QVERIFY2(allAnswered, "a scripted message was never shown");
-        QCOMPARE(unexpected, 0);
+        FinishScript();
     }
 
     // A short beat of one colour in the beat library.

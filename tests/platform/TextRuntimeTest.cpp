@@ -32,8 +32,6 @@ TEST(Text, NumbersAndCase) {
     EXPECT_EQ(StrNumber(12), " 12");
     EXPECT_EQ(StrNumber(0), " 0");
     EXPECT_EQ(StrNumber(-3), "-3");
-    EXPECT_EQ(StrSingle(1.5f), " 1.5");
-    EXPECT_EQ(StrSingle(0.1f), " 0.1");
     EXPECT_EQ(LCase("AbC1"), "abc1");
     EXPECT_EQ(Trim("  a b  "), "a b");
     EXPECT_TRUE(EqualsNoCase("Alarm.Wav", "alarm.wav"));

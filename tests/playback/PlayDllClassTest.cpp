@@ -111,19 +111,6 @@ TEST_F(PlayDllClassTest, WithoutBackEndTheImageIsBuiltButNothingPlays) {
     EXPECT_EQ(system.BuffersCreated(), 0);
 }
 
-TEST_F(PlayDllClassTest, LastPlayedStreamIsTheImageInLittleEndianWords) {
-    std::vector<int32_t> words = {5, 6};
-    PlayDllCls->GetLastPlayedStream(words);
-    EXPECT_EQ(words, std::vector<int32_t>{0});
-    Write(Sound(1, 1), false);
-    PlayDllCls->GetLastPlayedStream(words);
-    ASSERT_EQ(words.size(), 4456u / 4 + 1);
-    EXPECT_EQ(words[0], 0x46464952);
-    EXPECT_EQ(words[10], 4412);
-    EXPECT_EQ(words[11], 1) << "the one sample, then silence";
-    EXPECT_EQ(words.back(), 0);
-}
-
 TEST_F(PlayDllClassTest, ResumingReplayingAndPausingWithoutSoundDoNothing) {
     Open();
     PlayDllCls->PlayContinue();

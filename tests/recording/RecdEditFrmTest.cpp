@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "DialogFixture.h"
 #include "ManualSoundSystem.h"
 #include "NamedControls.h"
 #include "PointerMoves.h"
-#include "ScriptedDialogs.h"
-#include "TestFolder.h"
 #include "core/Helpers.h"
 #include "core/SongModel.h"
 #include "kit/ImageBox.h"
@@ -80,11 +79,9 @@ void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton, Qt::No
 
 }  // namespace
 
-class RecdEditFrmTest : public QObject {
+class RecdEditFrmTest : public QObject, DialogFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<ManualSoundSystem> device;
     std::unique_ptr<RecdEditFrm> editor;
     std::string hint = "untouched";
@@ -105,8 +102,7 @@ class RecdEditFrmTest : public QObject {
 
 private slots:
     void init() {
-        folder = std::make_unique<TestFolder>();
-        dialogs = std::make_unique<ScriptedDialogs>();
+        StartScript();
         device = std::make_unique<ManualSoundSystem>();
         ResetPlayMod();
         ResetSongModel();
@@ -121,12 +117,10 @@ private slots:
         editor.reset();
         ResetPlayMod();
         SetHintTarget(nullptr);
-        QVERIFY2(dialogs->Asked().empty(), "the editor asked a question");
         device.reset();
-        dialogs.reset();
-        folder.reset();
         ResetSongModel();
         hint = "untouched";
+        FinishScript();
     }
 
     void namesItsControlsAndHasATitle() {

@@ -3,30 +3,26 @@
 #include <QTest>
 #include <memory>
 
+#include "DialogFixture.h"
 #include "ManualCaptureSystem.h"
 #include "ManualSoundSystem.h"
 #include "ModalAnswer.h"
 #include "RecordingShell.h"
-#include "ScriptedDialogs.h"
-#include "TestFolder.h"
 #include "playback/PlayMod.h"
 #include "recording/Recd_Frm.h"
 
 inline constexpr int32_t BLOCK_FRAMES = 4410;
 
 // The recorder over input devices driven by the test, with its questions answered from a script.
-class RecorderFixture {
+class RecorderFixture : protected DialogFixture {
 protected:
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<ManualSoundSystem> output;
     std::unique_ptr<ManualCaptureSystem> input;
     std::unique_ptr<RecordingShell> shell;
     std::unique_ptr<Recd_Frm> recorder;
 
     void SetUp() {
-        folder = std::make_unique<TestFolder>();
-        dialogs = std::make_unique<ScriptedDialogs>();
+        StartScript();
         output = std::make_unique<ManualSoundSystem>();
         input = std::make_unique<ManualCaptureSystem>();
         shell = std::make_unique<RecordingShell>();
@@ -36,15 +32,16 @@ protected:
 
     void TearDown() {
         recorder.reset();
-        QCOMPARE(input->Capturing(), 0);
-        QCOMPARE(platform::WaveInDevicesOpen(), 0);
+        const int capturing = input->Capturing();
+        const int waveInsOpen = platform::WaveInDevicesOpen();
         ResetPlayMod();
-        QVERIFY2(dialogs->AllAnswered(), "a scripted message was never shown");
         shell.reset();
         input.reset();
         output.reset();
-        dialogs.reset();
-        folder.reset();
+        FinishScript();
+        // The recorder let go of every input device it opened.
+        QCOMPARE(capturing, 0);
+        QCOMPARE(waveInsOpen, 0);
     }
 
     // A recorder whose capture runs on the path of the sound driver.

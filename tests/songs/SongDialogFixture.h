@@ -6,27 +6,23 @@
 #include <memory>
 #include <string>
 
+#include "DialogFixture.h"
 #include "LibraryFolders.h"
-#include "ScriptedDialogs.h"
-#include "TestFolder.h"
 #include "core/Helpers.h"
 #include "core/SongModel.h"
 #include "core/Startup.h"
 
 // A program folder with an empty song library, questions answered from a script, the hint line caught
 // and the song globals fresh, for the tests of the song dialogs. Close the dialog before TearDown.
-class SongDialogFixture {
+class SongDialogFixture : protected DialogFixture {
 protected:
-    std::unique_ptr<TestFolder> folder;
     std::unique_ptr<LibraryFolders> folders;
-    std::unique_ptr<ScriptedDialogs> dialogs;
     QString hint;
 
     void SetUp() {
-        folder = std::make_unique<TestFolder>();
+        StartScript();
         folders = std::make_unique<LibraryFolders>();
         std::filesystem::create_directories(SongFolder);
-        dialogs = std::make_unique<ScriptedDialogs>();
         ResetSongModel();
         hint.clear();
         SetHintTarget([this](const std::string& text) { hint = QString::fromStdString(text); });
@@ -34,11 +30,9 @@ protected:
 
     void TearDown() {
         SetHintTarget(nullptr);
-        QVERIFY2(dialogs->AllAnswered(), "a scripted question was never asked");
-        dialogs.reset();
         folders.reset();
-        folder.reset();
         ResetSongModel();
+        FinishScript();
     }
 
     void PutSong(const std::string& name, const std::string& bytes = "song") const {

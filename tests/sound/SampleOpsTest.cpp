@@ -157,7 +157,7 @@ TEST(ApplySide, EmptySoundGetsArraysOfElementZero) {
     EXPECT_EQ(out.RightData, std::vector<int16_t>{0});
 }
 
-TEST(ApplyVolume, ScalesAndClampsAtTheCeiling) {
+TEST(Volume, ScalesAndClampsAtTheCeiling) {
     struct Case {
         int32_t Bits;
         int32_t Volume;
@@ -184,15 +184,17 @@ TEST(ApplyVolume, ScalesAndClampsAtTheCeiling) {
         {8, 1000, 300, 50, 127},
     };
     for (const Case& c : cases) {
-        const WaveBuffer out = ApplyVolume(MakeWave(c.Bits, 44100, {c.In}), c.Volume, c.Limit);
+        const WaveBuffer out =
+            SidedAndScaled(MakeWave(c.Bits, 44100, {c.In}), std::nullopt, c.Volume, c.Limit);
         EXPECT_EQ(out.LeftData, (std::vector<int16_t>{0, c.Out}))
             << c.Bits << " bit, " << c.In << " at " << c.Volume << "% limit " << c.Limit;
         EXPECT_EQ(out.RightData, std::vector<int16_t>{0});
     }
 }
 
-TEST(ApplyVolume, StereoScalesBothChannelsAndKeepsFormat) {
-    const WaveBuffer out = ApplyVolume(MakeWave(16, 11025, {100, 200}, {-300, 400}), 150, 80);
+TEST(Volume, StereoScalesBothChannelsAndKeepsFormat) {
+    const WaveBuffer out =
+        SidedAndScaled(MakeWave(16, 11025, {100, 200}, {-300, 400}), std::nullopt, 150, 80);
     EXPECT_EQ(out.Channels, 2);
     EXPECT_EQ(out.SampleRate, 11025);
     EXPECT_EQ(out.Length, 2);
@@ -200,15 +202,15 @@ TEST(ApplyVolume, StereoScalesBothChannelsAndKeepsFormat) {
     EXPECT_EQ(out.RightData, (std::vector<int16_t>{0, -450, 600}));
 }
 
-TEST(ApplyVolume, EmptySoundGetsArraysOfElementZero) {
-    const WaveBuffer out = ApplyVolume(WaveBuffer{16, 2, 44100, {}, {}, 0}, 100, 80);
+TEST(Volume, EmptySoundGetsArraysOfElementZero) {
+    const WaveBuffer out = SidedAndScaled(WaveBuffer{16, 2, 44100, {}, {}, 0}, std::nullopt, 100, 80);
     EXPECT_EQ(out.Length, 0);
     EXPECT_EQ(out.LeftData, std::vector<int16_t>{0});
     EXPECT_EQ(out.RightData, std::vector<int16_t>{0});
 }
 
-TEST(ApplyVolume, HeaderOnlySoundFailsInsteadOfReadingPastTheEnd) {
-    EXPECT_THROW(ApplyVolume(WaveBuffer{16, 1, 44100, {}, {}, 5}, 100, 80), RunTimeError);
+TEST(Volume, HeaderOnlySoundFailsInsteadOfReadingPastTheEnd) {
+    EXPECT_THROW(SidedAndScaled(WaveBuffer{16, 1, 44100, {}, {}, 5}, std::nullopt, 100, 80), RunTimeError);
 }
 
 // The one-pass shaping that step sounds use has to give exactly what the two whole-sound steps give, for
@@ -234,7 +236,7 @@ TEST(SidedAndScaled, EqualsSideThenVolume) {
             for (const auto& volume : volumes) {
                 for (const int32_t limit : {0, 80}) {
                     const WaveBuffer sided = side ? ApplySide(sound, *side) : sound;
-                    const WaveBuffer expected = volume ? ApplyVolume(sided, *volume, limit) : sided;
+                    const WaveBuffer expected = SidedAndScaled(sided, std::nullopt, volume, limit);
                     EXPECT_EQ(SidedAndScaled(sound, side, volume, limit), expected)
                         << sound.Bits << " bit " << sound.Channels << " channels, side " << side.value_or(0)
                         << ", volume " << volume.value_or(100) << ", limit " << limit;

@@ -4,11 +4,22 @@
 
 #include "core/Startup.h"
 
-LibraryFolders::LibraryFolders() {
+namespace {
+
+LibraryFolders* installed = nullptr;
+
+}  // namespace
+
+LibraryFolders* LibraryFolders::Installed() { return installed; }
+
+void LibraryFolders::Install(LibraryFolders* folders) {
+    installed = folders;
+    if (folders == nullptr) {
+        ResetStartup();
+        return;
+    }
     InitPaths();
     InitLibraryFolders();
     std::filesystem::create_directories(BeatFolder);
     std::filesystem::create_directories(StarFolder);
 }
-
-LibraryFolders::~LibraryFolders() { ResetStartup(); }

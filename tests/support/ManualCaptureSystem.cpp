@@ -80,13 +80,6 @@ private:
 
 }  // namespace
 
-ManualCaptureSystem::ManualCaptureSystem() { platform::SetCaptureSystem(this); }
-
-// A system made to replace this one is already installed.
-ManualCaptureSystem::~ManualCaptureSystem() {
-    if (&platform::Captures() == this) platform::SetCaptureSystem(nullptr);
-}
-
 std::pair<int16_t, int16_t> ManualCaptureSystem::Signal(int64_t n) {
     const auto left = static_cast<int16_t>(n % 20011 - 10000);
     return {left, static_cast<int16_t>(-left / 2)};

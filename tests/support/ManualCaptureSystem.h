@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "StandIn.h"
 #include "platform/SoundCapture.h"
 #include "platform/WaveIn.h"
 
@@ -17,8 +18,7 @@ class ManualWaveInDevice;
 // chosen size, on the test's thread. While alive it is the installed capture system.
 class ManualCaptureSystem : public platform::CaptureSystem {
 public:
-    ManualCaptureSystem();
-    ~ManualCaptureSystem() override;
+    ManualCaptureSystem() = default;
     ManualCaptureSystem(const ManualCaptureSystem&) = delete;
     ManualCaptureSystem& operator=(const ManualCaptureSystem&) = delete;
 
@@ -55,4 +55,6 @@ private:
     std::set<ManualCaptureBuffer*> buffers;
     std::set<ManualWaveInDevice*> waveIns;
     int64_t heard = 0;
+    StandIn<platform::CaptureSystem> standIn{this, [] { return &platform::Captures(); },
+                                             platform::SetCaptureSystem};
 };

@@ -17,10 +17,6 @@ private:
     std::shared_ptr<Child> child;
 };
 
-ManualProcesses::ManualProcesses() { platform::SetProcesses(this); }
-
-ManualProcesses::~ManualProcesses() { platform::SetProcesses(nullptr); }
-
 void ManualProcesses::Expect(Plan plan) { plans.push_back(std::move(plan)); }
 
 std::unique_ptr<platform::RunningProgram> ManualProcesses::Start(const std::string& program,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "StandIn.h"
 #include "platform/Process.h"
 
 // Stands in for child programs and sleeping: records every start and keeps a clock that moves only when
@@ -26,8 +27,7 @@ public:
         bool operator==(const Launch&) const = default;
     };
 
-    ManualProcesses();
-    ~ManualProcesses() override;
+    ManualProcesses() = default;
     ManualProcesses(const ManualProcesses&) = delete;
     ManualProcesses& operator=(const ManualProcesses&) = delete;
 
@@ -54,4 +54,6 @@ private:
     std::vector<Plan> plans;
     std::vector<std::shared_ptr<Child>> children;
     long long now = 0;
+    StandIn<platform::ProcessService> standIn{this, [] { return &platform::Processes(); },
+                                              platform::SetProcesses};
 };

@@ -69,10 +69,6 @@ private:
     int generation;
 };
 
-ManualSoundSystem::ManualSoundSystem() { platform::SetSoundSystem(this); }
-
-ManualSoundSystem::~ManualSoundSystem() { platform::SetSoundSystem(nullptr); }
-
 void ManualSoundSystem::Advance(int64_t milliseconds) {
     Move(milliseconds);
     DeliverEvents();

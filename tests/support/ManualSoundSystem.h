@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "StandIn.h"
 #include "platform/DirectSound.h"
 
 class ManualSoundBuffer;
@@ -17,8 +18,7 @@ class ManualEventWindow;
 // sound system.
 class ManualSoundSystem : public platform::SoundSystem {
 public:
-    ManualSoundSystem();
-    ~ManualSoundSystem() override;
+    ManualSoundSystem() = default;
     ManualSoundSystem(const ManualSoundSystem&) = delete;
     ManualSoundSystem& operator=(const ManualSoundSystem&) = delete;
 
@@ -61,4 +61,6 @@ private:
     std::set<ManualSoundBuffer*> buffers;
     ManualSoundBuffer* latest = nullptr;
     std::deque<std::pair<ManualEventWindow*, int32_t>> queue;
+    StandIn<platform::SoundSystem> standIn{this, [] { return &platform::Sounds(); },
+                                           platform::SetSoundSystem};
 };

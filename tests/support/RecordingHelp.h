@@ -4,16 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "StandIn.h"
 #include "platform/Help.h"
 
 // Records the help topics asked for instead of showing them. While alive it is the installed help.
 class RecordingHelp : public platform::HelpService {
 public:
-    RecordingHelp();
-    ~RecordingHelp() override;
-
     void ShowTopic(const std::string& helpFolder, int32_t contextId) override;
 
     std::vector<int32_t> Topics;
     std::string Folder;  // the help folder of the last request
+
+private:
+    StandIn<platform::HelpService> standIn{this, [] { return &platform::Help(); }, platform::SetHelp};
 };

@@ -2,10 +2,6 @@
 
 #include "platform/RunTimeError.h"
 
-RecordingShell::RecordingShell() { platform::SetShell(this); }
-
-RecordingShell::~RecordingShell() { platform::SetShell(nullptr); }
-
 void RecordingShell::Open(const std::string& target) {
     Opened.push_back(target);
     if (Fail) throw RunTimeError(RunTimeError::FILE_NOT_FOUND, "No program for " + target);

@@ -3,19 +3,20 @@
 #include <string>
 #include <vector>
 
+#include "StandIn.h"
 #include "platform/Shell.h"
 
 // Records every target handed to the desktop instead of opening it; while Fail is set, opening fails
 // with a description that names the target. While alive it is the installed shell.
 class RecordingShell : public platform::ShellService {
 public:
-    RecordingShell();
-    ~RecordingShell() override;
-
     void Open(const std::string& target) override;
     // Recorded as the program followed by its arguments, separated by blanks.
     void Execute(const std::string& program, const std::vector<std::string>& arguments) override;
 
     std::vector<std::string> Opened;
     bool Fail = false;
+
+private:
+    StandIn<platform::ShellService> standIn{this, [] { return &platform::Shell(); }, platform::SetShell};
 };

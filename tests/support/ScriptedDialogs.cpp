@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-ScriptedDialogs::ScriptedDialogs() { platform::SetDialogs(this); }
-
 ScriptedDialogs::~ScriptedDialogs() {
-    platform::SetDialogs(nullptr);
     for (const Answer& left : script) {
         ADD_FAILURE() << "expected " << left.Expected.Kind << " never asked: \"" << left.Expected.Text
                       << "\"";

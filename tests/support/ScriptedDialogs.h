@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "StandIn.h"
 #include "platform/Dialogs.h"
 
 // Answers the program's questions from a script and records every one. A question the script did not
@@ -19,7 +20,6 @@ public:
         platform::MsgDefault DefaultButton = platform::MsgDefault::Button1;
     };
 
-    ScriptedDialogs();
     ~ScriptedDialogs() override;
 
     // A message box with exactly this text and title ("" = the program's title) whose Enter key presses
@@ -57,4 +57,5 @@ private:
     Answer current;
     std::vector<Question> asked;
     int unexpected = 0;
+    StandIn<platform::DialogService> standIn{this, [] { return &platform::Dialogs(); }, platform::SetDialogs};
 };

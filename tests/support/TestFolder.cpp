@@ -9,20 +9,37 @@
 
 #include "platform/System.h"
 
-TestFolder::TestFolder() {
+namespace {
+
+TestFolder* installed = nullptr;
+
+std::string MakeFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zubitest-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a test folder");
-    path = pattern;
-    platform::SetProgramFolder(path);
-    platform::SetExecutableBaseName("zubitest");
-    platform::SetTempPath(path + "/");
+    return pattern;
 }
 
+}  // namespace
+
+TestFolder::TestFolder() : path(MakeFolder()) {}
+
 TestFolder::~TestFolder() {
-    platform::ResetSystem();
     std::error_code ignored;
     std::filesystem::permissions(path, std::filesystem::perms::owner_all, ignored);
     std::filesystem::remove_all(path, ignored);
+}
+
+TestFolder* TestFolder::Installed() { return installed; }
+
+void TestFolder::Install(TestFolder* folder) {
+    installed = folder;
+    if (folder == nullptr) {
+        platform::ResetSystem();
+        return;
+    }
+    platform::SetProgramFolder(folder->path);
+    platform::SetExecutableBaseName("zubitest");
+    platform::SetTempPath(folder->path + "/");
 }
 
 void TestFolder::Write(const std::string& name, const std::string& bytes) const {

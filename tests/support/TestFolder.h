@@ -2,8 +2,11 @@
 
 #include <string>
 
-// A fresh folder for one test, removed with everything in it when the test ends. It also becomes the
-// program folder and the temporary folder the platform reports, under the executable name "zubitest".
+#include "StandIn.h"
+
+// A fresh folder for one test, removed with everything in it when the test ends. While alive it is also
+// the program folder and the temporary folder the platform reports, under the executable name
+// "zubitest".
 class TestFolder {
 public:
     TestFolder();
@@ -18,5 +21,9 @@ public:
     std::string Read(const std::string& name) const;
 
 private:
+    static TestFolder* Installed();
+    static void Install(TestFolder* folder);
+
     std::string path;
+    StandIn<TestFolder> standIn{this, Installed, Install};
 };

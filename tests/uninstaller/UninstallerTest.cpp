@@ -7,11 +7,10 @@
 #include <fstream>
 #include <memory>
 
+#include "DialogFixture.h"
 #include "ManualProcesses.h"
 #include "NamedControls.h"
 #include "RecordingShell.h"
-#include "ScriptedDialogs.h"
-#include "TestFolder.h"
 #include "kit/SkinLabel.h"
 #include "kit/UiUnits.h"
 #include "uninstaller/CommandWords.h"
@@ -46,20 +45,16 @@ void MakeFile(const fs::path& path) {
 
 }  // namespace
 
-class UninstallerTest : public QObject {
+class UninstallerTest : public QObject, DialogFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<RecordingShell> shell;
     std::unique_ptr<ManualProcesses> processes;
-    std::size_t scriptedQuestions = 0;
 
     fs::path Program(const std::string& relative = "") const { return fs::path(folder->Path()) / relative; }
 
     void Expect(const std::string& text, const std::string& product, int answer = platform::ANSWER_OK) {
         dialogs->ExpectMsgBox(text, "Uninstall " + product, answer);
-        ++scriptedQuestions;
     }
 
     void InstallComposer() const {
@@ -113,23 +108,18 @@ private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
 
     void init() {
-        folder = std::make_unique<TestFolder>();
-        dialogs = std::make_unique<ScriptedDialogs>();
+        StartScript();
         shell = std::make_unique<RecordingShell>();
         processes = std::make_unique<ManualProcesses>();
-        scriptedQuestions = 0;
         ResetUninstaller();
     }
 
     void cleanup() {
         ResetUninstaller();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY2(dialogs->AllAnswered(), "a scripted question was never asked");
-        QCOMPARE(dialogs->Asked().size(), scriptedQuestions);
         processes.reset();
         shell.reset();
-        dialogs.reset();
-        folder.reset();
+        FinishScript();
     }
 
     void startedWithoutSetupCommandExplains_data() {
