@@ -83,7 +83,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::TuneHeapForSound(argv);
+    platform::TuneHeapForSound();
     StartRenderWorkers();
     if (argc < 2) return Usage();
     const std::string song = argv[1];

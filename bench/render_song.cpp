@@ -84,7 +84,7 @@ int Run(const Arguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::TuneHeapForSound(argv);
+    platform::TuneHeapForSound();
     StartRenderWorkers();
     Arguments arguments;
     if (!Parse(argc, argv, arguments)) {

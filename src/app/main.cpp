@@ -13,7 +13,7 @@
 #include "sound/RenderWorkers.h"
 
 int main(int argc, char* argv[]) {
-    platform::TuneHeapForSound(argv);
+    platform::TuneHeapForSound();
     StartRenderWorkers();
     GuardedApplication application(argc, argv);
     platform::QtDialogs dialogs;
