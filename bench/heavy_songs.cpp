@@ -13,7 +13,6 @@
 
 #include "core/SongModel.h"
 #include "core/Startup.h"
-#include "platform/HeapTuning.h"
 #include "platform/LittleEndian.h"
 #include "sound/RenderWorkers.h"
 #include "sound/SongRender.h"
@@ -83,7 +82,6 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::TuneHeapForSound();
     StartRenderWorkers();
     if (argc < 2) return Usage();
     const std::string song = argv[1];
