@@ -17,7 +17,6 @@
 #include "core/SongModel.h"
 #include "core/Startup.h"
 #include "platform/BmpFile.h"
-#include "platform/HeapTuning.h"
 #include "platform/LittleEndian.h"
 #include "qtdesktop/QtPictureReader.h"
 #include "songfile/BodyWriter.h"
@@ -222,7 +221,6 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::TuneHeapForSound(argv);
     StartRenderWorkers();
     if (argc < 2) return Usage();
     const std::string name = argv[1];

@@ -15,7 +15,6 @@
 
 #include "core/SongModel.h"
 #include "core/Startup.h"
-#include "platform/HeapTuning.h"
 #include "sound/RenderWorkers.h"
 #include "sound/SongRender.h"
 #include "sound/WaveFile.h"
@@ -225,7 +224,6 @@ rusage Usage() {
 // render_bench [WORKERS]: the render on that many workers (default or 0: one per core).
 // render_bench --rounds N: N rounds of one worker against all workers.
 int main(int argc, char** argv) {
-    platform::TuneHeapForSound(argv);
     if (argc > 2 && std::string(argv[1]) == "--rounds") return CompareRounds(std::max(1, std::atoi(argv[2])));
     if (argc > 1) SetRenderWorkers(std::atoi(argv[1]));
     // As the composer does when it starts.

@@ -10,7 +10,6 @@
 
 #include "core/SongModel.h"
 #include "core/Startup.h"
-#include "platform/HeapTuning.h"
 #include "platform/RunTimeError.h"
 #include "platform/System.h"
 #include "qtdesktop/QtPictureReader.h"
@@ -84,7 +83,6 @@ int Run(const Arguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::TuneHeapForSound(argv);
     StartRenderWorkers();
     Arguments arguments;
     if (!Parse(argc, argv, arguments)) {

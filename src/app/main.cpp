@@ -2,7 +2,6 @@
 #include "core/Helpers.h"
 #include "editor/MainFrm.h"
 #include "kit/GuardedApplication.h"
-#include "platform/HeapTuning.h"
 #include "playback/PlayMod.h"
 #include "qtdesktop/QtDialogs.h"
 #include "qtdesktop/QtHelp.h"
@@ -13,7 +12,6 @@
 #include "sound/RenderWorkers.h"
 
 int main(int argc, char* argv[]) {
-    platform::TuneHeapForSound(argv);
     StartRenderWorkers();
     GuardedApplication application(argc, argv);
     platform::QtDialogs dialogs;

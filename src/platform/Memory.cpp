@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <new>
 
 namespace platform {
 namespace {
@@ -21,30 +20,6 @@ void AdviseLargePages(void* start, size_t bytes) {
     const uintptr_t first = (begin + page - 1) / page * page;
     const uintptr_t end = (begin + bytes) / page * page;
     madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-}
-
-ReservedPages::ReservedPages(size_t bytes) : size(bytes) {
-    if (bytes == 0) return;
-    start = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (start == MAP_FAILED) {
-        start = nullptr;
-        throw std::bad_alloc();
-    }
-    AdviseLargePages(start, bytes);
-}
-
-ReservedPages::~ReservedPages() {
-    if (start != nullptr) munmap(start, size);
-}
-
-void ReservedPages::ReleaseBelow(size_t to) {
-    // Each release flushes the processor's address caches, which some virtual machines make dear: hand
-    // back whole large pages at a time, and the rest at the end.
-    const size_t step = to >= size ? PageSize() : LARGE_PAGE_BYTES;
-    const size_t end = (to < size ? to : size) / step * step;
-    if (start == nullptr || end <= released) return;
-    madvise(static_cast<char*>(start) + released, end - released, MADV_DONTNEED);
-    released = end;
 }
 
 }  // namespace platform

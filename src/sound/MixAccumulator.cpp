@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/Memory.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextRuntime.h"
+#include "sound/RenderPages.h"
 #include "sound/RenderTiming.h"
 #include "sound/RenderWorkers.h"
 #include "sound/SampleOps.h"
@@ -92,14 +94,14 @@ int32_t Ceiling(int32_t limit, int32_t fullScale) {
 MixAccumulator::MixAccumulator(int32_t gain)
     : gain(static_cast<float>(gain / 100.0)),
       exact(this->gain == 1.0f),
+      sums{std::pmr::vector<int32_t>(&RenderPages()), std::pmr::vector<int32_t>(&RenderPages())},
       placed(static_cast<size_t>(BlockOf(static_cast<int32_t>(MaxFrames()))) + 1, 0) {}
 
-int32_t* MixAccumulator::Sums(int channel) {
-    if (!sums[channel]) {
-        sums[channel] =
-            std::make_unique<platform::ReservedPages>(static_cast<size_t>(MaxFrames() + 1) * sizeof(int32_t));
-    }
-    return static_cast<int32_t*>(sums[channel]->Data());
+// The sums of the channel through frame end; frames not summed before start at zero.
+int32_t* MixAccumulator::Sums(int channel, int32_t end) {
+    std::pmr::vector<int32_t>& channelSums = sums[channel];
+    if (channelSums.size() <= static_cast<size_t>(end)) channelSums.resize(static_cast<size_t>(end) + 1);
+    return channelSums.data();
 }
 
 void MixAccumulator::Reach(int64_t frames) {
@@ -113,7 +115,7 @@ void MixAccumulator::MakeStereo() {
     if (channels == 2) return;
     memory.GrowTo(int64_t{length} * 2 * int64_t{sizeof(int32_t)});
     // Every sum so far came from mono sounds, which sound alike on both channels.
-    if (summedEnd > 0) std::copy_n(Sums(0), static_cast<size_t>(summedEnd) + 1, Sums(1));
+    sums[1] = sums[0];
     channels = 2;
 }
 
@@ -149,7 +151,7 @@ void MixAccumulator::Add(int32_t offset, const WaveBuffer& sound) {
         const int32_t end = std::min(last + 1, BlockStart(BlockOf(first) + 1));
         const bool checked = placed[static_cast<size_t>(BlockOf(first))] > SAFE_PLACEMENTS;
         for (int c = 0; c < channels; ++c)
-            AddSlice(Sums(c) + first, p.Samples[c] + (first - p.Offset), end - first, checked);
+            AddSlice(Sums(c, last) + first, p.Samples[c] + (first - p.Offset), end - first, checked);
         first = end;
     }
 }
@@ -173,7 +175,7 @@ void MixAccumulator::AddSlice(int32_t* target, const int16_t* source, int32_t co
 void MixAccumulator::MixBlock(int channel, int32_t first, int32_t count, const std::vector<size_t>& active,
                               int32_t* block) const {
     const int32_t summed = std::clamp(summedEnd - first + 1, 0, count);
-    if (summed > 0) std::copy_n(static_cast<const int32_t*>(sums[channel]->Data()) + first, summed, block);
+    if (summed > 0) std::copy_n(sums[channel].data() + first, summed, block);
     std::fill(block + summed, block + count, 0);
     const bool checked = placed[static_cast<size_t>(BlockOf(first))] > SAFE_PLACEMENTS;
     std::vector<Slice> slices;
@@ -207,7 +209,7 @@ std::vector<size_t> MixAccumulator::Reaching(const std::vector<size_t>& candidat
 }
 
 // Runs of blocks of every channel mixed and clamped side by side; each block is summed exactly as alone,
-// so the result is the same whatever the number of workers. The sums are handed back only at the end.
+// so the result is the same whatever the number of workers.
 std::vector<std::vector<int16_t>> MixAccumulator::ClampOnWorkers(int32_t low, int32_t high) {
     std::vector<std::vector<int16_t>> out(static_cast<size_t>(channels));
     // Cleared here: blocks a worker allocates come from a heap of its own, which takes longer to grow.
@@ -238,8 +240,7 @@ std::vector<std::vector<int16_t>> MixAccumulator::ClampOnWorkers(int32_t low, in
     return out;
 }
 
-// The channel is written once, block by block, into memory never touched before; each block's sums go
-// back to the system as soon as they are clamped.
+// The channel is written once, block by block, into memory never touched before.
 std::vector<int16_t> MixAccumulator::Clamp(int channel, int32_t low, int32_t high) {
     std::vector<int16_t> out;
     out.reserve(static_cast<size_t>(length) + 1);
@@ -273,7 +274,6 @@ std::vector<int16_t> MixAccumulator::Clamp(int channel, int32_t low, int32_t hig
             out.insert(out.end(), clamped.begin(), clamped.begin() + count);
         }
         first += count;
-        if (sums[channel]) sums[channel]->ReleaseBelow(static_cast<size_t>(first) * sizeof(int32_t));
     }
     return out;
 }
@@ -294,8 +294,9 @@ WaveBuffer MixAccumulator::Finish(int32_t limit) {
         result.LeftData = Clamp(0, low, high);
         result.RightData = channels == 2 ? Clamp(1, low, high) : std::vector<int16_t>{0};
     }
-    sums[0].reset();
-    sums[1].reset();
+    // The blocks go back to the pages for the next render.
+    for (std::pmr::vector<int32_t>& channelSums : sums)
+        std::pmr::vector<int32_t>(&RenderPages()).swap(channelSums);
     kept.clear();
     length = 0;
     summedEnd = 0;

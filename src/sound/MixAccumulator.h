@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <memory_resource>
 #include <vector>
 
 #include "core/WaveBuffer.h"
-#include "platform/Memory.h"
 #include "sound/RenderBudget.h"
 
 // The running sums of one mix, clamped once at the end. A sound that lives until the end is only noted
@@ -36,7 +35,7 @@ public:
     bool Stereo() const { return channels == 2; }
 
     // The sums clamped to limit percent of 16-bit full scale, as a sound in the working format. The
-    // accumulators are handed back while the result is written. The accumulator is empty afterwards.
+    // accumulators go back to the render pages for the next mix; the accumulator is empty afterwards.
     WaveBuffer Finish(int32_t limit);
 
 private:
@@ -47,7 +46,7 @@ private:
     };
 
     Placement Check(int32_t offset, const WaveBuffer& sound, bool stereo);
-    int32_t* Sums(int channel);
+    int32_t* Sums(int channel, int32_t end);
     void AddSlice(int32_t* target, const int16_t* source, int32_t count, bool checked) const;
     void MixBlock(int channel, int32_t first, int32_t count, const std::vector<size_t>& active,
                   int32_t* block) const;
@@ -59,10 +58,9 @@ private:
     bool exact;
     int32_t channels = 1;
     int32_t length = 0;
-    // Frames 1..summedEnd of the accumulators may hold sums added at once; beyond it they were never
-    // touched.
+    // Frames 1..summedEnd of the accumulators hold the sums added at once; no frame beyond it has any.
     int32_t summedEnd = 0;
-    std::unique_ptr<platform::ReservedPages> sums[2];
+    std::pmr::vector<int32_t> sums[2];
     std::vector<Placement> kept;
     // How many placements reached into each block of frames, to know when 32 bits might overflow.
     std::vector<uint32_t> placed;

@@ -8,9 +8,11 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/BusyIndicator.h"
+#include "platform/HeapTuning.h"
 
 namespace {
 // More threads than this only fight over memory bandwidth, and the machine has other work too.
@@ -126,6 +128,7 @@ private:
 
     void Loop() {
         TakeOwnHeap();
+        bool heapReady = false;
         std::unique_lock lock(mutex);
         unsigned seen = generation;
         for (;;) {
@@ -136,6 +139,8 @@ private:
             Run* run = current;
             ++busy;
             lock.unlock();
+            // Its heap is readied at its first render, when the caller's tuning of the heaps holds.
+            if (!std::exchange(heapReady, true)) platform::TuneHeapForSound();
             run->Work();
             lock.lock();
             --busy;

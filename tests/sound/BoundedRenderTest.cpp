@@ -8,11 +8,13 @@
 #include "BudgetGuard.h"
 #include "RenderFixture.h"
 #include "WaveTestData.h"
+#include "WorkersGuard.h"
 #include "core/Startup.h"
 #include "platform/RunTimeError.h"
 #include "sound/MixAccumulator.h"
 #include "sound/Mixer.h"
 #include "sound/RenderBudget.h"
+#include "sound/RenderPages.h"
 #include "sound/RenderTiming.h"
 #include "sound/RenderWorkers.h"
 #include "sound/SongRender.h"
@@ -102,10 +104,7 @@ TEST(MixAccumulator, KeptPlacementsSumLikeOneByOneWhateverTheirOverlap) {
             }
         }
         for (const int workers : {1, 8}) {
-            SetRenderWorkers(workers);
-            const struct Restore {
-                ~Restore() { SetRenderWorkers(0); }
-            } restore;
+            const WorkersGuard one(workers);
             MixAccumulator mix;
             for (const Sound& sound : sounds) {
                 if (sound.Kept) {
@@ -142,6 +141,27 @@ TEST(MixAccumulator, MonoSumsCarryOverWhenTheMixTurnsStereo) {
     EXPECT_EQ(result.Channels, 2);
     EXPECT_EQ(Frames(result.LeftData, 5), (std::vector<int16_t>{100, 210, 21, 0, 0}));
     EXPECT_EQ(Frames(result.RightData, 5), (std::vector<int16_t>{100, 190, -19, 0, 0}));
+}
+
+TEST(MixAccumulator, NextMixSumsFromSilenceInTheBlocksTheLastOneGaveBack) {
+    // Long enough for the sums to come from the render pages.
+    constexpr int32_t FRAMES = 600000;
+    const std::vector<int16_t> loud(FRAMES, 9);
+    MixAccumulator first;
+    first.Add(0, MakeWave(16, 44100, loud, loud));
+    EXPECT_EQ(first.Finish(100).LeftData[FRAMES], 9);
+    const size_t held = RenderPages().HeldBytes();
+
+    MixAccumulator next;
+    next.Add(0, MakeWave(16, 44100, {1}));
+    next.Add(FRAMES / 2, MakeWave(16, 44100, {2}));
+    next.Reach(FRAMES);
+    const WaveBuffer result = next.Finish(100);
+    EXPECT_EQ(RenderPages().HeldBytes(), held);
+    EXPECT_EQ(result.LeftData[1], 1);
+    EXPECT_EQ(result.LeftData[FRAMES / 2 + 1], 2);
+    // Every other frame, the first mix's included, is silent.
+    EXPECT_EQ(std::count(result.LeftData.begin(), result.LeftData.end(), 0), FRAMES + 1 - 2);
 }
 
 TEST(MixAccumulator, RefusesWhatABudgetOrTheLengthCapCannotHold) {
@@ -295,6 +315,9 @@ TEST_F(StepMixing, DistinctSoundsAreMadeWithinTheBudget) {
         places[s] = {s * 441};
     }
     StarInfo star = StarOf(steps);
+    // Each worker's heap keeps free pieces of its own, which a loaded machine spreads over more of them;
+    // on one worker the growth is what the mix holds.
+    const WorkersGuard one(1);
     EXPECT_EXIT(
         {
             rusage usage{};

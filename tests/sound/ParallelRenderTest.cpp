@@ -8,20 +8,15 @@
 #include <vector>
 
 #include "RenderFixture.h"
+#include "WorkersGuard.h"
 #include "core/Startup.h"
 #include "sound/RenderWorkers.h"
 #include "sound/SongRender.h"
 
 namespace {
 
-// Restores the machine's worker count whatever a test set.
-class WorkersGuard {
-public:
-    ~WorkersGuard() { SetRenderWorkers(0); }
-};
-
 TEST(RenderWorkers, RunEveryJobOnceAndStopCleanly) {
-    const WorkersGuard guard;
+    const WorkersGuard guard(0);
     for (const int workers : {1, 2, 5, 8}) {
         SetRenderWorkers(workers);
         for (const size_t jobs : {size_t{0}, size_t{1}, size_t{3}, size_t{100}}) {
@@ -42,7 +37,7 @@ size_t ThreadsOfThisProcess() {
 // The composer starts its workers ahead of the first render; starting twice or running after it must not
 // add threads, and stopping ends every one of them.
 TEST(RenderWorkers, StartAheadKeepsOneThreadPerWorker) {
-    const WorkersGuard guard;
+    const WorkersGuard guard(0);
     StopRenderWorkers();
     const size_t alone = ThreadsOfThisProcess();
     for (const int workers : {1, 3, 8}) {
@@ -60,7 +55,7 @@ TEST(RenderWorkers, StartAheadKeepsOneThreadPerWorker) {
 }
 
 TEST(RenderWorkers, FirstFailureReachesTheCaller) {
-    const WorkersGuard guard;
+    const WorkersGuard guard(0);
     for (const int workers : {1, 4}) {
         SetRenderWorkers(workers);
         std::atomic<int> ran{0};
@@ -136,7 +131,7 @@ protected:
 };
 
 TEST_F(GeneratedSong, EveryWorkerCountRendersTheSameSamples) {
-    const WorkersGuard guard;
+    const WorkersGuard guard(0);
     const Shape shapes[] = {
         {"one quiet track", 1, 0, 40, 320, 3000},
         {"many pitches and a recording", 6, 1, 160, 320, 9000},
