@@ -16,7 +16,8 @@ namespace {
 
 class SilentDialogs : public platform::DialogService {
 public:
-    int MsgBox(const std::string&, platform::MsgButtons, platform::MsgIcon, const std::string&) override {
+    int MsgBox(const std::string&, platform::MsgButtons, platform::MsgIcon, const std::string&,
+               platform::MsgDefault) override {
         return platform::ANSWER_OK;
     }
     std::string InputBox(const std::string&, const std::string&, const std::string&) override { return ""; }

@@ -6,7 +6,7 @@ PACKAGES=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-multimedia-dev libgl-dev
-  pulseaudio pulseaudio-utils
+  pulseaudio pulseaudio-utils pavucontrol
   xdg-utils
   fonts-comic-neue fonts-dejavu-core
   clang libclang-rt-14-dev

@@ -14,6 +14,7 @@
 #include "kit/Palette.h"
 #include "kit/Pointers.h"
 #include "kit/UiUnits.h"
+#include "kit/WheelScroll.h"
 #include "platform/Dialogs.h"
 #include "platform/TextRuntime.h"
 #include "playback/PlayMod.h"
@@ -89,6 +90,9 @@ void MainFrm::ConnectHandlers() {
     connect(TrackHScroll, &ClassicScrollBar::Scroll, this, &MainFrm::TrackHScroll_Scroll);
     connect(TrackVScroll, &ClassicScrollBar::Change, this, &MainFrm::TrackVScroll_Change);
     connect(TrackVScroll, &ClassicScrollBar::Scroll, this, &MainFrm::TrackVScroll_Scroll);
+    auto* wheel = new WheelScroll(TrackVScroll, TrackHScroll, this);
+    wheel->Watch(TrackPic);
+    wheel->Watch(TrackTitlePic);
 }
 
 void MainFrm::Form_Load() {
@@ -134,6 +138,7 @@ void MainFrm::Form_Load() {
                               TrackAddRecBtn->x() - TrackTitlePic->Inset() + TrackAddRecBtn->width() + 4, 0);
 
     BuildGridBackground();
+    TrackPic->setFocus();
 }
 
 void MainFrm::PlaceFromSettings() {
@@ -143,6 +148,10 @@ void MainFrm::PlaceFromSettings() {
         PlacementFromSettings(ReadSetting(SECTION, "WindowState", "0"), ReadSetting(SECTION, "Size", "-1,-1"),
                               ReadSetting(SECTION, "Position", "-1,-1"), screen.width(), screen.height());
     pendingOuterSize = QSize(ui::PixelsOfTwips(placement.Width), ui::PixelsOfTwips(placement.Height));
+    // A screen too small for the least size gives the window less, and the window may keep that.
+    minimumOuterSize = QSize(ui::PixelsOfTwips(std::min(MIN_WINDOW_WIDTH_TWIPS, placement.Width)),
+                             ui::PixelsOfTwips(std::min(MIN_WINDOW_HEIGHT_TWIPS, placement.Height)));
+    KeepMinimumSize();
     resize(pendingOuterSize);
     FitOuterFrame();
     move(ui::PixelsOfTwips(placement.Left), ui::PixelsOfTwips(placement.Top));
@@ -163,14 +172,35 @@ void MainFrm::FitOuterFrame() {
     resize(outer - border);
 }
 
+// The least size holds for the outer frame, also while the child drags the window's edge; the window
+// system is told the inside's least size, once the frame's border is known.
+void MainFrm::KeepMinimumSize() {
+    const QSize border = frameGeometry().size() - size();
+    const QSize inside = (minimumOuterSize - border).expandedTo(QSize(0, 0));
+    if (minimumSize() != inside) setMinimumSize(inside);
+}
+
 bool MainFrm::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     const QEvent::Type type = event->type();
+    // The border comes to be known with the showing or a move, never with a resize alone.
+    if (type == QEvent::Show || type == QEvent::Move || type == QEvent::WindowStateChange) KeepMinimumSize();
     if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize ||
         type == QEvent::WindowStateChange) {
         FitOuterFrame();
     }
     return handled;
+}
+
+// Qt hands the focus of a control that is being hidden or disabled to the next control in the chain,
+// where Space or Enter would press a button the child never chose; it goes back to the grid instead.
+bool MainFrm::focusNextPrevChild(bool next) {
+    const QWidget* focused = focusWidget();
+    if (focused != nullptr && focused != TrackPic && !(focused->isVisible() && focused->isEnabled())) {
+        TrackPic->setFocus();
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void MainFrm::resizeEvent(QResizeEvent* event) {
@@ -267,7 +297,7 @@ void MainFrm::Form_QueryUnload(int& Cancel) {
         ShowHint("Song changed - Please save if you need it");
         const int answer = platform::MsgBox("Your song is changed, you need to save it\r\n" +
                                                 CurrentSong.Title + "\r\nClose with out saving?",
-                                            platform::MsgButtons::YesNo);
+                                            platform::MsgButtons::YesNo, platform::MsgDefault::Button2);
         if (answer != platform::ANSWER_YES) {
             Cancel = 1;
             return;

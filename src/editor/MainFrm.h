@@ -97,6 +97,7 @@ public:
 
     // The buttons shown on the hovered track's title strip and the previews they start.
     void TrackTitlePic_MouseMove(int Button, int Shift, float X, float Y);
+    void TrackTitlePic_MouseLeave();
     void SelBeatBtn_MouseMove(int Button, int Shift, float X, float Y);
     void SelStarBtn_MouseMove(int Button, int Shift, float X, float Y);
     void SelRecdBtn_MouseMove(int Button, int Shift, float X, float Y);
@@ -228,6 +229,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -242,6 +244,7 @@ private:
     void PlaceFromSettings();
     void StoreWindowPlacement();
     void FitOuterFrame();
+    void KeepMinimumSize();
     void DrawRaisedBox(int x1, int y1, int x2, int y2);
     void DrawRowStrip(PictureBox* box, const QImage& strip, int rowTop, int width);
     void DrawRuler(int rowTop, int lastCell);
@@ -266,4 +269,6 @@ private:
     AboutFrm* aboutBox = nullptr;
     // The stored outer size in pixels until the window system has told the frame's border width.
     QSize pendingOuterSize;
+    // The least outer size in pixels the window may be dragged to.
+    QSize minimumOuterSize;
 };

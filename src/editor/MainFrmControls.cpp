@@ -100,6 +100,8 @@ void MainFrm::CreateFramePieces() {
     TrackTitlePic->SetSize(155, 300);
     TrackFramePic = Box(this, 400, 300, LIGHT_GREY, "Track frame");
     TrackPic = Box(TrackFramePic, 400, 300, LIGHT_GREY, "Tracks");
+    // The grid ignores keys, so it is where the focus rests when no button was chosen with the keyboard.
+    TrackPic->setFocusPolicy(Qt::ClickFocus);
     TrackVScroll = Named(new ClassicScrollBar(Qt::Vertical, this), "Scroll the tracks up and down");
     TrackVScroll->resize(33, 300);
     TrackHScroll = Named(new ClassicScrollBar(Qt::Horizontal, this), "Scroll the tracks left and right");

@@ -158,6 +158,10 @@ void MainFrm::DrawTracksAll() {
     const int addTop = grid::RowTop(CurrentSong.NumTracks - TopTrack + 1) + 4;
     TrackTitlePic->PlaceChild(TrackAddBtn, TrackAddBtn->x() - TrackTitlePic->Inset(), addTop);
     TrackTitlePic->PlaceChild(TrackAddRecBtn, TrackAddRecBtn->x() - TrackTitlePic->Inset(), addTop);
+    // Below the strip's lower edge nobody sees them, so they must not hold the focus either.
+    const bool inView = addTop < TrackTitlePic->ScaleHeight();
+    TrackAddBtn->setVisible(inView);
+    TrackAddRecBtn->setVisible(inView);
     HideTrackButtons();
     TrackLocatShp->hide();
 }

@@ -20,16 +20,16 @@ void ShowFailure(const std::string& operation, const std::exception& error, cons
     platform::MsgBox(operation + "\r\n" + DescribeError(error) + more);
 }
 
-// The song library in that mode, its name box preset when one is given; the name it accepted, or
-// nothing when it was cancelled.
-std::optional<std::string> AskSongLibrary(QWidget* owner, int32_t mode, const std::string& preset = "") {
+// The song library in that mode, its name box preset when one is given; the song it accepted (in the
+// open mode with the listed file), or nothing when it was cancelled.
+std::optional<ListedSong> AskSongLibrary(QWidget* owner, int32_t mode, const std::string& preset = "") {
     SongSelFrm dialog(owner);
     dialog.InitilizeThisWindow(mode);
     if (mode != SongSelFrm::MODE_OPEN) dialog.SongNameTxt->setText(QString::fromStdString(preset));
     dialog.OKClicked = false;
     dialog.exec();
     if (!dialog.OKClicked) return std::nullopt;
-    return dialog.NameSelected;
+    return ListedSong{dialog.NameSelected, dialog.FileSelected};
 }
 
 }  // namespace
@@ -54,12 +54,12 @@ void MainFrm::NewBtn_Click() {
     try {
         ShowHint("");
         PlayDllCls->StopPlay();
-        const std::optional<std::string> name =
+        const std::optional<ListedSong> chosen =
             AskSongLibrary(this, SongSelFrm::MODE_NEW, ProposeNewSongName());
-        if (!name) return;
+        if (!chosen) return;
         NewSong();
-        CurrentSong.Title = *name;
-        SongFileName = *name;
+        CurrentSong.Title = chosen->Name;
+        SongFileName = chosen->Name;
         CurrentSong.CreatedBy = "Your name here";
         ShowReplacedSong();
         SongModified = false;
@@ -72,15 +72,13 @@ void MainFrm::OpenBtn_Click() {
     try {
         ShowHint("");
         PlayDllCls->StopPlay();
-        const std::optional<std::string> name = AskSongLibrary(this, SongSelFrm::MODE_OPEN);
-        if (!name) return;
-        const std::string file = SongFilePath(*name);
-        if (!FileExists(file)) return;
-        const bool loaded = OpenSaveClass().Load_Song(file);
-        CurrentSong.Title = *name;
+        const std::optional<ListedSong> chosen = AskSongLibrary(this, SongSelFrm::MODE_OPEN);
+        if (!chosen || !FileExists(chosen->File)) return;
+        const bool loaded = OpenSaveClass().Load_Song(chosen->File);
+        CurrentSong.Title = chosen->Name;
         // A song that failed to open is not that file's song: saving it there again takes the child's
         // own choice of the name, and the question that comes with it.
-        SongFileName = loaded ? *name : "";
+        SongFileName = loaded ? chosen->Name : "";
         ShowReplacedSong();
         SongModified = false;
     } catch (const std::exception& error) {
@@ -91,10 +89,10 @@ void MainFrm::OpenBtn_Click() {
 void MainFrm::SaveBtn_Click() {
     try {
         ShowHint("");
-        const std::optional<std::string> name =
+        const std::optional<ListedSong> chosen =
             AskSongLibrary(this, SongSelFrm::MODE_SAVE, CurrentSong.Title);
-        if (!name) return;
-        CurrentSong.Title = *name;
+        if (!chosen) return;
+        CurrentSong.Title = chosen->Name;
         OpenSaveClass().Save_Song(SongFileFor(CurrentSong.Title));
         SongFileName = CurrentSong.Title;
         SongModified = false;
@@ -115,9 +113,10 @@ void MainFrm::SngTitleChgBtn_Click() {
     if (!dialog.OKClicked) return;
     bool changed = false;
     const std::string title = dialog.NameTxt->text().toStdString();
+    // The song's file keeps its name until the song is saved: another composer may save a song of the
+    // new name meanwhile, and only the save may decide to replace it.
     if (title != CurrentSong.Title) {
         CurrentSong.Title = title;
-        SongFileName = title;
         changed = true;
     }
     const std::string author = dialog.CreatedTxt->text().toStdString();

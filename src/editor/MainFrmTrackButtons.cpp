@@ -93,6 +93,7 @@ void MainFrm::ConnectTrackButtonHandlers() {
     connect(SelBeatBtn, &PictureButton::MouseMove, this, &MainFrm::SelBeatBtn_MouseMove);
     connect(SelStarBtn, &PictureButton::MouseMove, this, &MainFrm::SelStarBtn_MouseMove);
     connect(SelRecdBtn, &PictureButton::MouseMove, this, &MainFrm::SelRecdBtn_MouseMove);
+    connect(TrackTitlePic, &PictureBox::MouseLeave, this, &MainFrm::TrackTitlePic_MouseLeave);
     connect(TrackTitlePlayTimer, &Timer::Tick, this, &MainFrm::TrackTitlePlayTimer_Timer);
 }
 
@@ -136,6 +137,10 @@ void MainFrm::TrackTitlePic_MouseMove(int, int, float X, float Y) {
     ShowTrackButton(TrackDeleteBtn, inDeleteBand && Within(X, DELETE_LEFT, DELETE_RIGHT), rt + DELETE_OFFSET);
     ShowTrackButton(PlayOneBtn, Within(X, PLAY_LEFT, PLAY_RIGHT), rt + BUTTON_OFFSET);
 }
+
+// A pointer that leaves fast, straight out of the window, never moves over the strip's neighbours: the
+// leaving itself ends the preview, which otherwise repeats as long as its button stays shown.
+void MainFrm::TrackTitlePic_MouseLeave() { HideTrackButtons(); }
 
 void MainFrm::SelBeatBtn_MouseMove(int, int, float, float) {
     ShowHint("Beat button, Click to choose a beat, keep mouse over it to play");

@@ -225,3 +225,8 @@ void PictureBox::EmitMouse(QMouseEvent* event, void (PictureBox::*signal)(int, i
 void PictureBox::mousePressEvent(QMouseEvent* event) { EmitMouse(event, &PictureBox::MouseDown); }
 void PictureBox::mouseMoveEvent(QMouseEvent* event) { EmitMouse(event, &PictureBox::MouseMove); }
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) { EmitMouse(event, &PictureBox::MouseUp); }
+
+void PictureBox::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    emit MouseLeave();
+}

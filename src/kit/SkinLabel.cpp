@@ -7,7 +7,13 @@
 SkinLabel::SkinLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
     setMouseTracking(true);
     setAutoFillBackground(false);
-    if (!caption.trimmed().isEmpty()) setAccessibleName(caption.trimmed());
+    NameAfter(caption);
+}
+
+void SkinLabel::NameAfter(const QString& caption) {
+    if (caption.trimmed().isEmpty() || accessibleName() != captionName) return;
+    captionName = caption.trimmed();
+    setAccessibleName(captionName);
 }
 
 void SkinLabel::SetForeColor(uint32_t bgr) {
@@ -34,6 +40,7 @@ void SkinLabel::SetAutoSize(bool on) {
 }
 
 void SkinLabel::SetCaption(const QString& caption) {
+    NameAfter(caption);
     setText(Shown(caption));
     if (autoSize) adjustSize();
 }

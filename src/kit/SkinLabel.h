@@ -16,6 +16,8 @@ public:
     void SetSingleBorder(bool border);
     // The label takes the size of its caption on every change of caption.
     void SetAutoSize(bool autoSize);
+    // A label named after its caption is renamed with it, so screen readers speak the text shown; a name
+    // given apart from the caption stays, and so does any name while the caption is blank.
     void SetCaption(const QString& caption);
     // Captions show as one line, line breaks as blanks, cut to at most that many pixels (0: as given).
     void SetOneLine(int maxWidth);
@@ -30,7 +32,9 @@ protected:
 
 private:
     QString Shown(const QString& caption) const;
+    void NameAfter(const QString& caption);
 
     bool autoSize = false;
     int oneLineWidth = 0;
+    QString captionName;  // the accessible name last taken from the caption
 };

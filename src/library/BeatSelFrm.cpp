@@ -157,14 +157,15 @@ void BeatSelFrm::AddBeat() {
     const platform::FileDialogResult wave = AskFile("Please select a .wav file to use", WAVE_FOLDER_KEY,
                                                     "wav", "Wave files(*.wav)|*.wav|All files|*.*");
     if (wave.Cancelled) return;
-    const WaveBuffer header = LoadWaveFile(wave.FileName, true);
-    if (header.Length == 0) {
+    const std::optional<WaveBuffer> header = LoadWaveHeader(wave.FileName);
+    if (!header || header->Length == 0) {
         ShowHint("");
-        platform::MsgBox("Failed to load wav file");
+        // A file the reader refused has had its message: one is enough.
+        if (header) platform::MsgBox("Failed to load wav file");
         return;
     }
     RememberFolder(wave.FileName, WAVE_FOLDER_KEY);
-    const float seconds = static_cast<float>(header.Length) / static_cast<float>(header.SampleRate);
+    const float seconds = static_cast<float>(header->Length) / static_cast<float>(header->SampleRate);
     if (seconds > MAX_BEAT_SECONDS) {
         platform::MsgBox("The duration of the beat should be less then 3 seoncds\r\nThis file is " +
                          SecondsText(seconds) + " seconds\r\nThis will be trimmed to 3 seconds");

@@ -43,12 +43,18 @@ std::string ItemPath(const std::string& folder, const std::string& name, const s
     return found.empty() ? folder + name + extension : found;
 }
 
+// The chosen file's title without ".wav". Full stops are ordinary in item names and stay, except a
+// leading one, which would hide the file; the other marks MakeValidFileName replaces become "_".
 std::string BaseOfTitle(const std::string& title) {
     std::string base = title;
     if (base.size() >= 4 && EqualsNoCase(base.substr(base.size() - 4), BEAT_SOUND))
         base.resize(base.size() - 4);
-    MakeValidFileName(base);
-    return Trim(base).empty() ? "Beat" : base;
+    std::string valid = base;
+    MakeValidFileName(valid);
+    for (size_t i = 1; i < base.size(); ++i) {
+        if (base[i] == '.') valid[i] = '.';
+    }
+    return IsLibraryItemName(valid) ? valid : "Beat";
 }
 
 // Removes every spelling of the item's picture, so the one written next is the one found.

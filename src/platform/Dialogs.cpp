@@ -7,7 +7,8 @@ namespace {
 
 class ConsoleDialogs : public DialogService {
 public:
-    int MsgBox(const std::string& text, MsgButtons buttons, MsgIcon, const std::string& title) override {
+    int MsgBox(const std::string& text, MsgButtons buttons, MsgIcon, const std::string& title,
+               MsgDefault) override {
         std::cerr << "[" << (title.empty() ? PROGRAM_TITLE : title) << "] " << text << "\n";
         return buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel ? ANSWER_OK : ANSWER_NO;
     }
@@ -31,7 +32,11 @@ DialogService& Dialogs() { return *current; }
 void SetDialogs(DialogService* service) { current = service != nullptr ? service : &consoleDialogs; }
 
 int MsgBox(const std::string& text, MsgButtons buttons, const std::string& title, MsgIcon icon) {
-    return current->MsgBox(text, buttons, icon, title);
+    return current->MsgBox(text, buttons, icon, title, MsgDefault::Button1);
+}
+
+int MsgBox(const std::string& text, MsgButtons buttons, MsgDefault defaultButton) {
+    return current->MsgBox(text, buttons, MsgIcon::None, "", defaultButton);
 }
 
 }  // namespace platform

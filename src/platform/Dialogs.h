@@ -11,6 +11,8 @@ inline constexpr const char* PROGRAM_TITLE = "Quorvel Zubi Composer";
 
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgIcon { None, Exclamation, Stop };
+// Which button Enter presses, counted from the left as the buttons are listed.
+enum class MsgDefault { Button1, Button2, Button3 };
 
 // Answers as the classic message box numbers them.
 enum MsgAnswer { ANSWER_OK = 1, ANSWER_CANCEL = 2, ANSWER_YES = 6, ANSWER_NO = 7 };
@@ -44,8 +46,8 @@ class DialogService {
 public:
     virtual ~DialogService() = default;
     // The message's lines are separated by CRLF or LF; an empty title means the program's title.
-    virtual int MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
-                       const std::string& title) = 0;
+    virtual int MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
+                       MsgDefault defaultButton) = 0;
     // "" when cancelled.
     virtual std::string InputBox(const std::string& prompt, const std::string& title,
                                  const std::string& defaultText) = 0;
@@ -58,5 +60,7 @@ void SetDialogs(DialogService* service);
 
 int MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::Ok, const std::string& title = "",
            MsgIcon icon = MsgIcon::None);
+// A question whose Enter key gives the answer that loses nothing, under the program's title.
+int MsgBox(const std::string& text, MsgButtons buttons, MsgDefault defaultButton);
 
 }  // namespace platform

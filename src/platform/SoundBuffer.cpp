@@ -38,7 +38,18 @@ void SoundBuffer::Play(bool loop) {
     if (lost) Refuse("The sound device is gone");
     looping = loop;
     if (playing) return;
-    StartStream(static_cast<int32_t>(position));
+    Restart(static_cast<int32_t>(position));
+}
+
+// The format was accepted when the buffer was made, so a stream that does not start means the device
+// has gone away (a sound server that stopped, say).
+void SoundBuffer::Restart(int32_t offset) {
+    try {
+        StartStream(offset);
+    } catch (...) {
+        lost = true;
+        throw;
+    }
     heardAtRefresh = 0;
     playing = true;
 }
@@ -58,9 +69,7 @@ void SoundBuffer::SetCurrentPosition(int32_t offset) {
     // Stopped until the new stream runs, so a stream that fails to start leaves no play without sound.
     playing = false;
     StopStream();
-    StartStream(offset);
-    heardAtRefresh = 0;
-    playing = true;
+    Restart(offset);
 }
 
 int32_t SoundBuffer::GetCurrentPosition() {

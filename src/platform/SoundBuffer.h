@@ -50,7 +50,7 @@ public:
     int32_t GetCurrentPosition();
     bool Playing() const { return playing; }
     bool Looping() const { return looping; }
-    // The device went away under the buffer: it plays no more.
+    // The device went away under the buffer, while it played or when it was to start: it plays no more.
     bool Lost() const { return lost; }
 
     // Brings the cursor up to what has been heard and signals the notifications passed on the way.
@@ -68,6 +68,7 @@ protected:
     void MarkLost();
 
 private:
+    void Restart(int32_t offset);
     void Move(int64_t bytes, std::vector<int32_t>& fired);
     void Passed(int64_t from, int64_t to, std::vector<int32_t>& fired) const;
     void Signal(const std::vector<int32_t>& fired);

@@ -30,6 +30,8 @@ void PlayDllClass::DxObj(int32_t& MFrmHwnd) {
     }
 }
 
+bool PlayDllClass::OutputLost() const { return PlayerType == PLAYER_BUFFERED && PlayDx7Cls->DeviceLost(); }
+
 void PlayDllClass::ReleaseBackEnd() {
     PlayDx7Cls.reset();
     PlayApiCls.reset();

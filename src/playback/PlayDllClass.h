@@ -28,6 +28,8 @@ public:
     // MFrmHwnd: the owner window on entry (0 releases the back-end); on return 1 buffered, 2 simple call,
     // -1 failure, unchanged when it was not positive.
     void DxObj(int32_t& MFrmHwnd);
+    // The buffered device went away under the last play or its start; DxObj opens it again.
+    bool OutputLost() const;
     void GetLastPlayedStream(std::vector<int32_t>& Ans) const;
     void StopPlay();
     void PlayContinue();

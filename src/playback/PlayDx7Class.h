@@ -24,6 +24,9 @@ public:
     void PlayPause();
     bool StopPlay();
     bool PutONDx7Ds(int32_t MFrmHwnd);
+    // The device went away under the last play, or when it was to start; only opening the device again
+    // brings sound back.
+    bool DeviceLost() const { return DsBuf && DsBuf->Lost(); }
 
     MsgBoxObHandler MsgBoxOb;
 

@@ -42,10 +42,27 @@ void ShowDriverFailure(const std::string& description) {
         description);
 }
 
+void ShowCouldNotPlay() { platform::MsgBox(COULD_NOT_PLAY, platform::MsgButtons::Ok, PLAY_FAILED_TITLE); }
+
+// The handle the output is opened for: the main window's, or a stand-in for a program without one.
+int32_t OwnerHandle() { return playView != nullptr ? playView->WindowHandle() : WINDOWLESS_HANDLE; }
+
 void StartAndShow(const WaveBuffer& sound, int32_t frames, const std::vector<int16_t>& left,
                   const std::vector<int16_t>& right, const std::string& caption) {
-    PlayDllCls->WriteWaveMemo(sound.Bits, sound.Channels, sound.SampleRate, frames, left, right, true,
-                              LoopPlay);
+    auto start = [&] {
+        PlayDllCls->WriteWaveMemo(sound.Bits, sound.Channels, sound.SampleRate, frames, left, right, true,
+                                  LoopPlay);
+    };
+    start();
+    if (PlayDllCls->OutputLost()) {
+        // The device went away since it was opened: once more on a device opened again.
+        ReopenSoundOutput();
+        if (SoundDriver >= SOUND_DRIVER_BUFFERED) start();
+        if (SoundDriver < SOUND_DRIVER_BUFFERED || PlayDllCls->OutputLost()) {
+            ShowCouldNotPlay();
+            return;
+        }
+    }
     if (PlayStatus == PLAY_STOPPED || playView == nullptr) return;
     playView->SetSoundStatus(caption);
     playView->EnablePlayPosTimer();
@@ -55,11 +72,12 @@ void StartAndShow(const WaveBuffer& sound, const std::string& caption) {
     StartAndShow(sound, sound.Length, sound.LeftData, sound.RightData, caption);
 }
 
-// After a failed opening the child is told why nothing plays; an output switched off stays quiet.
+// An output that failed to open is tried again, and the child is told when nothing can play; an output
+// switched off stays quiet.
 bool OutputReady() {
+    if (SoundDriver == SOUND_DRIVER_FAILED) ReopenSoundOutput();
     if (SoundDriver >= SOUND_DRIVER_BUFFERED) return true;
-    if (SoundDriver == SOUND_DRIVER_FAILED)
-        platform::MsgBox(COULD_NOT_PLAY, platform::MsgButtons::Ok, PLAY_FAILED_TITLE);
+    if (SoundDriver == SOUND_DRIVER_FAILED) ShowCouldNotPlay();
     return false;
 }
 
@@ -76,8 +94,7 @@ void SetPlayView(PlayView* view) { playView = view; }
 
 void InitSoundDriver(bool on) {
     try {
-        int32_t handle = 0;
-        if (on) handle = playView != nullptr ? playView->WindowHandle() : WINDOWLESS_HANDLE;
+        int32_t handle = on ? OwnerHandle() : 0;
         PlayDllCls->DxObj(handle);
         SoundDriver = on ? handle : SOUND_DRIVER_NONE;
         if (on && handle < SOUND_DRIVER_BUFFERED) ShowDriverFailure("");
@@ -88,6 +105,12 @@ void InitSoundDriver(bool on) {
 }
 
 void ReleasePlayDll() { PlayDllCls.Release(); }
+
+void ReopenSoundOutput() {
+    int32_t handle = OwnerHandle();
+    PlayDllCls->DxObj(handle);
+    SoundDriver = handle;
+}
 
 void PlayWave(const WaveBuffer& sound, const std::string& caption, bool loop) {
     if (!OutputReady()) return;

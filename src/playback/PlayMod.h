@@ -49,8 +49,12 @@ void SetPlayView(PlayView* view);
 
 void InitSoundDriver(bool on);
 void ReleasePlayDll();
+// Opens the sound output again, without the start-up's message, when it failed to open or its device
+// went away (a sound server that restarted); SoundDriver tells how it went.
+void ReopenSoundOutput();
 
-// Each play command does nothing while the output is off; after the output failed to open it says so.
+// Each play command does nothing while the output is off. After the output failed to open, or when its
+// device went away, a play opens it again, and says so when it still cannot play.
 void PlayWave(const WaveBuffer& sound, const std::string& caption, bool loop);
 void PlayRecorded(const WaveBuffer& sound, int32_t kind, bool loop);
 void PlaySong(const WaveBuffer& sound, int32_t trackNo, int32_t startCell, bool loop);

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <algorithm>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -13,18 +15,19 @@ QString Title(const std::string& title) {
     return QString::fromStdString(title.empty() ? PROGRAM_TITLE : title);
 }
 
-QMessageBox::StandardButtons ButtonsOf(MsgButtons buttons) {
+// The buttons from left to right, as the classic box lists them.
+std::vector<QMessageBox::StandardButton> ButtonsOf(MsgButtons buttons) {
     switch (buttons) {
         case MsgButtons::OkCancel:
-            return QMessageBox::Ok | QMessageBox::Cancel;
+            return {QMessageBox::Ok, QMessageBox::Cancel};
         case MsgButtons::YesNo:
-            return QMessageBox::Yes | QMessageBox::No;
+            return {QMessageBox::Yes, QMessageBox::No};
         case MsgButtons::YesNoCancel:
-            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+            return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
         case MsgButtons::Ok:
             break;
     }
-    return QMessageBox::Ok;
+    return {QMessageBox::Ok};
 }
 
 int AnswerOf(int clicked) {
@@ -54,10 +57,15 @@ QMessageBox::Icon IconOf(MsgIcon icon) {
 
 }  // namespace
 
-int QtDialogs::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) {
+int QtDialogs::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
+                      MsgDefault defaultButton) {
     QString body = QString::fromStdString(text);
     body.replace("\r\n", "\n");
-    QMessageBox box(IconOf(icon), Title(title), body, ButtonsOf(buttons), QApplication::activeWindow());
+    const std::vector<QMessageBox::StandardButton> listed = ButtonsOf(buttons);
+    QMessageBox box(IconOf(icon), Title(title), body, QMessageBox::NoButton, QApplication::activeWindow());
+    for (const QMessageBox::StandardButton button : listed) box.addButton(button);
+    const std::size_t preferred = std::min(static_cast<std::size_t>(defaultButton), listed.size() - 1);
+    box.setDefaultButton(listed[preferred]);
     // Without a close box answer, Escape on a Yes/No box would give no answer at all.
     if (buttons == MsgButtons::YesNo) box.setEscapeButton(QMessageBox::No);
     return AnswerOf(box.exec());

@@ -9,7 +9,8 @@ namespace platform {
 // The real message boxes, input boxes and file dialogs, modal over the active window.
 class QtDialogs : public DialogService {
 public:
-    int MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) override;
+    int MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
+               MsgDefault defaultButton) override;
     std::string InputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText) override;
     FileDialogResult FileDialog(const FileDialogRequest& request) override;

@@ -1,6 +1,8 @@
 #include "qtdesktop/QtHelp.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QWindow>
 
 #include "platform/Dialogs.h"
 
@@ -29,9 +31,23 @@ void QtHelp::ShowTopic(const std::string& helpFolder, int32_t contextId) {
         setSource(QUrl());
         setPlainText("This help page is missing:\n" + page);
     }
+    BelongTo(QApplication::activeModalWidget());
     show();
     raise();
     activateWindow();
+}
+
+// A window shown modally blocks every window but its own, and the window manager stacks the help by its
+// owner: asked from such a window, the help belongs to it so that it stands in front and can be read and
+// scrolled while that window waits. The blocking is judged again only when the help is shown, so a help
+// window already open is shown anew under its new owner.
+void QtHelp::BelongTo(QWidget* modal) {
+    QWindow* owner = modal != nullptr ? modal->window()->windowHandle() : nullptr;
+    create();
+    QWindow* own = windowHandle();
+    if (own->transientParent() == owner) return;
+    hide();
+    own->setTransientParent(owner);
 }
 
 void QtHelp::FollowLink(const QUrl& link) {

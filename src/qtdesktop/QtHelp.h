@@ -20,6 +20,7 @@ public:
 
 private:
     void FollowLink(const QUrl& link);
+    void BelongTo(QWidget* modal);
 
     std::function<void(const std::string&)> openOutside;
 };

@@ -208,6 +208,9 @@ bool Recd_Frm::InitilizeDriver(int32_t& WhichOne) {
             SetStatus("");
         }
         RecShowLPic->Cls();
+        // The capture path follows the output: one that failed to open (a sound server that was away at
+        // the last play, say) is tried again first.
+        if (SoundDriver == SOUND_DRIVER_FAILED) ReopenSoundOutput();
         if (SoundDriver == 1) {
             WhichOne = 1;
         } else if (SoundDriver == 2) {

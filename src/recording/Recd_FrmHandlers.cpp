@@ -21,15 +21,11 @@ namespace {
 constexpr const char* VOLUME_PROGRAM = "pavucontrol";
 constexpr const char* INPUT_DEVICES_TAB = "--tab=4";
 
-// "a", "a and b", "a, b and c".
-std::string ListOfFolders(const std::vector<std::string>& folders) {
-    std::string list;
-    for (size_t i = 0; i < folders.size(); ++i) {
-        if (i > 0) list += i + 1 == folders.size() ? " and " : ", ";
-        list += folders[i];
-    }
-    return list;
-}
+// Where the child finds the microphone when the settings program is not there to open.
+constexpr const char* NO_VOLUME_PROGRAM =
+    "The sound settings program pavucontrol is not installed.\r\n"
+    "To choose the microphone, open the sound settings of your desktop, select \"Microphone\" as the "
+    "input and increase its volume.";
 
 }  // namespace
 
@@ -54,13 +50,9 @@ void Recd_Frm::Cancel_Btn_Click() {
 void Recd_Frm::RecSrcBtn_Click(int) {
     ui::HourglassScope busy;
     try {
-        const std::vector<std::string> folders = platform::ProgramSearchFolders();
-        const std::string program = platform::FindProgram(VOLUME_PROGRAM, folders);
+        const std::string program = platform::FindProgram(VOLUME_PROGRAM, platform::ProgramSearchFolders());
         if (program.empty()) {
-            platform::MsgBox(
-                std::string("The file ") + VOLUME_PROGRAM + " is not found in " + ListOfFolders(folders) +
-                "\r\nthat is needed to set recording sound source\r\nPlease set recording source "
-                "using volume control in windows task bar.");
+            platform::MsgBox(NO_VOLUME_PROGRAM);
             return;
         }
         platform::Shell().Execute(program, {INPUT_DEVICES_TAB});

@@ -22,14 +22,15 @@ bool IsSafeFileName(const std::string& name) {
 
 }  // namespace
 
-std::vector<std::string> ListSongNames() {
+std::vector<ListedSong> ListSongs() {
     std::error_code error;
     if (!std::filesystem::is_directory(SongFolder, error))
         throw RunTimeError(RunTimeError::PATH_NOT_FOUND, "Path not found");
-    std::vector<std::string> names = platform::ListFolder(SongFolder, std::string("*") + SONG_EXTENSION);
     const size_t extension = std::string(SONG_EXTENSION).size();
-    for (std::string& name : names) name.resize(name.size() - extension);
-    return names;
+    std::vector<ListedSong> songs;
+    for (const std::string& file : platform::ListFolder(SongFolder, std::string("*") + SONG_EXTENSION))
+        songs.push_back({file.substr(0, file.size() - extension), SongFolder + file});
+    return songs;
 }
 
 bool HoldsSongName(const std::vector<std::string>& names, const std::string& name) {
@@ -71,12 +72,17 @@ std::string CopyNameFor(const std::string& base, const std::vector<std::string>&
     return candidate;
 }
 
-void CopySongFile(const std::string& from, const std::string& to) {
-    platform::CopyFileNoReplace(SongFilePath(from), SongFilePath(to));
+void CopySongFile(const ListedSong& from, const std::string& to) {
+    platform::CopyFileNoReplace(from.File, SongFilePath(to));
 }
 
-void RenameSongFile(const std::string& from, const std::string& to) {
+void RenameSongFile(const ListedSong& from, const std::string& to) {
     // Unlike a beat, a song keeps its name's letter case: its own name in other case counts as taken.
     if (SongFileExists(to)) throw RunTimeError(RunTimeError::FILE_ALREADY_EXISTS, "File already exists");
-    platform::RenameFileNoReplace(SongFilePath(from), SongFilePath(to));
+    platform::RenameFileNoReplace(from.File, SongFilePath(to));
+}
+
+void DeleteSongFile(const ListedSong& song) {
+    if (!DeleteFileIfPresent(song.File))
+        throw RunTimeError(RunTimeError::FILE_ERROR, "Path/File access error");
 }

@@ -8,8 +8,16 @@
 
 inline constexpr const char* SONG_EXTENSION = ".QvSng";
 
-// Names of the song files, sorted without regard to case. A missing song folder throws RunTimeError.
-std::vector<std::string> ListSongNames();
+// A song file of the library: the song's name and the file's full path. Files copied from elsewhere may
+// spell the extension in any letter case, so the path is the listed file's own, never rebuilt from the
+// name.
+struct ListedSong {
+    std::string Name;
+    std::string File;
+};
+
+// The song files, sorted by name without regard to case. A missing song folder throws RunTimeError.
+std::vector<ListedSong> ListSongs();
 // True when one of the names equals name without regard to case.
 bool HoldsSongName(const std::vector<std::string>& names, const std::string& name);
 // True when the song folder holds a song of that name in any letter case.
@@ -29,6 +37,9 @@ std::string ProposeNewSongName();
 // base followed by 1, 2, ...: the first that is not among the names.
 std::string CopyNameFor(const std::string& base, const std::vector<std::string>& names);
 
-// Copy and rename never replace a song file, also one whose name differs only in letter case.
-void CopySongFile(const std::string& from, const std::string& to);
-void RenameSongFile(const std::string& from, const std::string& to);
+// Copy and rename a listed song's file to the file of the song named to; they never replace a song
+// file, also one whose name differs only in letter case.
+void CopySongFile(const ListedSong& from, const std::string& to);
+void RenameSongFile(const ListedSong& from, const std::string& to);
+// Throws RunTimeError when the file is still there afterwards; a file already gone counts as deleted.
+void DeleteSongFile(const ListedSong& song);

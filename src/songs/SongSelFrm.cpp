@@ -151,10 +151,12 @@ void SongSelFrm::LayOutForMode() {
 
 void SongSelFrm::RefreshSongList() {
     SngNmLst->clear();
-    SongNames = ListSongNames();
-    ItemCount = static_cast<int32_t>(SongNames.size());
+    songFiles = ListSongs();
+    ItemCount = static_cast<int32_t>(songFiles.size());
     // Element 0 stays unused so that list row r is song r + 1.
-    SongNames.insert(SongNames.begin(), std::string());
+    songFiles.insert(songFiles.begin(), ListedSong{});
+    SongNames.clear();
+    for (const ListedSong& song : songFiles) SongNames.push_back(song.Name);
     for (int32_t i = 1; i <= ItemCount; ++i) SngNmLst->addItem(QString::fromStdString(SongNames[i]));
     if (ItemCount > 0) return;
     if (DialogMode == MODE_OPEN) {
@@ -184,7 +186,9 @@ void SongSelFrm::OkBtn_Click() {
     ShowHint("");
     if (DialogMode == MODE_OPEN) {
         const int32_t s = SongToWorkOn("Song not selected");
-        if (s >= 1) Accept(SongNames[s]);
+        if (s < 1) return;
+        FileSelected = songFiles[s].File;
+        Accept(SongNames[s]);
         return;
     }
     if (DialogMode != MODE_SAVE && DialogMode != MODE_NEW) return;
@@ -202,11 +206,12 @@ bool SongSelFrm::AcceptsTypedName(const std::string& name) {
     }
     // The song's own file may be saved over without asking; a new song has no file of its own yet.
     if (saving && EqualsNoCase(name, SongFileName)) return true;
-    if (!HoldsSongName(SongNames, name)) return true;
+    // The folder may have changed since it was listed: a song saved there meanwhile is asked about too.
+    if (!HoldsSongName(SongNames, name) && !SongFileExists(name)) return true;
     if (saving) ShowHint("Recommended to click 'No' and then save with another name");
     const int answer =
         platform::MsgBox("A song with this name already exists\r\n" + name + "\r\nDo you wish to overwrite?",
-                         platform::MsgButtons::YesNo);
+                         platform::MsgButtons::YesNo, platform::MsgDefault::Button2);
     if (saving) ShowHint("");
     return answer == platform::ANSWER_YES;
 }
@@ -228,8 +233,7 @@ void SongSelFrm::CopyBtn_Click() {
     try {
         const int32_t s = SongToWorkOn("Select a song to copy");
         if (s < 1) return;
-        const std::string base = SongNames[s];
-        CopySongFile(base, CopyNameFor(base, SongNames));
+        CopySongFile(songFiles[s], CopyNameFor(SongNames[s], SongNames));
         RefreshSongList();
     } catch (const std::exception& error) {
         ShowHint("");
@@ -250,7 +254,7 @@ void SongSelFrm::RenameBtn_Click() {
             platform::MsgBox("Rename Failed\r\nA song with this name already exists\r\n" + name);
             return;
         }
-        RenameSongFile(old, name);
+        RenameSongFile(songFiles[s], name);
         RefreshSongList();
     } catch (const std::exception& error) {
         ShowHint("");
@@ -264,12 +268,10 @@ void SongSelFrm::DeleteBtn_Click() {
         if (s < 1) return;
         const std::string name = SongNames[s];
         ShowHint("Click Yes to delete, No to keep");
-        const int answer =
-            platform::MsgBox("Do you want to delete this song?\r\n" + name, platform::MsgButtons::YesNo);
+        const int answer = platform::MsgBox("Do you want to delete this song?\r\n" + name,
+                                            platform::MsgButtons::YesNo, platform::MsgDefault::Button2);
         if (answer == platform::ANSWER_YES) {
-            // A file that stays would otherwise vanish from nowhere but the child's hopes.
-            if (!DeleteFileIfPresent(SongFilePath(name)))
-                throw RunTimeError(RunTimeError::FILE_ERROR, "Path/File access error");
+            DeleteSongFile(songFiles[s]);
             RefreshSongList();
         }
         ShowHint("");

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "songfile/SongLibrary.h"
+
 class HoverWatch;
 class ImageBox;
 class PictureButton;
@@ -42,6 +44,8 @@ public:
     void SavWavBtn_Click();
 
     std::string NameSelected;
+    // In the open mode, the file of the song accepted: the listed file itself.
+    std::string FileSelected;
     bool OKClicked = false;
 
     SkinLabel* ListTitleLbl;
@@ -87,5 +91,7 @@ private:
     bool AcceptsTypedName(const std::string& name);
     void Accept(const std::string& name);
 
+    // The files behind SongNames, at the same numbers.
+    std::vector<ListedSong> songFiles;
     HoverWatch* hints = nullptr;
 };

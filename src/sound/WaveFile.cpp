@@ -177,10 +177,12 @@ std::string EncodeWave(const WaveBuffer& sound) {
     return bytes;
 }
 
-// The file's sound cut to its first maxSeconds, reading only what is kept.
-WaveBuffer ReadWave(ByteFile& file, const std::string& fileName, bool headerOnly, int32_t maxSeconds) {
+// The file's sound cut to its first maxSeconds, reading only what is kept; nothing after the message that
+// refuses the file.
+std::optional<WaveBuffer> ReadWave(ByteFile& file, const std::string& fileName, bool headerOnly,
+                                   int32_t maxSeconds) {
     std::optional<WaveLayout> layout = ReadLayout(file, fileName);
-    if (!layout) return EmptyWave();
+    if (!layout) return std::nullopt;
     if (headerOnly)
         return WaveBuffer{layout->Bits, layout->Channels, layout->SampleRate, {}, {}, layout->Length};
     layout->Length =
@@ -188,12 +190,12 @@ WaveBuffer ReadWave(ByteFile& file, const std::string& fileName, bool headerOnly
     return ReadFrames(file, *layout);
 }
 
-WaveBuffer ReportLoadError(const std::exception& error) {
+std::nullopt_t ReportLoadError(const std::exception& error) {
     platform::MsgBox(DescribeError(error), platform::MsgButtons::Ok, "Wave file load error");
-    return EmptyWave();
+    return std::nullopt;
 }
 
-WaveBuffer LoadWave(const std::string& fileName, bool headerOnly, int32_t maxSeconds) {
+std::optional<WaveBuffer> LoadWave(const std::string& fileName, bool headerOnly, int32_t maxSeconds) {
     if (!FileExists(fileName)) return EmptyWave();
     try {
         ByteFile file(fileName);
@@ -223,19 +225,25 @@ std::string RiffWaveHeader(int32_t bits, int32_t channels, int32_t sampleRate, u
 }
 
 WaveBuffer LoadWaveFile(const std::string& fileName, bool headerOnly) {
-    return LoadWave(fileName, headerOnly, std::numeric_limits<int32_t>::max());
+    return LoadWave(fileName, headerOnly, std::numeric_limits<int32_t>::max()).value_or(EmptyWave());
+}
+
+std::optional<WaveBuffer> LoadWaveHeader(const std::string& fileName) {
+    return LoadWave(fileName, true, std::numeric_limits<int32_t>::max());
 }
 
 WaveBuffer LoadWaveStart(const std::string& fileName, int32_t seconds) {
-    return LoadWave(fileName, false, seconds);
+    return LoadWave(fileName, false, seconds).value_or(EmptyWave());
 }
 
 WaveBuffer LoadWaveImage(std::string_view bytes, const std::string& fileName, bool headerOnly) {
     try {
         ByteFile file(bytes);
-        return ReadWave(file, fileName, headerOnly, std::numeric_limits<int32_t>::max());
+        return ReadWave(file, fileName, headerOnly, std::numeric_limits<int32_t>::max())
+            .value_or(EmptyWave());
     } catch (const std::exception& error) {
-        return ReportLoadError(error);
+        ReportLoadError(error);
+        return EmptyWave();
     }
 }
 

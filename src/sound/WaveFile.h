@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@
 // headerOnly. A blank name or a missing file gives the empty sound silently; a refused or unreadable
 // file gives it after a message.
 WaveBuffer LoadWaveFile(const std::string& fileName, bool headerOnly);
+// Only the format and Length, or nothing when the file was refused and its message shown; a missing file
+// gives the empty sound without a message.
+std::optional<WaveBuffer> LoadWaveHeader(const std::string& fileName);
 // The same for the first seconds of the sound only (all of a shorter one); the frames after them are
 // never read.
 WaveBuffer LoadWaveStart(const std::string& fileName, int32_t seconds);

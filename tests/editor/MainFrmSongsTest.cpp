@@ -153,7 +153,8 @@ private slots:
             SongModified = true;
             InLibrary([](SongSelFrm* library) { TypeAndOk(library, "other"); });
             dialogs->ExpectMsgBox(
-                "A song with this name already exists\r\nother\r\nDo you wish to overwrite?", "", c.Answer);
+                "A song with this name already exists\r\nother\r\nDo you wish to overwrite?", "", c.Answer,
+                platform::MsgDefault::Button2);
             if (c.Replaced) dialogs->ExpectMsgBox(Saved("other"));
             Click(window->SaveBtn);
             QCOMPARE(SongBytes("Other") != "other song", c.Replaced);
@@ -230,7 +231,7 @@ private slots:
             Click(library->CancelBtn);
         });
         dialogs->ExpectMsgBox("A song with this name already exists\r\nBroken\r\nDo you wish to overwrite?",
-                              "", platform::ANSWER_NO);
+                              "", platform::ANSWER_NO, platform::MsgDefault::Button2);
         Click(window->SaveBtn);
         QCOMPARE(SongBytes("Broken"), std::string("not a song"));
     }
@@ -258,7 +259,7 @@ private slots:
             std::function<QWidget*()> Control;
             const char* Title;
             const char* Author;
-            const char* FileName;
+            const char* Shown;
         };
         SongFileName = "New song";
         const Case cases[] = {
@@ -276,10 +277,11 @@ private slots:
                 Click(dialog->OkBtn);
             });
             Click(c.Control());
-            QCOMPARE(CurrentSong.Title, std::string(c.FileName));
-            QCOMPARE(SongFileName, std::string(c.FileName));
+            QCOMPARE(CurrentSong.Title, std::string(c.Shown));
+            // The file keeps its name until the song is saved.
+            QCOMPARE(SongFileName, std::string("New song"));
             QCOMPARE(CurrentSong.CreatedBy, std::string(c.Author));
-            QCOMPARE(window->SngTitleLbl->text(), QString(c.FileName));
+            QCOMPARE(window->SngTitleLbl->text(), QString(c.Shown));
             QCOMPARE(window->SngCreateLbl->text(), QString(c.Author));
             QVERIFY2(SongModified, c.How);
         }
@@ -288,6 +290,47 @@ private slots:
         AnswerNextModal<EnterTitleFrm>([](EnterTitleFrm* dialog) { Click(dialog->OkBtn); });
         Click(window->SngTitleChgBtn);
         QVERIFY(!SongModified);
+    }
+
+    // A second composer on the same program folder saves a song of the new title before this one saves.
+    void retitledSongAsksBeforeReplacingASongSavedMeanwhile() {
+        dialogs->ExpectMsgBox(Saved("Mine"));
+        SaveAs("Mine");
+        AnswerNextModal<EnterTitleFrm>([](EnterTitleFrm* dialog) {
+            Retype(dialog->NameTxt, "Shared");
+            Click(dialog->OkBtn);
+        });
+        Click(window->SngTitleChgBtn);
+        PutSong("Shared", "their song");
+        InLibrary([](SongSelFrm* library) {
+            QCOMPARE(library->SongNameTxt->text(), QString("Shared"));
+            Click(library->OkBtn);
+        });
+        dialogs->ExpectMsgBox("A song with this name already exists\r\nShared\r\nDo you wish to overwrite?",
+                              "", platform::ANSWER_NO);
+        Click(window->SaveBtn);
+        QCOMPARE(SongBytes("Shared"), std::string("their song"));
+        QCOMPARE(SongFileName, std::string("Mine"));
+        QVERIFY(SongModified);
+    }
+
+    // A song file copied from elsewhere with its extension in other letter case opens, and saving it
+    // again replaces that file.
+    void songWhoseExtensionDiffersInCaseOpensAndSavesOverItsFile() {
+        PaintWithTheMouse(1, 5, 9);
+        dialogs->ExpectMsgBox(Saved("Copied"));
+        SaveAs("Copied");
+        std::filesystem::rename(SongFolder + "Copied.QvSng", SongFolder + "Copied.qvsng");
+        NewSong();
+        InLibrary([](SongSelFrm* library) { PickAndOk(library, "Copied"); });
+        Click(window->OpenBtn);
+        QCOMPARE(CurrentSong.Tracks[1].Cells[5], int32_t{CELL_BRUSH});
+        QCOMPARE(SongFileName, std::string("Copied"));
+        PaintWithTheMouse(1, 20, 22);
+        dialogs->ExpectMsgBox(Saved("Copied"));
+        SaveAs("Copied");
+        QCOMPARE(std::distance(std::filesystem::directory_iterator(SongFolder), {}), 1);
+        QVERIFY(std::filesystem::exists(SongFolder + "Copied.qvsng"));
     }
 
     void missingSongFolderIsReportedByTheCommand() {

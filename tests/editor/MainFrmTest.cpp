@@ -107,7 +107,9 @@ private slots:
         QCOMPARE(window->TrackHScroll->geometry(), QRect(155, 169 + 351, 812, 29));
         QCOMPARE(window->StatusFramePic->geometry(), QRect(139, 551, 1000 - 139 - 51, 49));
         QCOMPARE(window->Corner2Pic->x(), 1000 - 89);
-        // Below 400 x 300 inside, the window is laid out as if it were that big.
+        // Below 400 x 300 inside, the window is laid out as if it were that big. Only a screen smaller than
+        // the window's least size lets it get so small.
+        window->setMinimumSize(0, 0);
         window->resize(300, 250);
         QCOMPARE(window->Corner2Pic->x(), 400 - 89);
         QCOMPARE(window->ControlFramePic->width(), 400);
@@ -543,7 +545,7 @@ private slots:
         ++scriptedQuestions;
         dialogs->ExpectMsgBox(
             "Your song is changed, you need to save it\r\nMy Tune\r\nClose with out saving?", "",
-            platform::ANSWER_NO);
+            platform::ANSWER_NO, platform::MsgDefault::Button2);
         QVERIFY(!window->close());
         QVERIFY(window->isVisible());
         QVERIFY(SongModified);

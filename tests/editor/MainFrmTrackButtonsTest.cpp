@@ -1,3 +1,4 @@
+
 #include <QSlider>
 #include <QTest>
 #include <functional>
@@ -262,6 +263,31 @@ private slots:
             QVERIFY2(!window->PreviewBusy, c.name);
             PlayDllCls->StopPlay();
             device->Advance(10);
+        }
+    }
+
+    // The pointer rests on a button, then leaves the window in one jump: the window system tells the
+    // window nothing but the leaving (no move over the grid or the tool bar), and the preview ends with it.
+    void leavingTheWindowFromAButtonEndsItsPreview() {
+        SetSong(3, 640);
+        GiveBeatAndStar(2, 4410);
+        Open();
+        for (const int x : {20, 60, 120}) {
+            const int inset = window->TrackTitlePic->Inset();
+            const QPoint rest =
+                window->TrackTitlePic->mapTo(window.get(), QPoint(x, ROW_TOP + 20) + QPoint(inset, inset));
+            QTest::mouseMove(window->windowHandle(), rest);
+            QTest::mouseMove(window->windowHandle(), rest + QPoint(1, 1));
+            QVERIFY(!ShownButtons().empty());
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(window->windowHandle(), &leave);
+            QVERIFY(ShownButtons().empty());
+            QVERIFY(!window->TrackButtonsShown);
+            window->SoundStatusLbl->SetCaption("quiet");
+            Tick();
+            QCOMPARE(Status(), QString("quiet"));
+            QCOMPARE(PlayStatus, 0);
+            QCOMPARE(window->TrackTitlePlayTimer->Interval(), 200);
         }
     }
 

@@ -97,6 +97,32 @@ private slots:
         QVERIFY(text->accessibleName() == "Credits");
     }
 
+    // What a screen reader speaks of a label follows its caption, unless it was named apart from it.
+    void labelsNamedAfterTheirCaptionFollowIt() {
+        QWidget window;
+        auto* heading = new SkinLabel(" Select a song", &window);
+        auto* unnamed = new SkinLabel(QString(), &window);
+        auto* named = new SkinLabel("101%", &window);
+        named->setAccessibleName("Tempo");
+        struct Step {
+            SkinLabel* Label;
+            const char* Caption;
+            const char* Name;
+        };
+        const Step steps[] = {
+            {heading, " List of available songs", "List of available songs"},
+            {heading, "  ", "List of available songs"},
+            {heading, "Back again", "Back again"},
+            {unnamed, "Ready", "Ready"},
+            {unnamed, "Done", "Done"},
+            {named, "99%", "Tempo"},
+        };
+        for (const Step& step : steps) {
+            step.Label->SetCaption(step.Caption);
+            QCOMPARE(step.Label->accessibleName(), QString(step.Name));
+        }
+    }
+
     void twipsRoundToNearestPixelHalvesToEven() {
         const std::pair<int, int> cases[] = {{0, 0}, {15, 1}, {22, 1}, {23, 2},  {7, 0},
                                              {8, 1}, {37, 2}, {38, 3}, {-8, -1}, {7290, 486}};

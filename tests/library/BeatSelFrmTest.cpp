@@ -10,6 +10,7 @@
 #include "kit/SkinLabel.h"
 #include "library/BeatSelFrm.h"
 #include "library/PictureGrid.h"
+#include "sound/WaveFile.h"
 
 namespace {
 constexpr uint32_t RED = 0xFF0000;
@@ -287,17 +288,23 @@ private slots:
         QVERIFY(LoadItemPicture(BeatFolder + "New2Drum.bmp").At(20, 20) != RED);
     }
 
+    // A file the reader refuses shows the reader's message alone; one it reads without a sound frame in it
+    // shows the window's own.
     void addRefusesWhatTheWaveReaderRefuses() {
         folder->Write("noise.wav", std::string(100, 'x'));
+        folder->Write("silent.wav", RiffWaveHeader(16, 2, 44100, 0) + std::string(2, '\0'));
         dialogs->ExpectMsgBox("Select a .wav file to add as a new beat");
         dialogs->ExpectFileDialog("Please select a .wav file to use", Chosen(folder->File("noise.wav")));
         dialogs->ExpectMsgBox("The String 'Data' - is not found", ERROR_TITLE + folder->File("noise.wav"));
+        dialogs->ExpectMsgBox("Select a .wav file to add as a new beat");
+        dialogs->ExpectFileDialog("Please select a .wav file to use", Chosen(folder->File("silent.wav")));
         dialogs->ExpectMsgBox("Failed to load wav file");
         // Cancelling the file dialog ends Add silently and keeps the tips for the next try.
         dialogs->ExpectMsgBox("Select a .wav file to add as a new beat");
         dialogs->ExpectFileDialog("Please select a .wav file to use", platform::FileDialogResult{});
         const std::string before = Library();
         WithWindow([&](BeatSelFrm* w) {
+            w->AddBtn_Click();
             w->AddBtn_Click();
             w->AddBtn_Click();
             w->CancelBtn_Click();

@@ -128,8 +128,11 @@ TEST_F(LibraryFilesTest, ImportedBeatIsStoredAsWaveAndBitmapUnderAValidName) {
     } cases[] = {
         {"kick.WAV", "kick"},
         {"beep", "beep"},
-        {"boing.wave", "boing_wave"},
-        {"two.dots.wav", "two_dots"},
+        {"boing.wave", "boing.wave"},
+        {"snare.v2.wav", "snare.v2"},
+        {".hidden.wav", "_hidden"},
+        {"a:b?.wav", "a_b_"},
+        {" .wav", "Beat"},
     };
     const std::string source = SourceWave();
     for (const auto& c : cases) {
@@ -145,7 +148,7 @@ TEST_F(LibraryFilesTest, ImportedBeatIsStoredAsWaveAndBitmapUnderAValidName) {
     }
     BeatLibrary beats;
     beats.LoadBeatFiles("");
-    EXPECT_EQ(beats.ItemCount, 4);
+    EXPECT_EQ(beats.ItemCount, 7);
 }
 
 TEST_F(LibraryFilesTest, ImportReplacesEveryOldSpellingOfAnUnpairedPicture) {

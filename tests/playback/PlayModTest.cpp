@@ -161,6 +161,43 @@ TEST_F(PlayModTest, NoOutputAtAllFailsTheDriverAndEveryPlaySaysWhy) {
     EXPECT_EQ(view.Status, "Sound Status:");
 }
 
+// A sound server that restarts takes the opened device with it for good: the next play opens the device
+// again, and says that it cannot play while there is none.
+TEST_F(PlayModTest, PlayAfterTheDeviceWentAwayOpensItAgain) {
+    const struct {
+        const char* Case;
+        bool PlayingAtLoss;
+        bool BackBeforeNextPlay;
+    } cases[] = {
+        {"lost while playing, back before the next play", true, true},
+        {"lost while quiet, back before the next play", false, true},
+        {"lost while playing, still away at the next play", true, false},
+        {"lost while quiet, still away at the next play", false, false},
+    };
+    for (const auto& c : cases) {
+        system.RestoreDevice();
+        InitSoundDriver(true);
+        ASSERT_EQ(SoundDriver, 1) << c.Case;
+        if (c.PlayingAtLoss) PlayWave(Sound(441), "Playing Beat", true);
+        system.FailDevice();
+        EXPECT_EQ(PlayStatus, 0) << c.Case;
+        if (!c.BackBeforeNextPlay) {
+            dialogs.ExpectMsgBox(COULD_NOT_PLAY, PLAY_FAILED_TITLE);
+            PlaySong(Sound(441), -1, 1, false);
+            EXPECT_TRUE(dialogs.AllAnswered()) << c.Case;
+            EXPECT_EQ(system.Playing(), 0) << c.Case;
+        }
+        system.RestoreDevice();
+        view.Status = "";
+        PlaySong(Sound(441), -1, 1, false);
+        EXPECT_EQ(system.Playing(), 1) << c.Case;
+        EXPECT_EQ(PlayStatus, 1) << c.Case;
+        EXPECT_EQ(view.Status, "Playing All") << c.Case;
+        EXPECT_EQ(SoundDriver, 1) << c.Case;
+        PlayDllCls->StopPlay();
+    }
+}
+
 TEST_F(PlayModTest, WindowWithoutHandleCannotOwnTheDevice) {
     view.Handle = 0;
     dialogs.ExpectMsgBox(DRIVER_FAILED);

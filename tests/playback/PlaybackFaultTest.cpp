@@ -18,8 +18,8 @@ class CountingDialogs : public platform::DialogService {
 public:
     int Asked = 0;
     std::vector<std::string> Titles;
-    int MsgBox(const std::string&, platform::MsgButtons, platform::MsgIcon,
-               const std::string& title) override {
+    int MsgBox(const std::string&, platform::MsgButtons, platform::MsgIcon, const std::string& title,
+               platform::MsgDefault) override {
         ++Asked;
         Titles.push_back(title);
         return platform::ANSWER_OK;
@@ -132,13 +132,16 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(PlayStatus, 0, 3000);
     }
 
-    void laterPlaysFailQuietly() {
+    // While the server is away every play tries the device again and says that it cannot play, instead of
+    // ending quietly. (Playing again once the server is back is left to the sound library, which looks
+    // for a restarted server only once, three seconds after it went away; the manual device covers it.)
+    void laterPlaysSayWhy() {
         PlayWave(Tone(4410), "Playing Beat", false);
-        QTRY_COMPARE_WITH_TIMEOUT(PlayStatus, 0, 3000);
-        InitSoundDriver(true);
-        PlayWave(Tone(4410), "Playing Beat", false);
-        QTRY_COMPARE_WITH_TIMEOUT(PlayStatus, 0, 3000);
-        QCOMPARE(dialogs.Asked, 0);
+        QCOMPARE(PlayStatus, 0);
+        QCOMPARE(dialogs.Titles, std::vector<std::string>{"Play Failed"});
+        PlaySong(Tone(4410), -1, 1, false);
+        QCOMPARE(PlayStatus, 0);
+        QCOMPARE(dialogs.Titles, (std::vector<std::string>{"Play Failed", "Play Failed"}));
     }
 };
 

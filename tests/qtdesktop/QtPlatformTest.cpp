@@ -1,6 +1,10 @@
+#include <QDialog>
 #include <QImage>
+#include <QMessageBox>
 #include <QTest>
+#include <QWindow>
 
+#include "ModalAnswer.h"
 #include "NamedControls.h"
 #include "TestFolder.h"
 #include "core/Helpers.h"
@@ -55,6 +59,28 @@ private slots:
         QCOMPARE(filters[1], QString("All files (*.*)"));
     }
 
+    void enterPressesTheDefaultButton() {
+        struct Case {
+            platform::MsgButtons Buttons;
+            platform::MsgDefault Default;
+            int Answer;
+        };
+        using platform::MsgButtons;
+        using platform::MsgDefault;
+        const Case cases[] = {
+            {MsgButtons::YesNo, MsgDefault::Button1, platform::ANSWER_YES},
+            {MsgButtons::YesNo, MsgDefault::Button2, platform::ANSWER_NO},
+            {MsgButtons::YesNoCancel, MsgDefault::Button3, platform::ANSWER_CANCEL},
+            {MsgButtons::OkCancel, MsgDefault::Button2, platform::ANSWER_CANCEL},
+            {MsgButtons::Ok, MsgDefault::Button2, platform::ANSWER_OK},
+        };
+        platform::QtDialogs dialogs;
+        for (const Case& c : cases) {
+            AnswerNextModal<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+            QCOMPARE(dialogs.MsgBox("Sure?", c.Buttons, platform::MsgIcon::None, "", c.Default), c.Answer);
+        }
+    }
+
     void helpShowsTopicPagesAndFollowsLinks() {
         TestFolder folder;
         folder.Write(
@@ -75,6 +101,31 @@ private slots:
         help.ShowTopic(folder.Path() + "/", 999);
         QVERIFY(help.toPlainText().startsWith("This help page is missing"));
         QVERIFY(help.toPlainText().endsWith("/999.html"));
+    }
+
+    // Asked from a window shown modally, the help stands over that window and takes keys while it waits,
+    // whether or not the help was already open; asked from the main window again, it belongs to none.
+    void helpAskedFromAModalWindowCanBeUsedAtOnce() {
+        TestFolder folder;
+        folder.Write("410.html", "<p>Beats page</p>");
+        const std::string pages = folder.Path() + "/";
+        for (const bool alreadyOpen : {false, true}) {
+            platform::QtHelp help([](const std::string&) {});
+            QWidget main;
+            main.show();
+            if (alreadyOpen) help.ShowTopic(pages, 410);
+            QDialog modal(&main);
+            modal.setModal(true);
+            modal.show();
+            help.ShowTopic(pages, 410);
+            QVERIFY(help.isVisible());
+            QCOMPARE(help.windowHandle()->transientParent(), modal.windowHandle());
+            QTest::keyClick(help.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+            QVERIFY2(help.textCursor().hasSelection(), alreadyOpen ? "already open" : "opened");
+            modal.hide();
+            help.ShowTopic(pages, 410);
+            QVERIFY(help.windowHandle()->transientParent() == nullptr);
+        }
     }
 };
 

@@ -214,6 +214,18 @@ private slots:
         });
     }
 
+    // The output failed at the last play (a sound server that was away): the recorder opens it again
+    // before it picks its capture path, and refuses as before while there is still none.
+    void recordingAfterTheOutputFailedOpensItAgain() {
+        output->NoDevice = true;
+        dialogs->ExpectMsgBox("Could not initilize Dx7 or Api device");
+        QVERIFY(!Open(SOUND_DRIVER_FAILED));
+        output->NoDevice = false;
+        QVERIFY(Open(SOUND_DRIVER_FAILED));
+        QCOMPARE(SoundDriver, 1);
+        QCOMPARE(recorder->CaptureKind, 1);
+    }
+
     void devicesThatCannotRecordSayWhy() {
         const struct {
             const char* name;
@@ -291,7 +303,7 @@ private slots:
         }
     }
 
-    void recordingControlStartsTheSoundSettingsOrSaysWhereItLooked() {
+    void recordingControlStartsTheSoundSettingsOrSaysWhereToChooseTheMicrophone() {
         const std::string bin = folder->File("bin");
         const std::string empty = folder->File("empty");
         std::filesystem::create_directories(bin);
@@ -302,9 +314,8 @@ private slots:
         QVERIFY(Open(1));
         setenv("PATH", (empty + ":" + folder->File("missing")).c_str(), 1);
         dialogs->ExpectMsgBox(
-            "The file pavucontrol is not found in " + empty + " and " + folder->File("missing") +
-            "\r\nthat is needed to set recording sound source\r\nPlease set recording source "
-            "using volume control in windows task bar.");
+            "The sound settings program pavucontrol is not installed.\r\nTo choose the microphone, open the "
+            "sound settings of your desktop, select \"Microphone\" as the input and increase its volume.");
         QTest::mouseClick(recorder->RecSrcBtn[2], Qt::LeftButton);
         QVERIFY(shell->Opened.empty());
         setenv("PATH", (empty + ":" + bin).c_str(), 1);

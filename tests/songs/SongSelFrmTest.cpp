@@ -52,20 +52,26 @@ private slots:
             int32_t Mode;
             const char* Caption;
             const char* ListTitle;
+            const char* TextTitle;
             int ListTop;
             bool NameBox;
             bool Export;
             QColor Back;
         };
         const Case cases[] = {
-            {1, " Open song", " Select a song and click OK to open", 56, false, false, QColor(255, 255, 192)},
-            {2, " Save song", " List of available songs", 44, true, true, QColor(255, 0, 0)},
-            {3, " New song", " List of available songs", 44, true, false, QColor(255, 255, 255)},
+            {1, " Open song", " Select a song and click OK to open", "", 56, false, false,
+             QColor(255, 255, 192)},
+            {2, " Save song", " List of available songs", " Check the song name and Click OK to save", 44,
+             true, true, QColor(255, 0, 0)},
+            {3, " New song", " List of available songs", " Type the song name here and click OK", 44, true,
+             false, QColor(255, 255, 255)},
         };
         for (const Case& c : cases) {
             Open(c.Mode);
             QCOMPARE(window->windowTitle(), QString(c.Caption));
             QCOMPARE(window->ListTitleLbl->text(), QString(c.ListTitle));
+            QCOMPARE(window->ListTitleLbl->accessibleName(), QString(c.ListTitle).trimmed());
+            if (c.NameBox) QCOMPARE(window->TextTitleLbl->accessibleName(), QString(c.TextTitle).trimmed());
             QCOMPARE(window->SngNmLst->y(), c.ListTop);
             QCOMPARE(window->SongNameTxt->isVisible(), c.NameBox);
             QCOMPARE(window->TextTitleLbl->isVisible(), c.NameBox);
@@ -133,7 +139,7 @@ private slots:
             if (c.Asked) {
                 dialogs->ExpectMsgBox(std::string("A song with this name already exists\r\n") + c.Typed +
                                           "\r\nDo you wish to overwrite?",
-                                      "", c.Answer);
+                                      "", c.Answer, platform::MsgDefault::Button2);
             }
             Click(window->OkBtn);
             QCOMPARE(window->OKClicked, c.Accepted);
@@ -149,7 +155,7 @@ private slots:
         Open(3);
         Retype(window->SongNameTxt, "mine");
         dialogs->ExpectMsgBox("A song with this name already exists\r\nmine\r\nDo you wish to overwrite?", "",
-                              platform::ANSWER_NO);
+                              platform::ANSWER_NO, platform::MsgDefault::Button2);
         Click(window->OkBtn);
         QVERIFY(!window->OKClicked);
     }
@@ -237,7 +243,8 @@ private slots:
         window->SetAdvancedMode(1);
         for (int answer : {platform::ANSWER_NO, platform::ANSWER_YES}) {
             QVERIFY(ClickRow(window->SngNmLst, "abc"));
-            dialogs->ExpectMsgBox("Do you want to delete this song?\r\nabc", "", answer);
+            dialogs->ExpectMsgBox("Do you want to delete this song?\r\nabc", "", answer,
+                                  platform::MsgDefault::Button2);
             Click(window->DeleteBtn);
             QCOMPARE(SongOnDisk("abc"), answer == platform::ANSWER_NO);
             QCOMPARE(hint, QString());
@@ -245,6 +252,42 @@ private slots:
         QCOMPARE(Rows(window->SngNmLst), QStringList{"No song found"});
         QCOMPARE(SongFileName, std::string("abc"));
         QCOMPARE(CurrentSong.Title, std::string("abc"));
+    }
+
+    // Files copied from elsewhere may spell the extension in other letter case: every command works on
+    // the file that is listed.
+    void commandsActOnTheListedFileWhateverTheCaseOfItsExtension() {
+        for (const char* file : {"copied.qvsng", "moved.QVSNG", "gone.QvSNG"})
+            folder->Write(std::string("Zubi/Songs/") + file, file);
+        Open(1);
+        window->SetAdvancedMode(1);
+        QVERIFY(ClickRow(window->SngNmLst, "copied"));
+        Click(window->CopyBtn);
+        QCOMPARE(ReadSong("copied1"), std::string("copied.qvsng"));
+        QVERIFY(ClickRow(window->SngNmLst, "moved"));
+        dialogs->ExpectInputBox("Enter the new name", "renamed");
+        Click(window->RenameBtn);
+        QCOMPARE(ReadSong("renamed"), std::string("moved.QVSNG"));
+        QVERIFY(ClickRow(window->SngNmLst, "gone"));
+        dialogs->ExpectMsgBox("Do you want to delete this song?\r\ngone", "", platform::ANSWER_YES);
+        Click(window->DeleteBtn);
+        QCOMPARE(Rows(window->SngNmLst), (QStringList{"copied", "copied1", "renamed"}));
+        QCOMPARE(std::distance(std::filesystem::directory_iterator(SongFolder), {}), 3);
+        QVERIFY(ClickRow(window->SngNmLst, "copied"));
+        Click(window->OkBtn);
+        QCOMPARE(window->NameSelected, std::string("copied"));
+        QCOMPARE(window->FileSelected, SongFolder + "copied.qvsng");
+    }
+
+    // Another composer may save into the same folder while the window is open.
+    void aSongSavedAfterTheListingIsAskedAboutToo() {
+        Open(2);
+        PutSong("Late");
+        Retype(window->SongNameTxt, "late");
+        dialogs->ExpectMsgBox("A song with this name already exists\r\nlate\r\nDo you wish to overwrite?", "",
+                              platform::ANSWER_NO);
+        Click(window->OkBtn);
+        QVERIFY(!window->OKClicked);
     }
 
     void theChosenLayoutComesBack() {

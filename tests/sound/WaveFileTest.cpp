@@ -211,7 +211,8 @@ class AnswerEverything : public platform::DialogService {
 public:
     AnswerEverything() { platform::SetDialogs(this); }
     ~AnswerEverything() override { platform::SetDialogs(nullptr); }
-    int MsgBox(const std::string&, platform::MsgButtons, platform::MsgIcon, const std::string&) override {
+    int MsgBox(const std::string&, platform::MsgButtons, platform::MsgIcon, const std::string&,
+               platform::MsgDefault) override {
         ++Shown;
         return platform::ANSWER_OK;
     }

@@ -8,8 +8,8 @@
 class ManualSoundBuffer : public platform::SoundBuffer {
 public:
     ManualSoundBuffer(ManualSoundSystem& system, std::shared_ptr<platform::SoundEvents> events,
-                      const platform::PcmFormat& format, int32_t bytes)
-        : SoundBuffer(std::move(events), format, bytes), system(system) {
+                      const platform::PcmFormat& format, int32_t bytes, int deviceGeneration)
+        : SoundBuffer(std::move(events), format, bytes), system(system), deviceGeneration(deviceGeneration) {
         system.buffers.insert(this);
         system.latest = this;
         ++system.created;
@@ -21,12 +21,16 @@ public:
     void Fail() { MarkLost(); }
 
 protected:
-    void StartStream(int32_t) override { startedAt = system.clock; }
+    void StartStream(int32_t) override {
+        if (deviceGeneration != system.generation) throw RunTimeError(5, "The sound device does not play");
+        startedAt = system.clock;
+    }
     void StopStream() override {}
     int64_t HeardMicroseconds() override { return system.clock - startedAt; }
 
 private:
     ManualSoundSystem& system;
+    int deviceGeneration;  // of the device the buffer was made on
     int64_t startedAt = 0;
 };
 
@@ -45,20 +49,24 @@ private:
 
 class ManualDirectSound : public platform::DirectSound {
 public:
-    explicit ManualDirectSound(ManualSoundSystem& system) : system(system) {}
+    explicit ManualDirectSound(ManualSoundSystem& system) : system(system), generation(system.generation) {}
 
 protected:
+    // A device that went away still makes buffers, as a sound server's client library does, but they
+    // never start.
     std::unique_ptr<platform::SoundBuffer> NewBuffer(std::shared_ptr<platform::SoundEvents> events,
                                                      const platform::PcmFormat& format,
                                                      int32_t bytes) override {
-        if (system.NoDevice) throw RunTimeError(5, "No sound output device");
+        if (generation == system.generation && system.NoDevice)
+            throw RunTimeError(5, "No sound output device");
         if (system.Accepts && !system.Accepts(format))
             throw RunTimeError(5, "The sound device refuses the format");
-        return std::make_unique<ManualSoundBuffer>(system, std::move(events), format, bytes);
+        return std::make_unique<ManualSoundBuffer>(system, std::move(events), format, bytes, generation);
     }
 
 private:
     ManualSoundSystem& system;
+    int generation;
 };
 
 ManualSoundSystem::ManualSoundSystem() { platform::SetSoundSystem(this); }
@@ -78,10 +86,13 @@ void ManualSoundSystem::Move(int64_t milliseconds) {
 
 void ManualSoundSystem::FailDevice() {
     NoDevice = true;
+    ++generation;
     const std::vector<ManualSoundBuffer*> failing(buffers.begin(), buffers.end());
     for (ManualSoundBuffer* buffer : failing) buffer->Fail();
     DeliverEvents();
 }
+
+void ManualSoundSystem::RestoreDevice() { NoDevice = false; }
 
 void ManualSoundSystem::DeliverEvents() {
     while (!queue.empty()) {

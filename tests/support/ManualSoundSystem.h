@@ -33,8 +33,11 @@ public:
     void Advance(int64_t milliseconds);
     // Moves the clock but leaves the events signalled waiting for DeliverEvents.
     void Move(int64_t milliseconds);
-    // The device goes away under every buffer; the events this signals are delivered.
+    // The device goes away under every buffer; the events this signals are delivered. Devices opened
+    // before stay gone, even after RestoreDevice.
     void FailDevice();
+    // The device is back (a sound server that started again): devices opened from now on play.
+    void RestoreDevice();
     void DeliverEvents();
 
     // The buffer made last, while it exists.
@@ -52,7 +55,8 @@ private:
     friend class ManualEventWindow;
     friend class ManualDirectSound;
 
-    int64_t clock = 0;  // microseconds
+    int64_t clock = 0;   // microseconds
+    int generation = 0;  // FailDevice calls so far
     int created = 0;
     std::set<ManualSoundBuffer*> buffers;
     ManualSoundBuffer* latest = nullptr;

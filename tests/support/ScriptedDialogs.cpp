@@ -12,9 +12,11 @@ ScriptedDialogs::~ScriptedDialogs() {
     }
 }
 
-void ScriptedDialogs::ExpectMsgBox(const std::string& text, const std::string& title, int answer) {
+void ScriptedDialogs::ExpectMsgBox(const std::string& text, const std::string& title, int answer,
+                                   platform::MsgDefault defaultButton) {
     Answer a;
-    a.Expected = {"msgbox", text, title.empty() ? platform::PROGRAM_TITLE : title};
+    a.Expected = {"msgbox", text, title.empty() ? platform::PROGRAM_TITLE : title, platform::MsgButtons::Ok,
+                  defaultButton};
     a.Button = answer;
     script.push_back(a);
 }
@@ -43,13 +45,16 @@ std::vector<std::string> ScriptedDialogs::Messages() const {
 
 const ScriptedDialogs::Answer* ScriptedDialogs::Take(const Question& question) {
     asked.push_back(question);
-    const bool matches = !script.empty() && script.front().Expected.Kind == question.Kind &&
-                         script.front().Expected.Text == question.Text &&
-                         (question.Kind != "msgbox" || script.front().Expected.Title == question.Title);
+    const Question* expected = script.empty() ? nullptr : &script.front().Expected;
+    const bool matches =
+        expected != nullptr && expected->Kind == question.Kind && expected->Text == question.Text &&
+        (question.Kind != "msgbox" ||
+         (expected->Title == question.Title && expected->DefaultButton == question.DefaultButton));
     if (!matches) {
         ++unexpected;
         ADD_FAILURE() << "unexpected " << question.Kind << ": \"" << question.Text << "\" titled \""
-                      << question.Title << "\""
+                      << question.Title << "\" with Enter on button "
+                      << static_cast<int>(question.DefaultButton) + 1
                       << (script.empty() ? std::string(" (no question expected)")
                                          : " (expected \"" + script.front().Expected.Text + "\")");
         return nullptr;
@@ -60,8 +65,8 @@ const ScriptedDialogs::Answer* ScriptedDialogs::Take(const Question& question) {
 }
 
 int ScriptedDialogs::MsgBox(const std::string& text, platform::MsgButtons buttons, platform::MsgIcon,
-                            const std::string& title) {
-    Question q{"msgbox", text, title.empty() ? platform::PROGRAM_TITLE : title, buttons};
+                            const std::string& title, platform::MsgDefault defaultButton) {
+    Question q{"msgbox", text, title.empty() ? platform::PROGRAM_TITLE : title, buttons, defaultButton};
     const Answer* answer = Take(q);
     if (answer == nullptr)
         return buttons == platform::MsgButtons::Ok ? platform::ANSWER_OK : platform::ANSWER_CANCEL;

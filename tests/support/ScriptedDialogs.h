@@ -16,14 +16,17 @@ public:
         std::string Text;
         std::string Title;
         platform::MsgButtons Buttons = platform::MsgButtons::Ok;
+        platform::MsgDefault DefaultButton = platform::MsgDefault::Button1;
     };
 
     ScriptedDialogs();
     ~ScriptedDialogs() override;
 
-    // A message box with exactly this text and title ("" = the program's title), answered with answer.
+    // A message box with exactly this text and title ("" = the program's title) whose Enter key presses
+    // the given button, answered with answer.
     void ExpectMsgBox(const std::string& text, const std::string& title = "",
-                      int answer = platform::ANSWER_OK);
+                      int answer = platform::ANSWER_OK,
+                      platform::MsgDefault defaultButton = platform::MsgDefault::Button1);
     void ExpectInputBox(const std::string& prompt, const std::string& answer);
     void ExpectFileDialog(const std::string& title, const platform::FileDialogResult& answer);
 
@@ -35,7 +38,7 @@ public:
     int Unexpected() const { return unexpected; }
 
     int MsgBox(const std::string& text, platform::MsgButtons buttons, platform::MsgIcon icon,
-               const std::string& title) override;
+               const std::string& title, platform::MsgDefault defaultButton) override;
     std::string InputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText) override;
     platform::FileDialogResult FileDialog(const platform::FileDialogRequest& request) override;
