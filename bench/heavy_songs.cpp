@@ -1,6 +1,7 @@
-// Renders one of the heaviest songs the file formats allow and reports the time and the peak memory of
-// the process. One song per run, so that each peak belongs to its song:
-//   heavy_songs deep-cell | deep-two-tracks | deep-distinct | tracks N | long-header
+// Renders or opens one of the heaviest songs and library files the file formats allow and reports the
+// time and the peak memory of the process. One case per run, so that each peak belongs to its case:
+//   heavy_songs deep-cell | deep-two-tracks | deep-distinct | tracks N | long-header | distinct N
+//   heavy_songs empty-tracks N | one-beat-tracks N | big-picture N | blank-settings | blank-star
 #include <sys/resource.h>
 
 #include <chrono>
@@ -9,14 +10,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
+#include "core/Settings.h"
 #include "core/SongModel.h"
 #include "core/Startup.h"
+#include "platform/BmpFile.h"
 #include "platform/HeapTuning.h"
 #include "platform/LittleEndian.h"
+#include "qtdesktop/QtPictureReader.h"
+#include "songfile/BodyWriter.h"
+#include "songfile/OpenSaveClass.h"
+#include "songfile/SongBlocks.h"
 #include "sound/RenderWorkers.h"
 #include "sound/SongRender.h"
+#include "sound/StarFile.h"
 #include "sound/StepSounds.h"
 #include "sound/WaveFile.h"
 
@@ -26,13 +35,14 @@ constexpr int32_t CELLS = 640;
 constexpr int32_t DEEP_STEPS = 256;
 constexpr int32_t DEEPEST_PITCH = -64;
 
-WaveBuffer Tone(int32_t frames) {
+WaveBuffer Tone(int32_t frames, int32_t channels = 1) {
     WaveBuffer wave = EmptyWave();
-    wave.Channels = 1;
+    wave.Channels = channels;
     wave.Length = frames;
     wave.LeftData.assign(static_cast<size_t>(frames) + 1, 0);
     for (int32_t i = 1; i <= frames; ++i)
         wave.LeftData[i] = static_cast<int16_t>(9000 * std::sin(2 * M_PI * 220.0 * i / RATE));
+    if (channels == 2) wave.RightData = wave.LeftData;
     return wave;
 }
 
@@ -61,6 +71,104 @@ void MusicTracks(int32_t count, int32_t steps, int32_t pitch, bool distinct, int
     }
 }
 
+// One track whose star has a step per cell, every step at the deepest pitch with a volume of its own, on
+// a 3-second stereo beat at the fastest tempo: every cell makes a long sound of its own.
+void DistinctSteps(int32_t cells) {
+    MusicTracks(1, cells, DEEPEST_PITCH, false, 0);
+    CurrentSong.NumCells = cells;
+    CurrentSong.Tempo = 6000;
+    TrackInfo& track = CurrentSong.Tracks[1];
+    track.Cells.assign(static_cast<size_t>(cells) + 1, CELL_BRUSH);
+    for (int32_t s = 1; s <= cells; ++s) track.Star.Steps[s].Volume = s;
+}
+
+// A song file of one-cell music tracks, each naming the given beat from the library (none when empty).
+std::string SongOfTracks(int32_t count, const std::string& beatName) {
+    std::vector<int32_t> body{0, count, 1, 320, 1, 0, 1, 0};
+    std::vector<int32_t> name;
+    Text_To_Longs(beatName, name);
+    for (int32_t t = 1; t <= count; ++t) {
+        body.insert(body.end(), {TRACK_MUSIC, CELL_BRUSH});
+        if (beatName.empty()) {
+            body.push_back(0);
+        } else {
+            body.push_back(1);
+            body.insert(body.end(), name.begin(), name.end());
+            body.push_back(0);
+        }
+        body.push_back(0);
+    }
+    body[0] = static_cast<int32_t>(body.size() - 1);
+    std::string file = "QvSng\r\nFile Version=1.1\r\nData=";
+    for (const int32_t value : body) file += LittleEndianBytes(value);
+    return file + LittleEndianBytes(0) + "\r\nEOF";
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// An INI-style file of 63 MB of blank lines before the section that is looked up.
+std::string BlankLines(const std::string& section) {
+    return std::string(63 * 1024 * 1024, '\n') + "[" + section + "]\r\n";
+}
+
+// The settings a start reads and writes, on a settings file that is mostly blank lines.
+void ReadAndWriteSettings(const std::string& file) {
+    WriteFile(file, BlankLines("General"));
+    for (const char* key : {"ZubiDecompRel1", "SaveBeats", "WavFileSelPath", "PictureSelectPath"})
+        ReadIniValue("General", key, "0", file);
+    for (const char* key : {"WindowState", "Size", "Position"}) ReadIniValue("MainWindow", key, "-1", file);
+    for (const char* key : {"InstalledPath", "FreeHardDisk", "DirectXInstalled", "PhyMemorySz",
+                            "PhyMemoryLoad", "TotalPhyMemory"})
+        WriteIniValue("General", key, "1", file);
+}
+
+double SecondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Opens a song of many tracks; the beat, when named, is a 3-second stereo sound with a picture of the
+// given side in the library.
+double OpenTracks(int32_t count, const std::string& beatName, int pictureSide) {
+    if (!beatName.empty()) {
+        SaveWaveFile(Tone(3 * RATE, 2), BeatFolder + beatName + ".wav");
+        WriteFile(BeatFolder + beatName + ".bmp",
+                  platform::BmpBytes(Picture::Filled(pictureSide, pictureSide, 0x336699)));
+    }
+    const std::string path = BeatFolder + "tracks.QvSng";
+    WriteFile(path, SongOfTracks(count, beatName));
+    return SecondsOf([&path] {
+        OpenSaveClass opener;
+        opener.Load_Song(path);
+        std::printf("tracks opened: %d\n", CurrentSong.NumTracks);
+    });
+}
+
+double LoadBlankStar() {
+    StarFolder = BeatFolder;
+    WriteFile(StarFolder + "blank.QvSta", BlankLines("StepCycle") + "NumberOfSteps=8\r\n");
+    return SecondsOf([] {
+        StarInfo star;
+        star.Name = "blank";
+        LoadStar(star);
+        std::printf("star steps: %d\n", star.NumberOfSteps);
+    });
+}
+
+// The cases that open files rather than render; a negative time when the case is not one of them.
+double OpenCase(const std::string& name, int argc, char** argv) {
+    const int32_t count = argc == 3 ? std::atoi(argv[2]) : 0;
+    if (name == "empty-tracks" && count > 0) return OpenTracks(count, "", 0);
+    if (name == "one-beat-tracks" && count > 0) return OpenTracks(count, "beat", 32);
+    if (name == "big-picture" && count > 0) return OpenTracks(count, "beat", 5700);
+    if (name == "blank-settings") return SecondsOf([] { ReadAndWriteSettings(BeatFolder + "settings.ini"); });
+    if (name == "blank-star") return LoadBlankStar();
+    return -1;
+}
+
 // A beat file whose header claims 2 GB of frames, all of them present (a sparse file).
 void LongHeaderBeat(const std::string& path) {
     const uint32_t dataBytes = 2000000000u;
@@ -71,13 +179,44 @@ void LongHeaderBeat(const std::string& path) {
 }
 
 double RenderSeconds() {
-    const auto start = std::chrono::steady_clock::now();
-    RenderSong();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return SecondsOf([] {
+        RenderSong();
+        std::printf("song frames: %d, channels %d, refusal \"%s\"\n", CurrentSong.SongWave.Length,
+                    CurrentSong.SongWave.Channels, SongRenderRefusal.c_str());
+    });
+}
+
+// The cases that render; a negative time when the case is not one of them.
+double RenderCase(const std::string& name, int argc, char** argv, const std::string& beatPath) {
+    const int32_t count = argc == 3 ? std::atoi(argv[2]) : 0;
+    if (name == "long-header") {
+        LongHeaderBeat(beatPath);
+        return SecondsOf(
+            [&beatPath] { std::printf("beat frames kept: %d\n", ReadBeatForRender(beatPath).Length); });
+    }
+    if (name == "deep-cell") {
+        MusicTracks(1, DEEP_STEPS, DEEPEST_PITCH, false, 1);
+    } else if (name == "deep-two-tracks") {
+        MusicTracks(2, DEEP_STEPS, DEEPEST_PITCH, false, 1);
+    } else if (name == "deep-distinct") {
+        MusicTracks(1, DEEP_STEPS, DEEPEST_PITCH, true, CELLS);
+    } else if (name == "distinct" && count > 0) {
+        SaveWaveFile(Tone(3 * RATE, 2), beatPath);
+        DistinctSteps(count);
+    } else if (name == "tracks" && count > 0) {
+        SaveWaveFile(Tone(100), beatPath);
+        MusicTracks(count, 16, 0, false, CELLS);
+    } else {
+        return -1;
+    }
+    return RenderSeconds();
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: heavy_songs deep-cell|deep-two-tracks|deep-distinct|tracks N|long-header\n");
+    std::fprintf(
+        stderr,
+        "usage: heavy_songs deep-cell|deep-two-tracks|deep-distinct|tracks N|long-header|distinct N|\n"
+        "                   empty-tracks N|one-beat-tracks N|big-picture N|blank-settings|blank-star\n");
     return 2;
 }
 }  // namespace
@@ -86,40 +225,21 @@ int main(int argc, char** argv) {
     platform::TuneHeapForSound(argv);
     StartRenderWorkers();
     if (argc < 2) return Usage();
-    const std::string song = argv[1];
+    const std::string name = argv[1];
     std::string folder = (std::filesystem::temp_directory_path() / "zubiheavy-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) return 1;
     BeatFolder = folder + "/";
     const std::string beatPath = BeatFolder + "beat.wav";
     SaveWaveFile(Tone(3 * RATE), beatPath);
+    platform::QtPictureReader pictures;
+    platform::SetPictureReader(&pictures);
 
-    double seconds = 0;
-    if (song == "long-header") {
-        LongHeaderBeat(beatPath);
-        const auto start = std::chrono::steady_clock::now();
-        const WaveBuffer beat = ReadBeatForRender(beatPath);
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("beat frames kept: %d\n", beat.Length);
-    } else {
-        if (song == "deep-cell") {
-            MusicTracks(1, DEEP_STEPS, DEEPEST_PITCH, false, 1);
-        } else if (song == "deep-two-tracks") {
-            MusicTracks(2, DEEP_STEPS, DEEPEST_PITCH, false, 1);
-        } else if (song == "deep-distinct") {
-            MusicTracks(1, DEEP_STEPS, DEEPEST_PITCH, true, CELLS);
-        } else if (song == "tracks" && argc == 3) {
-            SaveWaveFile(Tone(100), beatPath);
-            MusicTracks(std::atoi(argv[2]), 16, 0, false, CELLS);
-        } else {
-            return Usage();
-        }
-        seconds = RenderSeconds();
-        std::printf("song frames: %d, channels %d\n", CurrentSong.SongWave.Length,
-                    CurrentSong.SongWave.Channels);
-    }
+    double seconds = OpenCase(name, argc, argv);
+    if (seconds < 0) seconds = RenderCase(name, argc, argv, beatPath);
     std::filesystem::remove_all(folder);
+    if (seconds < 0) return Usage();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%s: %.2f s, peak resident %.1f MiB\n", song.c_str(), seconds, usage.ru_maxrss / 1024.0);
+    std::printf("%s: %.2f s, peak resident %.1f MiB\n", name.c_str(), seconds, usage.ru_maxrss / 1024.0);
     return 0;
 }

@@ -1,12 +1,10 @@
-// Loads arbitrary bytes as a star file of the library. The star reader looks its file up by name in the
-// star folder, so each input is written there first; slower than the in-memory targets.
+// Reads arbitrary bytes as a star file, in memory, by the rules of the library's star reader.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
+#include <string_view>
 
 #include "SongFuzzSetup.h"
 #include "core/SongModel.h"
-#include "core/Startup.h"
 #include "sound/StarFile.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -15,14 +13,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    {
-        std::ofstream out(StarFolder + "fuzz.QvSta", std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
     StarInfo star;
-    star.Name = "fuzz";
-    LoadStar(star);
-    if (star.NumberOfSteps < 0 || star.Steps.size() != static_cast<size_t>(star.NumberOfSteps) + 1)
+    ReadStarFileBytes(star, std::string_view(reinterpret_cast<const char*>(data), size));
+    if (star.NumberOfSteps < 1 || star.NumberOfSteps > 256 ||
+        star.Steps.size() != static_cast<size_t>(star.NumberOfSteps) + 1)
         __builtin_trap();
     return 0;
 }

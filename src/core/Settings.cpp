@@ -31,12 +31,23 @@ void WriteSetting(std::string section, const std::string& key, const std::string
 
 std::string ReadIniValue(const std::string& section, const std::string& key, const std::string& defaultValue,
                          const std::string& fileName) {
-    std::string value = platform::GetProfileString(section, key, defaultValue, INI_SHORT_BUFFER, fileName);
+    return IniValueIn(platform::ReadProfileFile(fileName).value_or(""), section, key, defaultValue);
+}
+
+std::string IniValueIn(std::string_view fileBytes, const std::string& section, const std::string& key,
+                       const std::string& defaultValue) {
+    std::string value = platform::ProfileStringIn(fileBytes, section, key, defaultValue, INI_SHORT_BUFFER);
     // A value that filled the short buffer may have been cut: read it again into the long one.
     if (platform::Utf8ToWin1252(value).size() >= INI_SHORT_BUFFER - 1) {
-        value = platform::GetProfileString(section, key, defaultValue, INI_LONG_BUFFER, fileName);
+        value = platform::ProfileStringIn(fileBytes, section, key, defaultValue, INI_LONG_BUFFER);
     }
     return value;
+}
+
+std::optional<std::string> FindIniValueIn(std::string_view fileBytes, const std::string& section,
+                                          const std::string& key) {
+    // The long buffer holds whatever the short one and then the long one would give.
+    return platform::ProfileValueIn(fileBytes, section, key, INI_LONG_BUFFER);
 }
 
 bool WriteIniValue(std::string section, const std::string& key, const std::string& value,

@@ -1,7 +1,6 @@
 #include "platform/Profile.h"
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/AtomicFile.h"
 #include "platform/Win1252.h"
@@ -68,36 +67,77 @@ Line ParseLine(std::string_view bytes, size_t begin) {
     return line;
 }
 
-std::vector<Line> ParseLines(std::string_view bytes) {
-    std::vector<Line> lines;
-    for (size_t at = 0; at < bytes.size();) {
-        lines.push_back(ParseLine(bytes, at));
-        at = lines.back().End;
+bool IsBlankByte(char c) { return IsSpace(c) || c == '\r' || c == '\n'; }
+
+// The start of the next line holding anything but blanks and line breaks, or the end of the bytes. A
+// line of blanks is neither a section nor a key and never decides where a key goes, so it is skipped
+// without being looked at as a line.
+size_t NextFilledLine(std::string_view bytes, size_t at) {
+    size_t lineBegin = at;
+    while (at < bytes.size() && IsBlankByte(bytes[at])) {
+        if (bytes[at] == '\n') lineBegin = at + 1;
+        ++at;
     }
-    return lines;
+    return at < bytes.size() ? lineBegin : bytes.size();
 }
 
-// Index of the first header of the section, or lines.size().
-size_t FindSection(const std::vector<Line>& lines, std::string_view section) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].IsSection && SameName(lines[i].Name, section)) return i;
-    }
-    return lines.size();
+bool StartsSection(std::string_view bytes, size_t lineBegin) {
+    size_t at = lineBegin;
+    while (at < bytes.size() && IsSpace(bytes[at])) ++at;
+    return at < bytes.size() && bytes[at] == '[';
 }
 
-// Index of the next section header after the header at index header.
-size_t SectionEnd(const std::vector<Line>& lines, size_t header) {
-    size_t i = header + 1;
-    while (i < lines.size() && !lines[i].IsSection) ++i;
-    return i;
+size_t AfterLine(std::string_view bytes, size_t lineBegin) {
+    const size_t newline = bytes.find('\n', lineBegin);
+    return newline == std::string_view::npos ? bytes.size() : newline + 1;
 }
 
-size_t FindKey(const std::vector<Line>& lines, size_t header, std::string_view key) {
-    const size_t end = SectionEnd(lines, header);
-    for (size_t i = header + 1; i < end; ++i) {
-        if (lines[i].IsKey && SameName(lines[i].Name, key)) return i;
+// What one pass over a file finds for one section and key. Only the lines that decide the answer are
+// kept, so a file of any length costs no more than its bytes.
+struct Found {
+    std::optional<Line> Header;      // the first header of the section
+    std::optional<Line> Key;         // the first line of the key within that section
+    std::optional<Line> LastFilled;  // the last line of that section that is not blank, header included
+    size_t SectionEnd = 0;           // where that section ends: the next header or the end of the file
+};
+
+// The first header of the section, or nothing; headers of other sections are only recognised, not read.
+std::optional<Line> FindSection(std::string_view bytes, std::string_view section) {
+    for (size_t at = NextFilledLine(bytes, 0); at < bytes.size(); at = NextFilledLine(bytes, at)) {
+        if (!StartsSection(bytes, at)) {
+            at = AfterLine(bytes, at);
+            continue;
+        }
+        const Line line = ParseLine(bytes, at);
+        if (SameName(line.Name, section)) return line;
+        at = line.End;
     }
-    return lines.size();
+    return std::nullopt;
+}
+
+// With no key, only the section's extent is looked for. The pass stops at the key when it is found, and
+// then LastFilled and SectionEnd are not known.
+Found Scan(std::string_view bytes, std::string_view section, std::optional<std::string_view> key) {
+    Found found;
+    found.Header = FindSection(bytes, section);
+    found.SectionEnd = bytes.size();
+    if (!found.Header) return found;
+    found.LastFilled = found.Header;
+    for (size_t at = NextFilledLine(bytes, found.Header->End); at < bytes.size();
+         at = NextFilledLine(bytes, at)) {
+        const Line line = ParseLine(bytes, at);
+        if (line.IsSection) {
+            found.SectionEnd = line.Begin;
+            break;
+        }
+        found.LastFilled = line;
+        if (key && line.IsKey && SameName(line.Name, *key)) {
+            found.Key = line;
+            break;
+        }
+        at = line.End;
+    }
+    return found;
 }
 
 std::string_view Unquote(std::string_view value) {
@@ -127,58 +167,56 @@ std::string LineBreakOf(std::string_view bytes, const Line& line) {
     return std::string(bytes.substr(line.TextEnd, line.End - line.TextEnd));
 }
 
-std::string SetKey(std::string_view bytes, const std::vector<Line>& lines, const std::string& section,
-                   const std::string& key, const std::string& value) {
+std::string SetKey(std::string_view bytes, const std::string& section, const std::string& key,
+                   const std::string& value) {
     const std::string keyLine = key + "=" + value;
-    const size_t header = FindSection(lines, section);
+    const Found found = Scan(bytes, section, key);
     std::string out(bytes);
-    if (header == lines.size()) {
+    if (!found.Header) {
         if (!out.empty() && out.back() != '\n') out += "\r\n";
         return out + "[" + section + "]\r\n" + keyLine + "\r\n";
     }
-    const size_t found = FindKey(lines, header, key);
-    if (found != lines.size()) {
-        const Line& line = lines[found];
-        std::string lineBreak = LineBreakOf(bytes, line);
-        return out.replace(line.Begin, line.End - line.Begin, keyLine + lineBreak);
+    if (found.Key) {
+        const Line& line = *found.Key;
+        return out.replace(line.Begin, line.End - line.Begin, keyLine + LineBreakOf(bytes, line));
     }
     // A new key goes after the last non-blank line of its section.
-    size_t last = header;
-    for (size_t i = header + 1; i < SectionEnd(lines, header); ++i) {
-        if (!TrimBlanks(bytes.substr(lines[i].Begin, lines[i].TextEnd - lines[i].Begin)).empty()) last = i;
-    }
-    const Line& after = lines[last];
+    const Line& after = *found.LastFilled;
     if (after.End == after.TextEnd) return out.insert(after.End, "\r\n" + keyLine);
     return out.insert(after.End, keyLine + "\r\n");
 }
 
-std::string DeleteSection(std::string_view bytes, const std::vector<Line>& lines, std::string_view section) {
-    const size_t header = FindSection(lines, section);
+std::string DeleteSection(std::string_view bytes, std::string_view section) {
+    const Found found = Scan(bytes, section, std::nullopt);
     std::string out(bytes);
-    if (header == lines.size()) return out;
-    const size_t end = SectionEnd(lines, header);
-    const size_t endByte = end == lines.size() ? bytes.size() : lines[end].Begin;
-    return out.erase(lines[header].Begin, endByte - lines[header].Begin);
+    if (!found.Header) return out;
+    return out.erase(found.Header->Begin, found.SectionEnd - found.Header->Begin);
 }
 
 }  // namespace
 
+std::optional<std::string> ReadProfileFile(const std::filesystem::path& file) {
+    return ReadWholeFile(file, MAX_PROFILE_BYTES);
+}
+
 std::string GetProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
                              size_t bufferSize, const std::filesystem::path& file) {
-    const std::optional<std::string> bytes = ReadWholeFile(file, MAX_PROFILE_BYTES);
+    const std::optional<std::string> bytes = ReadProfileFile(file);
     if (!bytes) return CutToBuffer(Utf8ToWin1252(defaultValue), bufferSize);
     return ProfileStringIn(*bytes, section, key, defaultValue, bufferSize);
 }
 
 std::string ProfileStringIn(std::string_view bytes, std::string_view section, std::string_view key,
                             std::string_view defaultValue, size_t bufferSize) {
-    const std::string fallback = CutToBuffer(Utf8ToWin1252(defaultValue), bufferSize);
-    const std::vector<Line> lines = ParseLines(bytes);
-    const size_t header = FindSection(lines, OneLine(Utf8ToWin1252(section)));
-    if (header == lines.size()) return fallback;
-    const size_t found = FindKey(lines, header, OneLine(Utf8ToWin1252(key)));
-    if (found == lines.size()) return fallback;
-    return CutToBuffer(Unquote(lines[found].Value), bufferSize);
+    std::optional<std::string> value = ProfileValueIn(bytes, section, key, bufferSize);
+    return value ? std::move(*value) : CutToBuffer(Utf8ToWin1252(defaultValue), bufferSize);
+}
+
+std::optional<std::string> ProfileValueIn(std::string_view bytes, std::string_view section,
+                                          std::string_view key, size_t bufferSize) {
+    const Found found = Scan(bytes, OneLine(Utf8ToWin1252(section)), OneLine(Utf8ToWin1252(key)));
+    if (!found.Key) return std::nullopt;
+    return CutToBuffer(Unquote(found.Key->Value), bufferSize);
 }
 
 bool WriteProfileString(std::string_view section, std::optional<std::string_view> key, std::string_view value,
@@ -186,18 +224,16 @@ bool WriteProfileString(std::string_view section, std::optional<std::string_view
     std::error_code error;
     std::string bytes;
     if (std::filesystem::exists(file, error)) {
-        std::optional<std::string> existing = ReadWholeFile(file, MAX_PROFILE_BYTES);
+        std::optional<std::string> existing = ReadProfileFile(file);
         if (!existing) return false;
         bytes = std::move(*existing);
     }
-    const std::vector<Line> lines = ParseLines(bytes);
     const std::string sectionBytes = OneLine(Utf8ToWin1252(section));
     std::string updated;
     if (key) {
-        updated =
-            SetKey(bytes, lines, sectionBytes, OneLine(Utf8ToWin1252(*key)), OneLine(Utf8ToWin1252(value)));
+        updated = SetKey(bytes, sectionBytes, OneLine(Utf8ToWin1252(*key)), OneLine(Utf8ToWin1252(value)));
     } else {
-        updated = DeleteSection(bytes, lines, sectionBytes);
+        updated = DeleteSection(bytes, sectionBytes);
     }
     return WriteFileAtomically(file, updated);
 }

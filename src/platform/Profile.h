@@ -11,14 +11,22 @@
 // in matching quotes loses them. Texts are UTF-8 here and Windows-1252 on disk.
 namespace platform {
 
+// The bytes of the file for look-ups in memory, or nothing when it is missing, unreadable or far larger
+// than any settings file (which then reads as all defaults).
+std::optional<std::string> ReadProfileFile(const std::filesystem::path& file);
+
 // The key's value, or the default when file, section or key is missing; either is cut to
 // bufferSize - 1 characters, as a caller's fixed buffer would cut it.
 std::string GetProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
                              size_t bufferSize, const std::filesystem::path& file);
 
-// The same lookup over the bytes of a settings file already in memory.
+// The same lookup over the bytes of a file already in memory. One pass over the bytes that keeps none of
+// the lines it passes.
 std::string ProfileStringIn(std::string_view bytes, std::string_view section, std::string_view key,
                             std::string_view defaultValue, size_t bufferSize);
+// The same, but nothing when the section or key is missing.
+std::optional<std::string> ProfileValueIn(std::string_view bytes, std::string_view section,
+                                          std::string_view key, size_t bufferSize);
 // Sets key = value in the section, creating file and section when needed and keeping every other line
 // as it was; with no key the whole section goes. The file is replaced whole, never half written. A line
 // break in the section, key or value is written as a blank, so no value can add lines of its own; reads

@@ -5,8 +5,9 @@
 
 namespace platform {
 namespace {
-// A picture larger than this is not an item picture; refusing it keeps a hostile file from eating memory.
-constexpr int MAX_SIDE = 8192;
+// Pictures are read only as item pictures, 32 pixels square and shown cut to that. One far larger is
+// refused by the size its header gives, before seconds and memory go into decoding it.
+constexpr int MAX_SIDE = 1024;
 }  // namespace
 
 std::optional<Picture> QtPictureReader::Read(const std::string& path) {

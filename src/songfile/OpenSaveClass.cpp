@@ -14,8 +14,8 @@
 #include "songfile/BodyReader.h"
 #include "songfile/BodyWriter.h"
 #include "songfile/SongBlocks.h"
+#include "songfile/SongItems.h"
 #include "sound/SoundPacking.h"
-#include "sound/StarFile.h"
 
 namespace {
 
@@ -158,15 +158,15 @@ WaveBuffer ReadSound(BodyReader& body) { return LongArrayToWave(body.NextBlock(0
 
 Picture ReadPicture(BodyReader& body) { return PictureFromBlock(body.NextArray(PICTURE_BLOCK_SIZE)); }
 
-void ReadBeatV11(BodyReader& body, BeatInfo& beat) {
+void ReadBeatV11(BodyReader& body, BeatInfo& beat, SongItems& items) {
     if (body.Next() != PRESENT) {
         beat.Name.clear();
-        LoadBeat(beat);
+        items.LoadBeat(beat);
         return;
     }
     beat.Name = ReadText(body);
     if (body.Next() != PRESENT) {
-        LoadBeat(beat);
+        items.LoadBeat(beat);
         return;
     }
     beat.DateTime = ReadText(body);
@@ -187,15 +187,15 @@ void ReadSteps(BodyReader& body, StarInfo& star) {
     }
 }
 
-void ReadStarV11(BodyReader& body, StarInfo& star) {
+void ReadStarV11(BodyReader& body, StarInfo& star, SongItems& items) {
     if (body.Next() != PRESENT) {
         star.Name.clear();
-        LoadStar(star);
+        items.LoadStar(star);
         return;
     }
     star.Name = ReadText(body);
     if (body.Next() != PRESENT) {
-        LoadStar(star);
+        items.LoadStar(star);
         return;
     }
     star.DateTime = ReadText(body);
@@ -210,13 +210,13 @@ void ReadTrackStart(const SongInfo& song, BodyReader& body, TrackInfo& track) {
     track.Cells = body.NextArray(song.NumCells);
 }
 
-void ReadTracksV11(SongInfo& song, BodyReader& body) {
+void ReadTracksV11(SongInfo& song, BodyReader& body, SongItems& items) {
     for (int32_t t = 1; t <= song.NumTracks; ++t) {
         TrackInfo& track = song.Tracks[t];
         ReadTrackStart(song, body, track);
         if (track.Kind == TRACK_MUSIC) {
-            ReadBeatV11(body, track.Beat);
-            ReadStarV11(body, track.Star);
+            ReadBeatV11(body, track.Beat, items);
+            ReadStarV11(body, track.Star, items);
         } else if (track.Kind == TRACK_RECORDED) {
             track.Beat.Wave = ReadSound(body);
             track.Beat.Loaded = true;
@@ -224,7 +224,7 @@ void ReadTracksV11(SongInfo& song, BodyReader& body) {
     }
 }
 
-void ReadTracksV10(SongInfo& song, BodyReader& body) {
+void ReadTracksV10(SongInfo& song, BodyReader& body, SongItems& items) {
     for (int32_t t = 1; t <= song.NumTracks; ++t) {
         TrackInfo& track = song.Tracks[t];
         ReadTrackStart(song, body, track);
@@ -238,16 +238,17 @@ void ReadTracksV10(SongInfo& song, BodyReader& body) {
     for (int32_t t = 1; t <= song.NumTracks; ++t) {
         TrackInfo& track = song.Tracks[t];
         if (track.Kind == TRACK_MUSIC) {
-            LoadBeat(track.Beat);
-            LoadStar(track.Star);
+            items.LoadBeat(track.Beat);
+            items.LoadStar(track.Star);
         } else if (track.Kind == TRACK_RECORDED) {
             track.Beat.Loaded = track.Beat.Wave.Length > 0;
         }
     }
 }
 
-// The counts, title and author; sizes the tracks only after checking that the body can hold them.
-void ReadSongHead(SongInfo& song, BodyReader& body) {
+// The counts, title and author; sizes the tracks only after checking that the body can hold them and
+// the machine can hold what they cost.
+SongItems ReadSongHead(SongInfo& song, BodyReader& body) {
     song.NumTracks = body.Next();
     song.NumCells = body.Next();
     song.Tempo = body.Next();
@@ -256,7 +257,9 @@ void ReadSongHead(SongInfo& song, BodyReader& body) {
     const bool counts = song.NumTracks >= 1 && song.NumCells >= 1 && song.Tempo >= 1;
     // Each track holds at least its kind and its cells.
     if (!counts || int64_t{song.NumTracks} * (1 + int64_t{song.NumCells}) > body.Left()) DamagedSongBody();
+    SongItems items(song.NumTracks, song.NumCells);
     song.Tracks.assign(static_cast<size_t>(song.NumTracks) + 1, TrackInfo{});
+    return items;
 }
 
 void ForgetCurrentTracks() {
@@ -369,8 +372,8 @@ void OpenSaveClass::Load_Data(SongInfo& song, std::string_view file, TrackReader
     }
     try {
         BodyReader body = BodyReader::FromFile(file, found + search.size());
-        ReadSongHead(song, body);
-        readTracks(song, body);
+        SongItems items = ReadSongHead(song, body);
+        readTracks(song, body, items);
     } catch (const std::exception& error) {
         song.NumTracks = 0;
         platform::MsgBox(DescribeError(error), platform::MsgButtons::Ok, "Error Loading File");

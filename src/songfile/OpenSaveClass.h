@@ -7,6 +7,7 @@
 #include "core/SongModel.h"
 
 class BodyReader;
+class SongItems;
 
 // Reads and writes song files: a few header lines, "Data=", the whole song as one run of 32-bit
 // little-endian integers, and a short trailer. Holds no state between calls.
@@ -24,7 +25,7 @@ public:
     void Save_Song(const std::string& File1, const std::tm& savedAt);
 
 private:
-    using TrackReader = void (*)(SongInfo& song, BodyReader& body);
+    using TrackReader = void (*)(SongInfo& song, BodyReader& body, SongItems& items);
 
     static void Save_Data(const SongInfo& song, const std::string& File1, const std::tm& savedAt);
     static void Write_Header(std::string& file, const std::tm& savedAt);

@@ -1,5 +1,6 @@
 #include "sound/RenderBudget.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/System.h"
@@ -9,6 +10,11 @@ std::atomic<int64_t> budgetOverride{0};
 std::atomic<int64_t> inUse{0};
 
 constexpr int64_t STEP_CACHE_SHARE = 8;
+constexpr int64_t MAKING_SHARE = 4;
+// However much memory the machine has, step sounds beyond these take more room than time to make again:
+// a render of the heaviest song the files allow stays well under a gigabyte.
+constexpr int64_t STEP_CACHE_CAP = int64_t{512} << 20;
+constexpr int64_t MAKING_CAP = int64_t{256} << 20;
 }  // namespace
 
 void RefuseTooLong() {
@@ -31,7 +37,9 @@ int64_t RenderMemoryBudget() {
 
 void SetRenderMemoryBudget(int64_t bytes) { budgetOverride = bytes; }
 
-int64_t StepCacheBudget() { return RenderMemoryBudget() / STEP_CACHE_SHARE; }
+int64_t StepCacheBudget() { return std::min(RenderMemoryBudget() / STEP_CACHE_SHARE, STEP_CACHE_CAP); }
+
+int64_t MakingBudget() { return std::min(RenderMemoryBudget() / MAKING_SHARE, MAKING_CAP); }
 
 RenderMemory::RenderMemory(int64_t bytes) { GrowTo(bytes); }
 

@@ -23,6 +23,8 @@ int64_t RenderMemoryBudget();
 void SetRenderMemoryBudget(int64_t bytes);
 // Bytes of step sounds kept for the next render; sounds beyond it are made again when next needed.
 int64_t StepCacheBudget();
+// Bytes of step sounds made and not yet mixed, with what making them takes.
+int64_t MakingBudget();
 
 // Memory a render holds for a while, counted against the budget from construction to destruction. All
 // renders running at once share one count.

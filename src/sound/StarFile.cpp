@@ -1,12 +1,14 @@
 #include "sound/StarFile.h"
 
 #include <optional>
+#include <string_view>
 
 #include "core/FileDate.h"
 #include "core/Helpers.h"
 #include "core/LibraryPath.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
+#include "platform/Profile.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextRuntime.h"
 #include "sound/WaveFile.h"
@@ -57,20 +59,33 @@ int32_t StepCountFrom(const std::string& text) {
     return static_cast<int32_t>(whole);
 }
 
-std::string RepeatJoined(const std::string& entry, int32_t count) {
-    std::string text;
-    for (int32_t i = 0; i < count; ++i) text += (i == 0 ? "" : ",") + entry;
-    return text;
-}
+// The entries of a comma-separated list one by one; past its end, empty entries.
+class ListEntries {
+public:
+    explicit ListEntries(std::string_view text) : rest(text) {}
 
-void ReadStepList(const StepList& list, const std::string& file, StarInfo& star) {
-    const std::string text =
-        ReadIniValue(STEP_CYCLE, list.Key, RepeatJoined(list.DefaultEntry, star.NumberOfSteps), file);
-    std::vector<std::string> entries = Split(text, ",");
-    // Missing entries read as empty text, which is 0.
-    entries.resize(static_cast<size_t>(star.NumberOfSteps));
+    std::string_view Next() {
+        if (done) return {};
+        const size_t comma = rest.find(',');
+        const std::string_view entry = rest.substr(0, comma);
+        done = comma == std::string_view::npos;
+        rest.remove_prefix(done ? rest.size() : comma + 1);
+        return entry;
+    }
+
+private:
+    std::string_view rest;
+    bool done = false;
+};
+
+void ReadStepList(const StepList& list, std::string_view fileBytes, StarInfo& star) {
+    // A missing list gives every step the default entry; a short one gives the missing steps empty
+    // entries, which read as 0.
+    const std::optional<std::string> text = FindIniValueIn(fileBytes, STEP_CYCLE, list.Key);
+    ListEntries entries(text ? std::string_view(*text) : std::string_view());
     for (int32_t s = 1; s <= star.NumberOfSteps; ++s) {
-        if (const std::optional<int32_t> value = list.FromValue(Val(entries[s - 1])))
+        const std::string_view entry = text ? entries.Next() : std::string_view(list.DefaultEntry);
+        if (const std::optional<int32_t> value = list.FromValue(Val(entry)))
             star.Steps[s].*list.Field = *value;
     }
 }
@@ -121,10 +136,15 @@ void LoadStar(StarInfo& star) {
     const std::string file = ResolveLibraryPath(StarFolder, star.Name, STAR_FILE);
     star.Picture = LoadItemPicture(ResolveLibraryPath(StarFolder, star.Name, ITEM_PICTURE));
     star.DateTime = FileDateText(file);
-    star.CreatedBy = ReadIniValue(GENERAL, "CreatedBy", "???", file);
-    star.NumberOfSteps = StepCountFrom(ReadIniValue(STEP_CYCLE, "NumberOfSteps", "0", file));
+    // Read once for all of its keys.
+    ReadStarFileBytes(star, platform::ReadProfileFile(file).value_or(""));
+}
+
+void ReadStarFileBytes(StarInfo& star, std::string_view fileBytes) {
+    star.CreatedBy = IniValueIn(fileBytes, GENERAL, "CreatedBy", "???");
+    star.NumberOfSteps = StepCountFrom(IniValueIn(fileBytes, STEP_CYCLE, "NumberOfSteps", "0"));
     star.Steps.assign(static_cast<size_t>(star.NumberOfSteps) + 1, StarStep{});
-    for (const StepList& list : STEP_LISTS) ReadStepList(list, file, star);
+    for (const StepList& list : STEP_LISTS) ReadStepList(list, fileBytes, star);
 }
 
 bool SaveStarFile(const StarInfo& star, const std::string& file) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/SongModel.h"
 
@@ -20,6 +21,9 @@ void LoadBeat(BeatInfo& beat);
 // range fall back to defaults. Throws RunTimeError (file not found) when a named star has no file; the
 // picture is set by then.
 void LoadStar(StarInfo& star);
+
+// Author, step count and steps of a star from the bytes of its star file, by the same rules.
+void ReadStarFileBytes(StarInfo& star, std::string_view fileBytes);
 
 // Writes the star's steps into the star file at the given path, keeping keys of other names. False when a
 // part of it could not be written.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -35,12 +36,16 @@ int64_t CachedBytes(const std::vector<StepPart>& parts) {
     return bytes;
 }
 
-// The most a sound made from the beat at this pitch can take while it is made: stereo, and up to three
-// copies alive at once (pitched, sided, scaled).
-int64_t MakingBytes(const WaveBuffer& beat, int32_t pitch) {
+// The most one sound made from the beat at this pitch can take: stereo, in the working format.
+int64_t SoundBound(const WaveBuffer& beat, int32_t pitch) {
     const double rate = beat.SampleRate > 0 ? static_cast<double>(WaveSampleRate) / beat.SampleRate : 1.0;
     const double frames = (beat.Length * rate + 4) * std::pow(2.0, -pitch / 12.0) + 2;
-    return static_cast<int64_t>(3 * 2 * sizeof(int16_t) * frames);
+    return static_cast<int64_t>(2 * sizeof(int16_t) * frames);
+}
+
+// Besides the sounds it makes, a making holds the beat in the working format and the beat shifted.
+int64_t WorkingBound(const WaveBuffer& beat, int32_t pitch) {
+    return SoundBound(beat, 0) + SoundBound(beat, pitch);
 }
 
 // The groups of steps played somewhere, in the order their sounds are made: by pitch, so that each pitch
@@ -110,18 +115,20 @@ struct Need {
     const StarStep* Cached;
 };
 
-// The sounds of one part at one pitch that have to be made: the beat is shifted once for all of them.
+// Sounds of one part at one pitch that have to be made: the beat is shifted once for all of them. The
+// made sounds stay booked against the render's memory until the last of them has been taken.
 struct Making {
     size_t Part;
     int32_t Pitch;
     std::vector<size_t> Needs;
     std::vector<WaveBuffer> Made;
+    std::unique_ptr<RenderMemory> Held;
 };
 
-// Makes the missing sounds as many at a time as a share of the memory budget holds, those of different parts
-// and pitches side by side on the render workers, and adds every sound in one fixed order (by part, then by
-// pitch, so each pitch is shifted once), so the mix, the caches and any failure are the same whatever the
-// number of workers.
+// Makes the missing sounds as many at a time as the making budget holds, those of different parts, pitches
+// or groups of steps side by side on the render workers, and adds every sound in one fixed order (by part,
+// then by pitch, so each pitch is shifted once), so the mix, the caches and any failure are the same whatever
+// the number of workers.
 class StepMixer {
 public:
     StepMixer(std::vector<StepPart>& parts, MixAccumulator& mix)
@@ -159,35 +166,56 @@ public:
 private:
     void PlanMaking(size_t part, size_t need, int32_t pitch) {
         if (makings.empty() || makings.back().Part != part || makings.back().Pitch != pitch)
-            makings.push_back({part, pitch, {}, {}});
+            makings.push_back({part, pitch, {}, {}, nullptr});
         makings.back().Needs.push_back(need);
         makingOf.resize(need + 1, 0);
         makingOf[need] = makings.size() - 1;
     }
 
     WaveBuffer TakeMade(size_t need) {
+        // Making may split makings, and so move them.
+        if (makings[makingOf[need]].Made.empty()) MakeFrom(makingOf[need]);
         Making& making = makings[makingOf[need]];
-        if (making.Made.empty()) MakeFrom(makingOf[need]);
         const size_t at = static_cast<size_t>(std::find(making.Needs.begin(), making.Needs.end(), need) -
                                               making.Needs.begin());
         WaveBuffer made = std::move(making.Made[at]);
-        if (at + 1 == making.Needs.size()) making.Made.clear();
+        if (at + 1 == making.Needs.size()) {
+            making.Made.clear();
+            making.Held.reset();
+        }
         return made;
     }
 
-    // Makes the sounds of this making and of the next ones, side by side on the workers, while their
-    // memory stays within a share of the budget. The dearest start first, so that no worker is left
-    // with a long one at the end.
+    // Leaves the first `keep` sounds to the making and moves the rest into a making of their own right
+    // after it.
+    void Split(size_t m, size_t keep) {
+        Making rest{makings[m].Part, makings[m].Pitch, {}, {}, nullptr};
+        rest.Needs.assign(makings[m].Needs.begin() + static_cast<ptrdiff_t>(keep), makings[m].Needs.end());
+        makings[m].Needs.resize(keep);
+        makings.insert(makings.begin() + static_cast<ptrdiff_t>(m) + 1, std::move(rest));
+        for (size_t later = m + 1; later < makings.size(); ++later) {
+            for (const size_t n : makings[later].Needs) makingOf[n] = later;
+        }
+    }
+
+    // Makes the sounds of this making and of the next ones, side by side on the workers, while what they
+    // make and hold stays within the making budget. A making too dear for a worker's part of it is split,
+    // so that every worker has some of a large one and no worker holds more than its part. The dearest
+    // start first, so that no worker is left with a long one at the end.
     void MakeFrom(size_t first) {
-        const int64_t share = RenderMemoryBudget() / 4;
+        const int64_t budget = MakingBudget();
+        const int64_t perWorker = std::max<int64_t>(1, budget / RenderWorkers());
         std::vector<std::pair<int64_t, size_t>> batch;
         int64_t bytes = 0;
         for (size_t m = first; m < makings.size(); ++m) {
             // The beat file is read here, on this thread: a refused file shows its message.
             const WaveBuffer& beat = parts[makings[m].Part].Beat.Get();
-            const int64_t cost =
-                MakingBytes(beat, makings[m].Pitch) * static_cast<int64_t>(makings[m].Needs.size() + 1);
-            if (!batch.empty() && bytes + cost > share) break;
+            const int64_t sound = SoundBound(beat, makings[m].Pitch);
+            const int64_t working = WorkingBound(beat, makings[m].Pitch);
+            const auto fits = static_cast<size_t>(std::max<int64_t>(1, (perWorker - working) / sound));
+            if (makings[m].Needs.size() > fits) Split(m, fits);
+            const int64_t cost = working + sound * static_cast<int64_t>(makings[m].Needs.size());
+            if (!batch.empty() && bytes + cost > budget) break;
             bytes += cost;
             batch.emplace_back(cost, m);
         }
@@ -196,17 +224,22 @@ private:
         RunParallel(batch.size(), [this, &batch](size_t i) { Make(makings[batch[i].second]); });
     }
 
+    // Every sound is booked before it is made and stays booked until it is taken, so a render that cannot
+    // hold even one of them is refused instead of outgrowing the machine.
     void Make(Making& making) {
         StepPart& part = parts[making.Part];
         const WaveBuffer& beat = part.Beat.Get();
-        const RenderMemory pitchedMemory(MakingBytes(beat, making.Pitch));
+        const int64_t sound = SoundBound(beat, making.Pitch);
+        const RenderMemory working(WorkingBound(beat, making.Pitch));
+        auto held = std::make_unique<RenderMemory>();
         const WaveBuffer pitched = PitchedBeat(beat, making.Pitch);
         std::vector<WaveBuffer> made;
         for (const size_t n : making.Needs) {
-            const RenderMemory shaping(MakingBytes(beat, making.Pitch));
+            held->GrowTo(sound * static_cast<int64_t>(made.size() + 1));
             made.push_back(ShapeStepWave(part.Star->Steps[needs[n].Group.Steps.front()], pitched));
         }
         making.Made = std::move(made);
+        making.Held = std::move(held);
     }
 
     // The made sound moved into the first step of the group when the caches have room for it, or null.

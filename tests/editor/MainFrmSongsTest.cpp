@@ -307,7 +307,7 @@ private slots:
             Click(library->OkBtn);
         });
         dialogs->ExpectMsgBox("A song with this name already exists\r\nShared\r\nDo you wish to overwrite?",
-                              "", platform::ANSWER_NO);
+                              "", platform::ANSWER_NO, platform::MsgDefault::Button2);
         Click(window->SaveBtn);
         QCOMPARE(SongBytes("Shared"), std::string("their song"));
         QCOMPARE(SongFileName, std::string("Mine"));

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -45,6 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LastLineWithoutBreak", "[S]\nK=end", "S", "K", "end"},
         ReadCase{"EqualsInValueKept", "[S]\nK=a=b\n", "S", "K", "a=b"},
         ReadCase{"Windows1252Decoded", "[S]\nK=caf\xE9 \x80\n", "S", "K", "caf\xC3\xA9 \xE2\x82\xAC"},
+        ReadCase{"BlankLinesOfEveryKindSkipped", "\r\n \t\r\r\n[S]\n\t\n\r \n  K=v\n", "S", "K", "v"},
+        ReadCase{"CarriageReturnOpeningALineIsNoBlank", "[S]\n\rK=v\n", "S", "K", "dflt"},
+        ReadCase{"SectionAfterBlankLinesEndsTheOneBefore", "[S]\n\n \n[T]\nK=v\n", "S", "K", "dflt"},
         ReadCase{"GarbageAroundReadableLines", "\x01\xFF\x7F\n[S]\n\xFE\xFE\nK=ok\n\x1A", "S", "K", "ok"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -75,6 +80,28 @@ TEST(Profile, HugeFileReadsAsDefaultsAndIsNotRewritten) {
     EXPECT_EQ(GetProfileString("S", "K", "d", 100, path), "d");
     EXPECT_FALSE(WriteProfileString("S", "K", "2", path));
     EXPECT_EQ(std::filesystem::file_size(path), 65u * 1024 * 1024);
+}
+
+// A file of millions of lines costs no more than its bytes: no record is kept of lines that cannot hold
+// the key. A child process looks up and writes so that its peak memory is its own.
+TEST(Profile, MillionsOfBlankLinesCostOnlyTheirBytes) {
+    TestFolder folder;
+    const std::string path = folder.File("blank.ini");
+    folder.Write("blank.ini", std::string(16u << 20, '\n') + "[S]\r\nK=found\r\n");
+    EXPECT_EXIT(
+        {
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            const long before = usage.ru_maxrss;
+            const bool read = GetProfileString("S", "K", "d", 100, path) == "found";
+            const bool written =
+                WriteProfileString("S", "J", "new", path) && WriteProfileString("S", std::nullopt, "", path);
+            getrusage(RUSAGE_SELF, &usage);
+            const bool small = usage.ru_maxrss - before < 128 * 1024;  // KiB
+            _exit(read && written && small ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(std::filesystem::file_size(path), 16u << 20);
 }
 
 TEST(ProfileWrite, CreatesFileAndSection) {

@@ -30,6 +30,22 @@ private slots:
         QCOMPARE(picture->At(2, 1), 0xFF0080u);
     }
 
+    // Only the header is needed to refuse a picture far wider or taller than any item picture.
+    void pictureFarLargerThanAnItemIsRefused() {
+        TestFolder folder;
+        const struct {
+            int width;
+            int height;
+            bool read;
+        } cases[] = {{1024, 2, true}, {2, 1024, true}, {1025, 2, false}, {2, 1025, false}};
+        for (const auto& c : cases) {
+            QImage image(c.width, c.height, QImage::Format_RGB32);
+            image.fill(qRgb(1, 2, 3));
+            QVERIFY(image.save(QString::fromStdString(folder.File("big.bmp")), "BMP"));
+            QCOMPARE(platform::QtPictureReader().Read(folder.File("big.bmp")).has_value(), c.read);
+        }
+    }
+
     void damagedFileDoesNotDecode() {
         TestFolder folder;
         folder.Write("bad.bmp", "BM\x10\x00garbage");

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
+#include "BudgetGuard.h"
 #include "ReferenceSong.h"
 #include "ScriptedDialogs.h"
 #include "SongFileBytes.h"
@@ -9,6 +12,7 @@
 #include "core/Helpers.h"
 #include "core/SongModel.h"
 #include "core/Startup.h"
+#include "platform/PictureFile.h"
 #include "songfile/OpenSaveClass.h"
 #include "sound/StarFile.h"
 #include "sound/WaveFile.h"
@@ -268,3 +272,86 @@ TEST_F(SongReader, Version10RecordingLongerThanItsBlockIsDamage) {
 }
 
 }  // namespace
+
+namespace {
+// Music tracks of one painted cell, each naming the beat and the star from the libraries ("" names
+// none).
+std::vector<int32_t> NamedTracksBody(int32_t tracks, const std::string& beat, const std::string& star) {
+    std::vector<int32_t> body{0, tracks, 1, 320};
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        for (int32_t v : TextInts("")) body.push_back(v);
+    }
+    for (int32_t t = 1; t <= tracks; ++t) {
+        body.insert(body.end(), {TRACK_MUSIC, 1});
+        for (const std::string& name : {beat, star}) {
+            if (name.empty()) {
+                body.push_back(0);
+                continue;
+            }
+            body.push_back(1);
+            for (int32_t v : TextInts(name)) body.push_back(v);
+            body.push_back(0);
+        }
+    }
+    return body;
+}
+
+// Stands in for the toolkit's picture reader and counts the files it decodes.
+class CountingPictures : public platform::PictureFileReader {
+public:
+    CountingPictures() { platform::SetPictureReader(this); }
+    ~CountingPictures() override { platform::SetPictureReader(nullptr); }
+    CountingPictures(const CountingPictures&) = delete;
+    CountingPictures& operator=(const CountingPictures&) = delete;
+
+    std::optional<Picture> Read(const std::string&) override {
+        ++Reads;
+        return Picture::Filled(32, 32, 0x123456);
+    }
+    int Reads = 0;
+};
+}  // namespace
+
+TEST_F(SongReader, ABeatOrStarNamedByManyTracksIsReadOnce) {
+    FillLibraries();
+    for (const std::string& picture : {BeatFolder + "drum.bmp", StarFolder + "hop.bmp"})
+        std::ofstream(picture) << "a picture";
+    CountingPictures pictures;
+    ASSERT_TRUE(Open(WriteSong(SongFile(NamedTracksBody(6, "drum", "hop")))));
+    ASSERT_EQ(CurrentSong.NumTracks, 6);
+    for (int32_t t = 1; t <= 6; ++t) {
+        SCOPED_TRACE(t);
+        const TrackInfo& track = CurrentSong.Tracks[t];
+        ExpectSameSound(track.Beat.Wave, libraryBeat);
+        EXPECT_EQ(track.Beat.Picture, Picture::Filled(32, 32, 0x123456));
+        EXPECT_EQ(track.Star.Picture, Picture::Filled(32, 32, 0x123456));
+        ExpectStepsEqual(track.Star, libraryStar);
+    }
+    EXPECT_EQ(pictures.Reads, 2) << "one beat picture and one star picture";
+}
+
+// What the tracks of a file cost is weighed before they are made: their records, and a copy of the
+// library beat for each track that names it. A song of more than the machine can give is refused.
+TEST_F(SongReader, TracksCostingMoreThanTheMachineCanGiveAreRefused) {
+    FillLibraries();
+    const BudgetGuard budget(4 << 20);
+    struct Case {
+        const char* what;
+        int32_t tracks;
+        const char* beat;
+        bool opens;
+    };
+    for (const Case& c : {Case{"a few empty tracks", 10, "", true}, Case{"many empty tracks", 200, "", false},
+                          Case{"a few copies of a beat", 10, "drum", true},
+                          Case{"many copies of a beat", 40, "drum", false}}) {
+        SCOPED_TRACE(c.what);
+        NewSong();
+        ScriptedDialogs dialogs;
+        if (!c.opens) {
+            dialogs.ExpectMsgBox("Out of memory", "Error Loading File");
+            dialogs.ExpectMsgBox("Failed Loading");
+        }
+        EXPECT_EQ(Open(WriteSong(SongFile(NamedTracksBody(c.tracks, c.beat, "")))), c.opens);
+        EXPECT_EQ(CurrentSong.NumTracks, c.opens ? c.tracks : 0);
+    }
+}

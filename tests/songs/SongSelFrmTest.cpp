@@ -269,7 +269,8 @@ private slots:
         Click(window->RenameBtn);
         QCOMPARE(ReadSong("renamed"), std::string("moved.QVSNG"));
         QVERIFY(ClickRow(window->SngNmLst, "gone"));
-        dialogs->ExpectMsgBox("Do you want to delete this song?\r\ngone", "", platform::ANSWER_YES);
+        dialogs->ExpectMsgBox("Do you want to delete this song?\r\ngone", "", platform::ANSWER_YES,
+                              platform::MsgDefault::Button2);
         Click(window->DeleteBtn);
         QCOMPARE(Rows(window->SngNmLst), (QStringList{"copied", "copied1", "renamed"}));
         QCOMPARE(std::distance(std::filesystem::directory_iterator(SongFolder), {}), 3);
@@ -285,7 +286,7 @@ private slots:
         PutSong("Late");
         Retype(window->SongNameTxt, "late");
         dialogs->ExpectMsgBox("A song with this name already exists\r\nlate\r\nDo you wish to overwrite?", "",
-                              platform::ANSWER_NO);
+                              platform::ANSWER_NO, platform::MsgDefault::Button2);
         Click(window->OkBtn);
         QVERIFY(!window->OKClicked);
     }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
 
+#include "BudgetGuard.h"
 #include "RenderFixture.h"
 #include "WaveTestData.h"
 #include "core/Startup.h"
@@ -27,12 +30,6 @@ int64_t CachedBytes(const StarInfo& star) {
     return bytes;
 }
 
-// Restores the machine's budget whatever a test set.
-class BudgetGuard {
-public:
-    explicit BudgetGuard(int64_t bytes) { SetRenderMemoryBudget(bytes); }
-    ~BudgetGuard() { SetRenderMemoryBudget(0); }
-};
 }  // namespace
 
 TEST(MixAccumulator, ExactSumsWhateverTheNumberOfPlacements) {
@@ -281,6 +278,34 @@ TEST_F(StepMixing, CacheKeepsWithinItsBudgetAndTheMixStaysWhole) {
     }
     EXPECT_EQ(first, MixWaves(sounds, events, 100, 0, 100));
     EXPECT_EQ(Mix(star, longBeat, places), first) << "a second mix, partly from the cache";
+}
+
+// Every step has a sound of its own, all far longer than the beat: together many times the budget. The
+// sounds are made a few at a time and each goes into the mix or the cache before more are made, so the
+// render holds no more than its budget. A child process mixes so that its peak memory is its own.
+TEST_F(StepMixing, DistinctSoundsAreMadeWithinTheBudget) {
+    const int64_t budgetBytes = 24 << 20;
+    const BudgetGuard budget(budgetBytes);
+    // 160 sounds of four seconds in stereo: 113 MB in all.
+    const WaveBuffer stereoBeat = Constant(44100, 3000, 2);
+    std::vector<StarStep> steps;
+    std::map<int32_t, std::vector<int32_t>> places;
+    for (int32_t s = 1; s <= 160; ++s) {
+        steps.push_back(OnStep(-24, s, 0));
+        places[s] = {s * 441};
+    }
+    StarInfo star = StarOf(steps);
+    EXPECT_EXIT(
+        {
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            const long before = usage.ru_maxrss;
+            const WaveBuffer mixed = Mix(star, stereoBeat, places);
+            getrusage(RUSAGE_SELF, &usage);
+            const bool small = (usage.ru_maxrss - before) * 1024 < budgetBytes;
+            _exit(mixed.Length > 160 * 441 + 4 * 44000 && small ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 class RefusedRender : public RenderFixture {};
