@@ -27,8 +27,8 @@ void DrawPictures(benchmark::State& state) {
 }
 BENCHMARK(DrawPictures)->Unit(benchmark::kMillisecond);
 
-// Every file is flushed to disk before it is put in place, so this depends on the disk as much as on
-// the processor.
+// The library is flushed to disk once, before its files are put in place, and the marker beat on its
+// own after that, so this depends on the disk as well as on the processor.
 void UnpackIntoEmptyFolder(benchmark::State& state) {
     const FactoryLibrary library = MakeFactoryLibrary();
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zubi-factory-bench";

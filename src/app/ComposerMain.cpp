@@ -44,6 +44,8 @@ bool ReadSongFile(const std::string& path) { return OpenSaveClass().Load_Song(pa
 std::unique_ptr<MainFrm> Main() {
     ErrorTrap = true;
     std::unique_ptr<MainFrm> window;
+    // Until the libraries are in place a failure ends the program, even with the window on the screen.
+    bool librariesReady = false;
     try {
         InitPaths();
         // Settings and libraries live in the program folder; without writing there nothing would keep.
@@ -59,8 +61,6 @@ std::unique_ptr<MainFrm> Main() {
         WaveSampleRate = 44100;
         WaveBits = 16;
         WaveChannels = 2;
-        UnpackSupportFiles();
-        CreateLibraryFolders();
         // The tone a star previews with when its track has no beat.
         DefaultBeatWave = GenerateSine();
         NewSong();
@@ -70,13 +70,17 @@ std::unique_ptr<MainFrm> Main() {
         BindHelpFile();
         window->show();
         ShowSong(*window);
+        // On the first start the window is up, with its busy panel, while the libraries are unpacked.
+        UnpackSupportFiles();
+        CreateLibraryFolders();
+        librariesReady = true;
         OpenSoundOutput(*window);
         ReadSaveBeatsFlag();
         LoadSampleSong(*window, ReadSongFile);
     } catch (const std::exception& error) {
         platform::MsgBox(DescribeError(error));
-        // A window already on the screen stays for the child to use; before that, start-up ends here.
-        if (window == nullptr || !window->isVisible()) return nullptr;
+        // Once everything is in place the window stays for the child to use.
+        if (!librariesReady) return nullptr;
     }
     return window;
 }

@@ -1,7 +1,9 @@
 #include "app/SupportFiles.h"
 
+#include <algorithm>
 #include <string>
 
+#include "core/BusyIndicator.h"
 #include "core/Helpers.h"
 #include "core/LibraryPath.h"
 #include "core/Settings.h"
@@ -18,7 +20,18 @@ constexpr const char* UNPACKER_NAME = "Zubi.exe";
 // The marker beat comes from an archive made on a system that ignores letter case.
 constexpr const char* UNPACKED_MARKER = "Alarm";
 constexpr const char* UNPACKED_MARKER_EXTENSION = ".Wav";
-constexpr int UNPACK_WAIT_MS = 500;
+// The pause after the unpacker has ended.
+constexpr int UNPACK_PAUSE_MS = 500;
+// Short enough for the main window, shown before the unpacker starts, to be drawn and kept drawn.
+constexpr int PULSE_STEP_MS = 100;
+
+void PauseBusy(int ms) {
+    for (int waited = 0; waited < ms; waited += PULSE_STEP_MS) {
+        platform::Sleep(std::min(PULSE_STEP_MS, ms - waited));
+        BusyPulse();
+    }
+}
+
 }  // namespace
 
 void UnpackSupportFiles() {
@@ -28,12 +41,12 @@ void UnpackSupportFiles() {
         platform::MsgBox("Some support files are missing\r\nPlease reinstall");
         return;
     }
+    const BusyScope busy;
     platform::ChildProcess process;
     if (process.Start(unpacker)) {
-        while (process.Wait(UNPACK_WAIT_MS) == platform::ChildProcess::WaitResult::TimedOut) {
-        }
+        while (process.Wait(PULSE_STEP_MS) == platform::ChildProcess::WaitResult::TimedOut) BusyPulse();
     }
-    platform::Sleep(UNPACK_WAIT_MS);
+    PauseBusy(UNPACK_PAUSE_MS);
     if (!ResolveLibraryPath(BeatFolder, UNPACKED_MARKER, UNPACKED_MARKER_EXTENSION).empty())
         WriteSetting("", UNPACKED_KEY, "1");
 }

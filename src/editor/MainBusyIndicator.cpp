@@ -28,8 +28,9 @@ void MainBusyIndicator::Begin() {
     if (depth++ > 0) return;
     lastPulse = std::chrono::steady_clock::now();
     window.ProgressPic->show();
-    // The work runs on this thread, so the panel must reach the screen before it starts.
-    window.ProgressPic->repaint();
+    // The work runs on this thread, so the panel, and a window shown just before, must reach the screen
+    // before it starts.
+    PaintMeanwhile();
 }
 
 void MainBusyIndicator::End() {
@@ -42,6 +43,10 @@ void MainBusyIndicator::Pulse() {
     const auto now = std::chrono::steady_clock::now();
     if (depth == 0 || now - lastPulse < PULSE_INTERVAL) return;
     lastPulse = now;
+    PaintMeanwhile();
+}
+
+void MainBusyIndicator::PaintMeanwhile() {
     // Paints and window-system requests only: input waits for the work to end and no handler runs
     // in the middle of it.
     const Timer::Hold timers;

@@ -16,6 +16,8 @@ public:
     void Pulse() override;
 
 private:
+    void PaintMeanwhile();
+
     MainFrm& window;
     int depth = 0;
     std::chrono::steady_clock::time_point lastPulse;

@@ -9,10 +9,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <set>
 
+#include "platform/FileFlushes.h"
 #include "platform/RunTimeError.h"
+#include "platform/WriteBatch.h"
 
 namespace platform {
 namespace {
@@ -102,6 +105,12 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target)
         Fail(errno);
 }
 
+AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&& other) noexcept
+    : target(std::move(other.target)), temp(std::move(other.temp)), fd(other.fd), error(other.error) {
+    other.temp.clear();
+    other.fd = -1;
+}
+
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 
 void AtomicFileWriter::Fail(int number) {
@@ -126,17 +135,34 @@ void AtomicFileWriter::WriteAt(uint64_t offset, std::string_view bytes) {
 }
 
 bool AtomicFileWriter::Commit() {
-    if (!error && ::fsync(fd) != 0) Fail(errno);
+    WriteBatch* batch = WriteBatch::Current();
+    // In a batch the data is flushed together with the rest of the batch, or not at all when scratch.
+    if (!error && batch == nullptr) {
+        if (const int failed = Flushes().FlushFile(fd); failed != 0) Fail(failed);
+    }
     if (!error && ::close(fd) != 0) Fail(errno);
     if (!error) fd = -1;
+    if (!error && batch != nullptr && batch->Holds(target)) {
+        batch->Adopt(std::make_unique<AtomicFileWriter>(std::move(*this)));
+        return true;
+    }
+    return PutInPlace(batch == nullptr);
+}
+
+bool AtomicFileWriter::PutInPlace(bool flushFolder) {
     if (!error && std::rename(temp.c_str(), target.c_str()) != 0) Fail(errno);
     if (error) {
         Discard();
         return false;
     }
-    const std::lock_guard lock(openTempsLock);
-    OpenTemps().erase(temp.string());
+    {
+        const std::lock_guard lock(openTempsLock);
+        OpenTemps().erase(temp.string());
+    }
     temp.clear();
+    // The file is in place whatever the folder's flush gives: a file system that cannot flush a folder
+    // keeps its names by other means.
+    if (flushFolder) Flushes().FlushFolder(target.parent_path());
     return true;
 }
 

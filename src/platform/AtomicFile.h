@@ -11,8 +11,8 @@
 
 namespace platform {
 
-// Writes the bytes to a new file beside the target and renames it over the target, so a crash or a
-// full disk leaves either the old file or the complete new one. Returns false when nothing changed;
+// Writes the bytes to a new file beside the target, flushes it and renames it over the target, so a crash
+// or a full disk leaves either the old file or the complete new one. Returns false when nothing changed;
 // error then says why.
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                          std::error_code* error = nullptr);
@@ -21,24 +21,35 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view b
 // holds either its old content or the complete new file. A target that is a symbolic link is written
 // through to the file it names, and a replaced file keeps its permissions. A writer that is not
 // committed leaves the target alone and removes its own file; the files of writers that never finished
-// (a killed program) are removed by the next writer in that folder.
+// (a killed program) are removed by the next writer in that folder. While a WriteBatch is open the
+// flushes are left to it.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const std::filesystem::path& target);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+    // Takes over the unfinished file; the writer moved from has none left.
+    AtomicFileWriter(AtomicFileWriter&& other) noexcept;
+    AtomicFileWriter& operator=(AtomicFileWriter&&) = delete;
 
     // Appends; a failure is kept and makes Commit fail.
     void Write(std::string_view bytes);
     // Overwrites bytes already written, at their offset from the start.
     void WriteAt(uint64_t offset, std::string_view bytes);
-    // Flushes the file to disk and puts it in place; false when anything failed and nothing changed.
+    // Flushes the file to disk, puts it in place and flushes the folder, so that the new file is still
+    // there after a power cut; false when anything failed and nothing changed.
     bool Commit();
     // The first failure, if any.
     std::error_code Error() const { return error; }
+    // The file that Commit replaces: the target, or the file it links to.
+    const std::filesystem::path& Target() const { return target; }
 
 private:
+    friend class WriteBatch;
+
+    // Renames the closed file over the target.
+    bool PutInPlace(bool flushFolder);
     void Fail(int number);
     void Discard();
 

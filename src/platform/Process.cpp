@@ -1,7 +1,6 @@
 #include "platform/Process.h"
 
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,18 +10,13 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/ProgramFile.h"
+
 extern char** environ;
 
 namespace platform {
 namespace {
 constexpr auto POLL_STEP = std::chrono::milliseconds(10);
-
-int FileRunError(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) return errno;
-    if (!S_ISREG(info.st_mode)) return EACCES;
-    return access(path.c_str(), X_OK) == 0 ? 0 : errno;
-}
 
 class SpawnedProgram : public RunningProgram {
 public:
@@ -90,12 +84,12 @@ ChildProcess::WaitResult ChildProcess::Wait(int timeoutMs) {
 
 int RunError(const std::string& program) {
     if (program.empty()) return ENOENT;
-    if (program.find('/') != std::string::npos) return FileRunError(program);
+    if (program.find('/') != std::string::npos) return ProgramFileError(program);
     const char* searchPath = std::getenv("PATH");
     std::istringstream folders(searchPath != nullptr ? searchPath : "");
     int error = ENOENT;
     for (std::string folder; std::getline(folders, folder, ':');) {
-        const int found = FileRunError((folder.empty() ? std::string(".") : folder) + "/" + program);
+        const int found = ProgramFileError((folder.empty() ? std::string(".") : folder) + "/" + program);
         if (found == 0) return 0;
         if (found != ENOENT && found != ENOTDIR) error = found;
     }

@@ -51,8 +51,8 @@ private:
     int startError = 0;
 };
 
-// 0 when Start could run the program (a regular file the caller may execute, named with a folder or
-// found along PATH), else the errno a start would meet.
+// 0 when Start could run the program (named with a folder or found along PATH, and known to start as
+// ProgramFileError tells), else the errno a start would meet.
 int RunError(const std::string& program);
 
 // Blocks the calling thread.

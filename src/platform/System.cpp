@@ -16,9 +16,14 @@ std::optional<std::string> programFolder;
 std::optional<std::string> executableBaseName;
 std::optional<std::string> tempPath;
 
-std::filesystem::path RunningExecutable() {
-    std::error_code error;
-    return std::filesystem::read_symlink("/proc/self/exe", error);
+// Asked once, at start-up: once the file is deleted or replaced while the program runs (an update), the
+// system names it "<path> (deleted)", and the settings would go to a file of that name.
+const std::filesystem::path& RunningExecutable() {
+    static const std::filesystem::path executable = [] {
+        std::error_code error;
+        return std::filesystem::read_symlink("/proc/self/exe", error);
+    }();
+    return executable;
 }
 
 // MemAvailable counts the page cache the system gives back on demand, as a memory load figure should.

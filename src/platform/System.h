@@ -8,7 +8,8 @@
 // folder, the executable's name and the temporary folder.
 namespace platform {
 
-// Folder of the running executable, without a trailing separator.
+// Folder of the running executable, without a trailing separator. The executable's path is read at the
+// first question and kept, so that it stays the same when the file is replaced while the program runs.
 std::string ProgramFolder();
 void SetProgramFolder(const std::string& folder);
 

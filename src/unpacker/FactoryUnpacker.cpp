@@ -12,6 +12,7 @@
 #include "platform/BmpFile.h"
 #include "platform/RunTimeError.h"
 #include "platform/System.h"
+#include "platform/WriteBatch.h"
 #include "songfile/OpenSaveClass.h"
 #include "sound/StarFile.h"
 #include "sound/WaveFile.h"
@@ -20,6 +21,9 @@
 namespace {
 
 constexpr uintmax_t MAX_STAGED_BYTES = 1 << 20;
+constexpr const char* BEATS = "Beats/";
+constexpr const char* STARS = "Stars/";
+constexpr const char* SONGS = "Songs/";
 
 // Writes one library file unless a file of that name, in any letter case, is there already.
 class LibraryWriter {
@@ -48,13 +52,14 @@ public:
     }
 
     // Files written by the INI routines change key by key, each change its own write, so they are made
-    // in a private folder under the temporary folder first and put in place whole.
+    // in a private folder under the temporary folder first and put in place whole. Only a file whose
+    // every key was written is put in place: a key refused (a full disk) would leave a part of the file.
     void WriteStaged(const std::string& folder, const std::string& name, const std::string& extension,
-                     const std::function<void(const std::string& staging)>& fill) {
+                     const std::function<bool(const std::string& staging)>& fill) {
         WriteMissing(folder, name, extension, [&](const std::string& path) {
             const std::string staging = StagingFolder() + "/" + name + extension;
-            fill(staging);
-            const auto bytes = platform::ReadWholeFile(staging, MAX_STAGED_BYTES);
+            const bool filled = fill(staging);
+            const auto bytes = filled ? platform::ReadWholeFile(staging, MAX_STAGED_BYTES) : std::nullopt;
             std::error_code ignored;
             std::filesystem::remove(staging, ignored);
             return bytes && platform::WriteFileAtomically(path, *bytes);
@@ -109,8 +114,10 @@ void WriteSortOrder(const std::vector<T>& items, std::string (*nameOf)(const T&)
                     const std::string& fileName, LibraryWriter& writer) {
     const std::string name = fileName.substr(0, fileName.size() - 4);
     writer.WriteStaged(folder, name, ".ini", [&](const std::string& staging) {
+        bool written = true;
         for (size_t i = 0; i < items.size(); ++i)
-            WriteIniValue("SortOrder", nameOf(items[i]), std::to_string(i + 1), staging);
+            written &= WriteIniValue("SortOrder", nameOf(items[i]), std::to_string(i + 1), staging);
+        return written;
     });
 }
 
@@ -141,32 +148,39 @@ void WriteSong(const SongInfo& song, const std::string& folder, LibraryWriter& w
     });
 }
 
-}  // namespace
-
-bool UnpackFactoryLibrary(const FactoryLibrary& library, const std::string& programFolder,
-                          std::ostream& errors) {
-    LibraryWriter writer(errors);
-    const std::string base = programFolder + "/Zubi/";
-    const std::string beats = base + "Beats/";
-    const std::string stars = base + "Stars/";
-    const std::string songs = base + "Songs/";
-    for (const std::string& folder : {base, beats, stars, songs}) {
-        if (!MakeFolder(folder, writer)) return false;
-    }
+// Everything but the marker, flushed to disk in one go at the end rather than file by file.
+void WriteLibrary(const FactoryLibrary& library, const std::string& base, LibraryWriter& writer) {
+    const std::string beats = base + BEATS;
+    const std::string stars = base + STARS;
+    platform::WriteBatch batch(base);
     for (const FactoryBeat& beat : library.Beats) {
         if (beat.FileName != MARKER_BEAT) WriteBeat(beat, beats, writer);
     }
     for (const StarInfo& star : library.Stars) {
         writer.WriteBytes(stars, star.Name, ".bmp", platform::BmpBytes(star.Picture));
         writer.WriteStaged(stars, star.Name, ".QvSta",
-                           [&](const std::string& staging) { SaveStarFile(star, staging); });
+                           [&](const std::string& staging) { return SaveStarFile(star, staging); });
     }
     WriteSortOrder(library.Beats, BeatItemName, beats, "QvBeats.ini", writer);
     WriteSortOrder(library.Stars, StarItemName, stars, "QvStars.ini", writer);
-    WriteSong(library.Song, songs, writer);
+    WriteSong(library.Song, base + SONGS, writer);
+    if (!batch.Commit()) writer.Fail(base + " (" + batch.Error().message() + ")");
+}
+
+}  // namespace
+
+bool UnpackFactoryLibrary(const FactoryLibrary& library, const std::string& programFolder,
+                          std::ostream& errors) {
+    LibraryWriter writer(errors);
+    const std::string base = programFolder + "/Zubi/";
+    for (const std::string& folder : {base, base + BEATS, base + STARS, base + SONGS}) {
+        if (!MakeFolder(folder, writer)) return false;
+    }
+    WriteLibrary(library, base, writer);
     if (writer.Failed()) return false;
+    // Written only once everything else is on the disk: it tells the composer the library is complete.
     for (const FactoryBeat& beat : library.Beats) {
-        if (beat.FileName == MARKER_BEAT) WriteBeat(beat, beats, writer);
+        if (beat.FileName == MARKER_BEAT) WriteBeat(beat, base + BEATS, writer);
     }
     return !writer.Failed();
 }

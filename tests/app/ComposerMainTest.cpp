@@ -1,8 +1,11 @@
+#include <QApplication>
+#include <QSet>
 #include <QSlider>
 #include <QTest>
 #include <filesystem>
 #include <memory>
 
+#include "ManualProcesses.h"
 #include "ManualSoundSystem.h"
 #include "ScriptedDialogs.h"
 #include "TestFolder.h"
@@ -15,6 +18,23 @@
 #include "playback/PlayMod.h"
 #include "songfile/OpenSaveClass.h"
 #include "sound/WaveView.h"
+
+namespace {
+
+// Notes the windows that something was painted in.
+class PaintWatch : public QObject {
+public:
+    QSet<const QWidget*> Painted;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint && object->isWidgetType())
+            Painted.insert(static_cast<QWidget*>(object)->window());
+        return false;
+    }
+};
+
+}  // namespace
 
 class ComposerMainTest : public QObject {
     Q_OBJECT
@@ -65,6 +85,45 @@ private slots:
         QVERIFY(!SongModified);
         QCOMPARE(DefaultBeatWave.Length, 8820);
         QCOMPARE(HelpFile, folder.File("zubitest.help/"));
+    }
+
+    // The window is on the screen, drawn and busy, while the libraries are unpacked, rather than nothing
+    // at all; a quick unpacker too.
+    void firstStartShowsTheBusyWindowWhileTheUnpackerRuns() {
+        TestFolder folder;
+        ScriptedDialogs dialogs;
+        ManualProcesses processes;
+        folder.Write("Zubi.exe", "unpacker");
+        PaintWatch paints;
+        qApp->installEventFilter(&paints);
+        bool busyWindowDrawn = false;
+        processes.Expect({0, 150, [&] {
+                              for (QWidget* widget : QApplication::topLevelWidgets()) {
+                                  const auto* main = dynamic_cast<MainFrm*>(widget);
+                                  if (main != nullptr && main->ProgressPic->isVisible())
+                                      busyWindowDrawn = paints.Painted.contains(main);
+                              }
+                              std::filesystem::create_directories(folder.File("Zubi/Beats"));
+                              folder.Write("Zubi/Beats/Alarm.Wav", "marker");
+                          }});
+        const std::unique_ptr<MainFrm> window = Main();
+        qApp->removeEventFilter(&paints);
+        QVERIFY(window != nullptr);
+        QVERIFY(busyWindowDrawn);
+        QVERIFY(!window->ProgressPic->isVisible());
+        QCOMPARE(ReadSetting("", "ZubiDecompRel1", ""), std::string("1"));
+        QVERIFY(dialogs.Asked().empty());
+    }
+
+    // The window is up by then, yet without its libraries the program cannot keep anything.
+    void libraryFolderThatCannotBeMadeEndsStart() {
+        TestFolder folder;
+        ScriptedDialogs dialogs;
+        WriteSetting("", "ZubiDecompRel1", "1");
+        folder.Write("Zubi", "a file in the way");
+        dialogs.ExpectMsgBox("Path/File access error: " + folder.File("Zubi/"));
+        QVERIFY(Main() == nullptr);
+        QVERIFY(dialogs.AllAnswered());
     }
 
     void soundOutputOpensAtStartAndClosesWithTheWindow() {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "TestFolder.h"
 #include "core/Settings.h"
 
@@ -8,6 +13,23 @@ namespace {
 TEST(Settings, FileIsExecutableNameBesideProgram) {
     TestFolder folder;
     EXPECT_EQ(SettingsFilePath(), folder.File("zubitest.ini"));
+}
+
+// An update that deletes or replaces the executable while the program runs must not move its settings.
+TEST(Settings, FileStaysWhereItWasWhenTheExecutableGoes) {
+    for (const std::string how : {"delete", "replace"}) {
+        SCOPED_TRACE(how);
+        TestFolder folder;
+        const std::string program = folder.File("QuorvelZubiComposer");
+        std::filesystem::copy_file(SETTINGS_PROBE, program);
+        ASSERT_EQ(std::system(("'" + program + "' " + how).c_str()), 0);
+        std::vector<std::string> settings;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            if (entry.path().extension() == ".ini") settings.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(settings, std::vector<std::string>{"QuorvelZubiComposer.ini"});
+        EXPECT_EQ(folder.Read("QuorvelZubiComposer.ini"), "[General]\r\nProbe=written\r\n");
+    }
 }
 
 TEST(Settings, MissingFileGivesDefault) {

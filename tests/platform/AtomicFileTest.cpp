@@ -1,17 +1,19 @@
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <vector>
 
+#include "RecordingFlushes.h"
+#include "SmallFileSystem.h"
 #include "TestFolder.h"
 #include "platform/AtomicFile.h"
 #include "platform/MappedFile.h"
+#include "platform/WriteBatch.h"
 
 namespace {
 
@@ -108,6 +110,102 @@ TEST(AtomicFileWriter, NamesAsLongAsTheSystemAllowsCanBeWritten) {
     EXPECT_EQ(FileCount(folder.Path()), 1u);
 }
 
+using Flush = RecordingFlushes::Kind;
+
+// The new file is on the disk before its name replaces the old one, and the new name is on the disk
+// before the write reports success.
+TEST(AtomicFileWriter, FlushesTheWholeFileBeforeItsRenameAndTheFolderAfterIt) {
+    struct Case {
+        const char* what;
+        void (*write)(const std::string& target);
+    };
+    const Case cases[] = {
+        {"bytes at once",
+         [](const std::string& target) { EXPECT_TRUE(platform::WriteFileAtomically(target, "new song")); }},
+        {"piece by piece",
+         [](const std::string& target) {
+             platform::AtomicFileWriter writer(target);
+             writer.Write("NEW ");
+             writer.Write("song");
+             writer.WriteAt(0, "new");
+             EXPECT_TRUE(writer.Commit());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolder folder;
+        folder.Write("song", "old");
+        RecordingFlushes flushes;
+        std::vector<std::string> targetAtFlush;
+        flushes.Watch = [&](const RecordingFlushes::Call&) { targetAtFlush.push_back(folder.Read("song")); };
+        c.write(folder.File("song"));
+        ASSERT_EQ(flushes.Calls.size(), 2u);
+        EXPECT_EQ(flushes.Calls[0].What, Flush::File);
+        EXPECT_EQ(flushes.Calls[0].Bytes, "new song");
+        EXPECT_EQ(targetAtFlush[0], "old");
+        EXPECT_EQ(flushes.Calls[1].What, Flush::Folder);
+        EXPECT_EQ(flushes.Calls[1].Path, folder.Path());
+        EXPECT_EQ(targetAtFlush[1], "new song");
+    }
+}
+
+TEST(WriteBatch, FilesInItsFolderWaitForOneFlushAndScratchFilesForNone) {
+    TestFolder folder;
+    std::filesystem::create_directories(folder.File("lib/sub"));
+    RecordingFlushes flushes;
+    bool inPlaceAtFlush = true;
+    flushes.Watch = [&](const RecordingFlushes::Call& call) {
+        if (call.What == Flush::FileSystem) inPlaceAtFlush = std::filesystem::exists(folder.File("lib/a"));
+    };
+    {
+        platform::WriteBatch batch(folder.File("lib/"));
+        EXPECT_TRUE(platform::WriteFileAtomically(folder.File("lib/a"), "a"));
+        EXPECT_TRUE(platform::WriteFileAtomically(folder.File("lib/sub/b"), "b"));
+        EXPECT_TRUE(platform::WriteFileAtomically(folder.File("scratch"), "s"));
+        EXPECT_EQ(folder.Read("scratch"), "s");
+        EXPECT_FALSE(std::filesystem::exists(folder.File("lib/a")));
+        EXPECT_TRUE(flushes.Calls.empty());
+        EXPECT_TRUE(batch.Commit());
+    }
+    EXPECT_EQ(folder.Read("lib/a"), "a");
+    EXPECT_EQ(folder.Read("lib/sub/b"), "b");
+    EXPECT_EQ(FileCount(folder.File("lib")), 2u) << "a and sub, no unfinished file";
+    EXPECT_FALSE(inPlaceAtFlush);
+    ASSERT_EQ(flushes.Calls.size(), 3u);
+    EXPECT_EQ(flushes.Calls[0].What, Flush::FileSystem);
+    EXPECT_EQ(flushes.Calls[0].Path, folder.File("lib"));
+    std::set<std::string> folders;
+    for (const RecordingFlushes::Call& call : flushes.Of(Flush::Folder)) folders.insert(call.Path);
+    EXPECT_EQ(folders, (std::set<std::string>{folder.File("lib"), folder.File("lib/sub")}));
+
+    // Once the batch is closed, each file is flushed on its own again.
+    EXPECT_TRUE(platform::WriteFileAtomically(folder.File("lib/c"), "c"));
+    EXPECT_EQ(flushes.Of(Flush::File).size(), 1u);
+}
+
+TEST(WriteBatch, NothingGoesInPlaceWithoutItsFlush) {
+    for (const bool committed : {false, true}) {
+        SCOPED_TRACE(committed ? "flush failed" : "never committed");
+        TestFolder folder;
+        std::filesystem::create_directory(folder.File("lib"));
+        folder.Write("lib/old", "old");
+        RecordingFlushes flushes;
+        flushes.FileSystemError = EIO;
+        {
+            platform::WriteBatch batch(folder.File("lib"));
+            EXPECT_TRUE(platform::WriteFileAtomically(folder.File("lib/old"), "new"));
+            EXPECT_TRUE(platform::WriteFileAtomically(folder.File("lib/a"), "a"));
+            if (committed) {
+                EXPECT_FALSE(batch.Commit());
+                EXPECT_EQ(batch.Error(), std::errc::io_error);
+            }
+        }
+        EXPECT_EQ(folder.Read("lib/old"), "old");
+        EXPECT_EQ(FileCount(folder.File("lib")), 1u);
+        EXPECT_EQ(platform::WriteBatch::Current(), nullptr);
+    }
+}
+
 // A process that has ended, so that files named after it are left over from a program no longer running.
 pid_t EndedProcess() {
     const pid_t child = fork();
@@ -135,31 +233,23 @@ TEST(AtomicFileWriter, NextWriteInTheFolderRemovesWhatEndedWritersLeft) {
     EXPECT_FALSE(std::filesystem::exists(folder.File(stale[0])));
 }
 
-// A small file system of its own, mounted in a private namespace of a child process, fills up for real.
 TEST(AtomicFileWriter, FullDiskKeepsTheOldFileAndSaysSo) {
     TestFolder folder;
     const std::string mount = folder.File("small");
     std::filesystem::create_directory(mount);
-    const pid_t child = fork();
-    if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(77);
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(77);
-        if (::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=64k") != 0) _exit(77);
+    const int result = small_fs::RunWithSmallFileSystem(mount, "64k", [&] {
         const std::string song = mount + "/song";
-        if (!platform::WriteFileAtomically(song, "old")) _exit(2);
+        if (!platform::WriteFileAtomically(song, "old")) return 2;
         std::error_code error;
         const bool written = platform::WriteFileAtomically(song, std::string(1 << 20, 'x'), &error);
         const std::optional<std::string> left = platform::ReadWholeFile(song, 100);
         const std::string description = platform::WriteFailure(error).what();
         const bool ok = !written && platform::IsDiskFull(error) && left == "old" && FileCount(mount) == 1 &&
                         description == "Disk full: nothing was saved and the old file is kept";
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount allowed here";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return ok ? 0 : 1;
+    });
+    if (result == small_fs::NO_PRIVATE_MOUNT) GTEST_SKIP() << "no private mount allowed here";
+    EXPECT_EQ(result, 0);
 }
 
 TEST(MappedFile, GivesTheBytesOrNothing) {

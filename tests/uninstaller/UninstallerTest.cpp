@@ -63,10 +63,12 @@ class UninstallerTest : public QObject, DialogFixture {
         folder->Write("QvUninst", "uninstaller");
     }
 
-    // A setup uninstaller at a path inside the test folder; only that it may be run is looked at, what it
-    // does when started is up to the processes double.
-    void WriteSetupUninstaller(const std::string& relative = "St6unst.exe") const {
-        MakeFile(Program(relative));
+    // A setup uninstaller at a path inside the test folder: a script the system can start. Only that it
+    // can be started is looked at; what it does when started is up to the processes double.
+    void WriteSetupUninstaller(const std::string& relative = "St6unst.exe",
+                               const std::string& interpreter = "/bin/sh") const {
+        fs::create_directories(Program(relative).parent_path());
+        std::ofstream(Program(relative)) << "#!" << interpreter << "\n";
         fs::permissions(Program(relative), fs::perms::owner_all);
     }
 
@@ -398,6 +400,9 @@ private slots:
                                        << "Permission denied";
         QTest::newRow("a folder") << "folder/St6unst.exe"
                                   << "Permission denied";
+        // Looks like a program, but the shell that would run it is gone.
+        QTest::newRow("interpreter missing") << "script/St6unst.exe"
+                                             << "No such file or directory";
     }
 
     void setupUninstallerThatCannotRunDeletesNothing() {
@@ -408,6 +413,7 @@ private slots:
         MakeFile(Program("data/St6unst.exe"));
         fs::permissions(Program("data/St6unst.exe"), fs::perms::owner_read | fs::perms::owner_write);
         fs::create_directories(Program("folder/St6unst.exe"));
+        WriteSetupUninstaller("script/St6unst.exe", folder->File("gone/sh"));
         const std::string program = folder->File(setup.toStdString());
         Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, platform::ANSWER_YES);
         QVERIFY(UninstMain({program, "-n"}));

@@ -3,10 +3,14 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 
 #include "LibraryFolders.h"
+#include "RecordingFlushes.h"
+#include "SmallFileSystem.h"
 #include "SoundFigures.h"
 #include "TestFolder.h"
 #include "core/Helpers.h"
@@ -24,6 +28,7 @@
 #include "unpacker/FactoryBeats.h"
 #include "unpacker/FactoryPictures.h"
 #include "unpacker/FactoryStars.h"
+#include "unpacker/FactoryUnpacker.h"
 
 namespace fs = std::filesystem;
 
@@ -62,6 +67,28 @@ std::map<std::string, FileState> Snapshot(const std::string& folder) {
                                         entry.last_write_time()};
     }
     return files;
+}
+
+// Every file of the library by its path inside the program folder.
+std::map<std::string, std::string> LibraryBytes(const std::string& programFolder) {
+    std::map<std::string, std::string> files;
+    for (const auto& [path, state] : Snapshot(programFolder + "/Zubi"))
+        files[fs::relative(path, programFolder).string()] = state.Bytes;
+    return files;
+}
+
+// What is wrong with a library an unpacker left after it failed: "" when it left no marker and every
+// file it left is whole, as a complete run writes it.
+std::string CheckFailedRun(const UnpackerRun& run, const TestFolder& place,
+                           const std::map<std::string, std::string>& complete) {
+    if (run.ExitCode != 1) return "exit status " + std::to_string(run.ExitCode) + "\n" + run.Errors;
+    if (fs::exists(place.File("Zubi/Beats/Alarm.Wav"))) return "marker written";
+    for (const auto& [name, bytes] : LibraryBytes(place.Path())) {
+        const auto whole = complete.find(name);
+        if (whole == complete.end()) return "unexpected file " + name;
+        if (whole->second != bytes) return "partial file " + name;
+    }
+    return "";
 }
 
 class FactoryUnpacker : public ::testing::Test {
@@ -216,6 +243,49 @@ TEST_F(FactoryUnpacker, WhatCannotBeWrittenGivesFailureAndNoMarker) {
         // Without the marker the next start runs the unpacker again.
         EXPECT_FALSE(fs::is_regular_file(place.File("Zubi/Beats/Alarm.Wav")));
     }
+}
+
+// A disk that fills up while the unpacker writes, under the library or under the temporary folder where
+// the star and order files are put together.
+TEST_F(FactoryUnpacker, NearlyFullDiskGivesFailureNoMarkerAndNoPartialFile) {
+    struct Case {
+        const char* Folder;  // where the small file system is mounted
+        const char* Size;
+    };
+    const Case cases[] = {{"tmp", "4k"}, {"Zubi", "256k"}};
+    ASSERT_EQ(RunUnpacker(folder).ExitCode, 0);
+    const std::map<std::string, std::string> complete = LibraryBytes(folder.Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Folder);
+        TestFolder place;
+        fs::create_directory(place.File(c.Folder));
+        // The mount, and so the library on it, goes with the child: the child looks at the library.
+        const int result = small_fs::RunWithSmallFileSystem(place.File(c.Folder), c.Size, [&] {
+            setenv("TMPDIR", place.File("tmp").c_str(), 1);
+            place.Write("verdict.txt", CheckFailedRun(RunUnpacker(place), place, complete));
+            return 0;
+        });
+        if (result == small_fs::NO_PRIVATE_MOUNT) GTEST_SKIP() << "no private mount allowed here";
+        ASSERT_EQ(result, 0);
+        EXPECT_EQ(place.Read("verdict.txt"), "");
+    }
+}
+
+TEST_F(FactoryUnpacker, LibraryIsFlushedOnceAndOnlyThenTheMarkerIsWritten) {
+    RecordingFlushes flushes;
+    bool markerAtLibraryFlush = true;
+    flushes.Watch = [&](const RecordingFlushes::Call& call) {
+        if (call.What == RecordingFlushes::Kind::FileSystem)
+            markerAtLibraryFlush = fs::exists(folder.File("Zubi/Beats/Alarm.Wav"));
+    };
+    std::ostringstream errors;
+    ASSERT_TRUE(UnpackFactoryLibrary(MakeFactoryLibrary(), folder.Path(), errors)) << errors.str();
+    ASSERT_EQ(flushes.Of(RecordingFlushes::Kind::FileSystem).size(), 1u);
+    EXPECT_EQ(flushes.Calls.front().What, RecordingFlushes::Kind::FileSystem) << "nothing flushed before";
+    EXPECT_EQ(flushes.Calls.front().Path, folder.File("Zubi"));
+    EXPECT_FALSE(markerAtLibraryFlush);
+    EXPECT_EQ(flushes.Of(RecordingFlushes::Kind::File).size(), 2u) << "the marker beat's picture and sound";
+    EXPECT_TRUE(fs::is_regular_file(folder.File("Zubi/Beats/Alarm.Wav")));
 }
 
 }  // namespace
