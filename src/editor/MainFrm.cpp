@@ -173,11 +173,22 @@ void MainFrm::FitOuterFrame() {
 }
 
 // The least size holds for the outer frame, also while the child drags the window's edge; the window
-// system is told the inside's least size, once the frame's border is known.
+// system is told the inside's least size, once the frame's border is known. The inside never gets
+// smaller than the layout needs, or the status line and the tool bar's last buttons would be cut off.
 void MainFrm::KeepMinimumSize() {
     const QSize border = frameGeometry().size() - size();
-    const QSize inside = (minimumOuterSize - border).expandedTo(QSize(0, 0));
+    const QSize inside = (minimumOuterSize - border).expandedTo(LayoutLeastSize());
     if (minimumSize() != inside) setMinimumSize(inside);
+}
+
+// Below its floor the layout stays as big as the floor, so the status line at the bottom shows whole only
+// from there; the tool bar's buttons keep their places, so Help and About need the width to their right
+// edge. The close button sits at the right edge and moves with it.
+QSize MainFrm::LayoutLeastSize() const {
+    int width = MIN_INNER_WIDTH;
+    for (const QWidget* control : {HelpBtn, AboutBtn})
+        width = std::max(width, control->mapTo(this, QPoint(control->width(), 0)).x());
+    return QSize(width, MIN_INNER_HEIGHT);
 }
 
 bool MainFrm::event(QEvent* event) {

@@ -245,6 +245,7 @@ private:
     void StoreWindowPlacement();
     void FitOuterFrame();
     void KeepMinimumSize();
+    QSize LayoutLeastSize() const;
     void DrawRaisedBox(int x1, int y1, int x2, int y2);
     void DrawRowStrip(PictureBox* box, const QImage& strip, int rowTop, int width);
     void DrawRuler(int rowTop, int lastCell);

@@ -196,8 +196,10 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     painter.drawImage(Inset(), Inset(), Canvas());
     if (!bordered) return;
     // The classic sunken frame: dark grey and black outside-in on top and left, white and light grey
-    // on the bottom and right.
-    const QRect outer = rect().adjusted(0, 0, -1, -1);
+    // on the bottom and right. The frame takes the box's outermost pixels, around the inset drawing, so
+    // that every pixel is painted: the box is opaque, and a pixel left out would keep whatever the window
+    // showed there before.
+    const QRect outer = rect();
     const QRect inner = outer.adjusted(1, 1, -1, -1);
     ui::DrawBevelRing(painter, outer, QColor(128, 128, 128), Qt::white);
     ui::DrawBevelRing(painter, inner, Qt::black, QColor(192, 192, 192));

@@ -5,6 +5,7 @@
 #include <QWheelEvent>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "PlayingWindow.h"
@@ -25,6 +26,26 @@ class MainFrmInputTest : public QObject, PlayingWindow {
         QWheelEvent wheel(inside, area->mapToGlobal(inside), QPoint(), angle, Qt::NoButton, modifiers,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(area, &wheel);
+    }
+
+    // The named controls of which the window shows less than the whole, each clipped by every widget
+    // it sits in.
+    QString CutOffControls() const {
+        const std::pair<const char*, const QWidget*> controls[] = {
+            {"close button", window->CloseImg},
+            {"status line", window->StatusFramePic},
+            {"sound status", window->SoundStatusLbl},
+            {"Help", window->HelpBtn},
+            {"About", window->AboutBtn},
+        };
+        QString cut;
+        for (const auto& [name, control] : controls) {
+            QRect shown = control->rect();
+            for (const QWidget* inner = control; inner != window.get(); inner = inner->parentWidget())
+                shown = shown.translated(inner->pos()).intersected(inner->parentWidget()->rect());
+            if (!control->isVisible() || shown.size() != control->size()) cut += QString(" ") + name;
+        }
+        return cut;
     }
 
 private slots:
@@ -129,15 +150,19 @@ private slots:
         }
     }
 
-    // However far the frame is dragged in, it keeps 8000 x 3000 twips.
+    // However far the frame is dragged in, it keeps 8000 x 3000 twips, and more where the layout needs
+    // it to show the close button, the status line, Help and About whole.
     void theWindowKeepsItsLeastSize() {
         Open();
-        for (const QSize asked : {QSize(100, 50), QSize(520, 400), QSize(900, 150)}) {
+        for (const QSize asked : {QSize(100, 50), QSize(520, 400), QSize(900, 150), QSize(660, 290)}) {
             window->resize(asked);
             const QSize outer = window->frameGeometry().size();
-            QVERIFY2(outer.width() >= 533 && outer.height() >= 200,
-                     qPrintable(QString("%1 x %2").arg(outer.width()).arg(outer.height())));
-            QCOMPARE(outer.width(), std::max(533, asked.width() + outer.width() - window->width()));
+            const QString size = QString("%1 x %2").arg(outer.width()).arg(outer.height());
+            QVERIFY2(outer.width() >= 533 && outer.height() >= 200, qPrintable(size));
+            QCOMPARE(window->width(), std::max(window->minimumWidth(), asked.width()));
+            QCOMPARE(window->height(), std::max(window->minimumHeight(), asked.height()));
+            const QString cut = CutOffControls();
+            QVERIFY2(cut.isEmpty(), qPrintable(size + " cuts off" + cut));
         }
         QCOMPARE(window->windowHandle()->minimumSize(), window->minimumSize());
     }

@@ -478,12 +478,12 @@ private slots:
     }
 
     void windowTakesStoredPlacement() {
-        WriteSetting("MainWindow", "Size", "9000,6000");
+        WriteSetting("MainWindow", "Size", "10500,6000");
         WriteSetting("MainWindow", "Position", "1500,750");
         window = std::make_unique<MainFrm>();
         window->show();
         // Size and position are the outer frame's.
-        QCOMPARE(window->frameGeometry(), QRect(100, 50, 600, 400));
+        QCOMPARE(window->frameGeometry(), QRect(100, 50, 700, 400));
         WriteSetting("MainWindow", "WindowState", "2");
         window = std::make_unique<MainFrm>();
         QVERIFY(window->windowState() & Qt::WindowMaximized);
@@ -492,18 +492,18 @@ private slots:
     // Opened maximized, restored and closed again: the stored outer frame must come back unchanged, or
     // the window grows by its frame at every such cycle.
     void placementRoundTripsThroughMaximized() {
-        WriteSetting("MainWindow", "Size", "9000,6000");
+        WriteSetting("MainWindow", "Size", "10500,6000");
         WriteSetting("MainWindow", "Position", "1500,750");
         WriteSetting("MainWindow", "WindowState", "2");
         window = std::make_unique<MainFrm>();
         window->show();
         QVERIFY(window->windowState() & Qt::WindowMaximized);
         window->setWindowState(Qt::WindowNoState);
-        QTRY_COMPARE(window->frameGeometry(), QRect(100, 50, 600, 400));
+        QTRY_COMPARE(window->frameGeometry(), QRect(100, 50, 700, 400));
         int cancel = 0;
         window->Form_QueryUnload(cancel);
         ui::EndHourglass();
-        QCOMPARE(ReadSetting("MainWindow", "Size", ""), std::string("9000,6000"));
+        QCOMPARE(ReadSetting("MainWindow", "Size", ""), std::string("10500,6000"));
         QCOMPARE(ReadSetting("MainWindow", "Position", ""), std::string("1500,750"));
     }
 

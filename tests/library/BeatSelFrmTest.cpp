@@ -149,6 +149,12 @@ private slots:
         QCOMPARE(ReadSetting("BeatWindow", "Advanced", ""), std::string("0"));
     }
 
+    void gridFrameIsPaintedWholeAfterTheLayoutSwitch() {
+        QString unpainted = "not shown";
+        WithWindow([&](BeatSelFrm* w) { unpainted = UnpaintedGridEdgeAfterLayoutSwitch(w); });
+        QVERIFY2(unpainted.isEmpty(), qPrintable(unpainted));
+    }
+
     void factoryBeatsCannotBeRenamedOrDeleted() {
         dialogs->ExpectMsgBox("This file is original from Quorvel\r\ndrum\r\nRenaming not allowed");
         dialogs->ExpectMsgBox("This file is original from Quorvel\r\nCan not delete it");

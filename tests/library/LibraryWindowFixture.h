@@ -15,6 +15,9 @@
 #include "core/Helpers.h"
 #include "core/SongModel.h"
 #include "core/Startup.h"
+#include "kit/PictureBox.h"
+#include "library/LibraryFrm.h"
+#include "library/PictureGrid.h"
 #include "platform/AtomicFile.h"
 #include "platform/BmpFile.h"
 #include "platform/PictureFile.h"
@@ -117,6 +120,29 @@ protected:
             unnamed = UnnamedControls(*window);
             window->CancelBtn_Click();
         };
+    }
+
+    // Switches the shown window to its advanced layout and back, then names the pixels of the picture
+    // grid's outermost ring that its own painting leaves as they were (their count and the first): on
+    // screen they keep whatever the window held there before, such as pictures from the wider layout.
+    static QString UnpaintedGridEdgeAfterLayoutSwitch(LibraryFrm* window) {
+        QTest::mouseClick(window->AdvBtn[1], Qt::LeftButton);
+        QTest::mouseClick(window->AdvBtn[0], Qt::LeftButton);
+        QWidget* grid = window->Grid->ShowAllPic;
+        const QColor untouched(1, 2, 3);
+        QImage image(grid->size(), QImage::Format_RGB32);
+        image.fill(untouched);
+        grid->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        int count = 0;
+        QString first;
+        const int right = image.width() - 1, bottom = image.height() - 1;
+        for (int y = 0; y <= bottom; ++y)
+            for (int x = 0; x <= right; ++x)
+                if ((x == 0 || y == 0 || x == right || y == bottom) && image.pixelColor(x, y) == untouched &&
+                    count++ == 0)
+                    first = QString("(%1,%2)").arg(x).arg(y);
+        window->CancelBtn_Click();
+        return count == 0 ? QString() : QString("%1 unpainted, the first at %2").arg(count).arg(first);
     }
 
     bool Played(const std::string& caption) const {

@@ -53,6 +53,12 @@ private slots:
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed));
     }
 
+    void gridFrameIsPaintedWholeAfterTheLayoutSwitch() {
+        QString unpainted = "not shown";
+        WithWindow([&](StarSelFrm* w) { unpainted = UnpaintedGridEdgeAfterLayoutSwitch(w); });
+        QVERIFY2(unpainted.isEmpty(), qPrintable(unpainted));
+    }
+
     void opensOnTheTracksStarAndPlaysIt() {
         CurrentSong.Tracks[2].Star.Name = "Hop";
         std::string shown, author;
