@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SharedValue.h"
 #include "core/WaveBuffer.h"
 #include "platform/Picture.h"
 
@@ -35,11 +36,12 @@ struct StarInfo {
     bool PreviewValid = false;
 };
 
+// Tracks naming the same beat share its sound and picture.
 struct BeatInfo {
     std::string Name;
     std::string DateTime;
-    WaveBuffer Wave;
-    ::Picture Picture;
+    SharedValue<WaveBuffer> Wave;
+    SharedValue<::Picture> Picture;
     bool Loaded = false;
 };
 

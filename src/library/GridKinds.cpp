@@ -8,9 +8,9 @@ QString BeatDuration(BeatLibrary& beats, int32_t index) {
     BeatInfo& beat = beats.BeatItems[index];
     if (!beat.Loaded) beats.LoadBeatWave(index);
     // The empty sound of a failed load has no rate; it lasts nothing.
-    const float seconds = beat.Wave.SampleRate > 0 ? static_cast<float>(beat.Wave.Length) /
-                                                         static_cast<float>(beat.Wave.SampleRate)
-                                                   : 0.0F;
+    const float seconds = beat.Wave->SampleRate > 0 ? static_cast<float>(beat.Wave->Length) /
+                                                          static_cast<float>(beat.Wave->SampleRate)
+                                                    : 0.0F;
     return QString::number(seconds, 'f', 1) + " Sec";
 }
 }  // namespace

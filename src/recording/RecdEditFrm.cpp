@@ -188,7 +188,7 @@ void RecdEditFrm::UpdateFormWithCurrentTrack(const int32_t& NewTrack) {
     EditModified = false;
     OKClicked = false;
     const TrackInfo* track = RecordingTrack(NewTrack);
-    EditWave = track != nullptr ? track->Beat.Wave : EmptyWave();
+    EditWave = track != nullptr ? *track->Beat.Wave : EmptyWave();
     MovePlayPointer(OUT_OF_SIGHT);
     DrawEditWave();
 }

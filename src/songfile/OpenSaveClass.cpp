@@ -241,7 +241,7 @@ void ReadTracksV10(SongInfo& song, BodyReader& body, SongItems& items) {
             items.LoadBeat(track.Beat);
             items.LoadStar(track.Star);
         } else if (track.Kind == TRACK_RECORDED) {
-            track.Beat.Loaded = track.Beat.Wave.Length > 0;
+            track.Beat.Loaded = track.Beat.Wave->Length > 0;
         }
     }
 }

@@ -10,12 +10,16 @@ namespace {
 constexpr int64_t SONG_SHARE = 4;
 constexpr int64_t DEFAULT_STEPS = 16;
 constexpr int64_t PICTURE_BYTES = int64_t{PICTURE_BLOCK_SIZE} * sizeof(uint32_t);
-// A track with the default beat and star: its record, two pictures and sixteen steps.
-constexpr int64_t TRACK_BYTES =
-    sizeof(TrackInfo) + 2 * PICTURE_BYTES + (DEFAULT_STEPS + 1) * sizeof(StarStep);
+// A track with the default star: its record, the star's picture and sixteen steps. Its beat's sound and
+// picture are shared with every track naming the same beat and are counted once, when the beat is read.
+constexpr int64_t TRACK_BYTES = sizeof(TrackInfo) + PICTURE_BYTES + (DEFAULT_STEPS + 1) * sizeof(StarStep);
 
 int64_t SoundBytes(const WaveBuffer& wave) {
     return static_cast<int64_t>((wave.LeftData.size() + wave.RightData.size()) * sizeof(int16_t));
+}
+
+int64_t PictureBytes(const Picture& picture) {
+    return static_cast<int64_t>(picture.Pixels.size() * sizeof(uint32_t));
 }
 }  // namespace
 
@@ -29,10 +33,9 @@ void SongItems::LoadBeat(BeatInfo& beat) {
         BeatInfo loaded;
         loaded.Name = beat.Name;
         ::LoadBeat(loaded);
+        Charge(SoundBytes(loaded.Wave) + PictureBytes(loaded.Picture));
         found = beats.emplace(beat.Name, std::move(loaded)).first;
     }
-    // Every track holds a copy of its beat's sound.
-    Charge(SoundBytes(found->second.Wave));
     beat = found->second;
 }
 

@@ -7,8 +7,8 @@
 #include "core/SongModel.h"
 
 // The library beats and stars a song file names, each read from its library once however many tracks
-// name it, and what the song's tracks cost in memory, refused with "Out of memory" before the song
-// would outgrow what the machine can give it.
+// name it (the tracks naming one beat share its sound and picture), and what the song's tracks cost in
+// memory, refused with "Out of memory" before the song would outgrow what the machine can give it.
 class SongItems {
 public:
     // Throws RunTimeError (out of memory) when this many tracks of this many cells would not fit, before

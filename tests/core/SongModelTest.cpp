@@ -33,7 +33,7 @@ TEST_F(SongModelTest, NewSongHasTwoEmptyMusicTracks) {
         EXPECT_EQ(track.Star.Steps[16].OnPos, 0);
         EXPECT_EQ(track.Star.Steps[16].Wave, EmptyWave());
         EXPECT_EQ(track.Beat.Picture, BlankPicture());
-        EXPECT_EQ(track.Beat.Picture.At(0, 0), 0xE7E7FAu);
+        EXPECT_EQ(track.Beat.Picture->At(0, 0), 0xE7E7FAu);
         EXPECT_EQ(track.Beat.Name, "");
         EXPECT_FALSE(track.RenderedValid);
     }
@@ -85,23 +85,26 @@ TEST_F(SongModelTest, InitTrackKeepsKindAndLeavesRecordingUnheard) {
     EXPECT_FALSE(track.RenderedValid);
     EXPECT_FALSE(track.Star.Steps[3].WaveReady);
     EXPECT_EQ(track.Cells[9], CELL_EMPTY);
-    EXPECT_EQ(track.Beat.Wave.Length, 0);
+    EXPECT_EQ(track.Beat.Wave->Length, 0);
 }
 
-TEST_F(SongModelTest, CopiedTrackSharesNothing) {
+// A copy shares its beat's sound and picture until it changes them; a change reaches no other track.
+TEST_F(SongModelTest, ChangingACopiedTrackLeavesTheOriginal) {
     NewSong();
     TrackInfo& original = CurrentSong.Tracks[1];
-    original.Beat.Wave.LeftData = {0, 5, 6};
-    original.Beat.Wave.Length = 2;
+    original.Beat.Wave.Edit().LeftData = {0, 5, 6};
+    original.Beat.Wave.Edit().Length = 2;
     TrackInfo copy = original;
+    EXPECT_TRUE(copy.Beat.Wave.SharesWith(original.Beat.Wave));
     copy.Cells[1] = CELL_BRUSH;
-    copy.Beat.Wave.LeftData[1] = 99;
+    copy.Beat.Wave.Edit().LeftData[1] = 99;
     copy.Star.Steps[1].PitchShift = 12;
-    copy.Beat.Picture.Set(0, 0, 0);
+    copy.Beat.Picture.Edit().Set(0, 0, 0);
     EXPECT_EQ(original.Cells[1], CELL_EMPTY);
-    EXPECT_EQ(original.Beat.Wave.LeftData[1], 5);
+    EXPECT_EQ(original.Beat.Wave->LeftData[1], 5);
     EXPECT_EQ(original.Star.Steps[1].PitchShift, 0);
     EXPECT_EQ(original.Beat.Picture, BlankPicture());
+    EXPECT_FALSE(copy.Beat.Wave.SharesWith(original.Beat.Wave));
 }
 
 }  // namespace

@@ -70,10 +70,10 @@ private slots:
             QCOMPARE(track.Kind, int32_t{TRACK_RECORDED});
             QVERIFY(track.Beat.Loaded);
             QVERIFY(!track.RenderedValid);
-            QVERIFY(track.Beat.Wave.Length >= 5 * BLOCK_FRAMES);
+            QVERIFY(track.Beat.Wave->Length >= 5 * BLOCK_FRAMES);
             QCOMPARE(track.Beat.Wave, RecordedWave);
-            for (int32_t i = 1; i <= track.Beat.Wave.Length; ++i) {
-                QCOMPARE(track.Beat.Wave.LeftData[i], ManualCaptureSystem::Signal(i - 1).first);
+            for (int32_t i = 1; i <= track.Beat.Wave->Length; ++i) {
+                QCOMPARE(track.Beat.Wave->LeftData[i], ManualCaptureSystem::Signal(i - 1).first);
             }
             QVERIFY(!CurrentSong.SongWaveValid);
             QVERIFY(SongModified);

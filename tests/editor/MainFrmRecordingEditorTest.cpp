@@ -60,7 +60,7 @@ private slots:
             QCOMPARE(seen.Track, 2);
             QCOMPARE(seen.Length, 1000);
             const TrackInfo& track = CurrentSong.Tracks[2];
-            QCOMPARE(track.Beat.Wave.Length, ok ? 950 : 1000);
+            QCOMPARE(track.Beat.Wave->Length, ok ? 950 : 1000);
             QCOMPARE(track.RenderedValid, !ok);
             QCOMPARE(SongModified, ok);
             // The editor is gone, the sound it played is stopped and the buttons are hidden.

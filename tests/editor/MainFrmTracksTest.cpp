@@ -83,7 +83,7 @@ private slots:
             QCOMPARE(CurrentSong.Tracks.size(), std::size_t(n + 1));
             const TrackInfo& added = CurrentSong.Tracks[n];
             QVERIFY2(added.Kind == TRACK_MUSIC, c.name);
-            QVERIFY2(!added.Beat.Loaded && added.Beat.Wave.Length == 0, c.name);
+            QVERIFY2(!added.Beat.Loaded && added.Beat.Wave->Length == 0, c.name);
             QVERIFY2(added.Cells == std::vector<int32_t>(641, CELL_EMPTY), c.name);
             QCOMPARE(added.Star.NumberOfSteps, 16);
             QVERIFY2(!added.RenderedValid && added.RenderedWave.Length == 0, c.name);
@@ -167,7 +167,7 @@ private slots:
             const TrackInfo& track = CurrentSong.Tracks[1];
             QVERIFY2(track.Kind == kind, name);
             QVERIFY2(track.Cells == std::vector<int32_t>(641, CELL_EMPTY), name);
-            QVERIFY2(!track.Beat.Loaded && track.Beat.Wave.Length == 0, name);
+            QVERIFY2(!track.Beat.Loaded && track.Beat.Wave->Length == 0, name);
             QVERIFY2(!track.RenderedValid, name);
             QVERIFY2(!CurrentSong.SongWaveValid && SongModified, name);
         }

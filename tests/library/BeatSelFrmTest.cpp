@@ -81,8 +81,8 @@ private slots:
         const TrackInfo& track = CurrentSong.Tracks[2];
         QCOMPARE(track.Beat.Name, std::string("snare"));
         QVERIFY(track.Beat.Loaded);
-        QCOMPARE(track.Beat.Wave.Length, 11025);
-        QCOMPARE(track.Beat.Picture.At(5, 5), BLUE);
+        QCOMPARE(track.Beat.Wave->Length, 11025);
+        QCOMPARE(track.Beat.Picture->At(5, 5), BLUE);
         QVERIFY(SongModified);
         QVERIFY(!track.Star.PreviewValid);
         QVERIFY(!track.RenderedValid);

@@ -244,8 +244,8 @@ private slots:
         beats.BeatItems.assign(3, BeatInfo{});
         beats.BeatItems[1].Name = "drum";
         beats.BeatItems[1].Loaded = true;
-        beats.BeatItems[1].Wave.SampleRate = 22050;
-        beats.BeatItems[1].Wave.Length = 55125;
+        beats.BeatItems[1].Wave.Edit().SampleRate = 22050;
+        beats.BeatItems[1].Wave.Edit().Length = 55125;
         beats.BeatItems[2].Name = "missing";
         beats.IsProtected = {false, true, false};
         beats.SelIndex = 1;

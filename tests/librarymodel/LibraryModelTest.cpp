@@ -192,7 +192,7 @@ TEST_F(LibraryModelTest, BeatSoundIsLoadedOnDemandAndCutToThreeSeconds) {
         EXPECT_FALSE(beats.BeatItems[i].Loaded);
         beats.LoadBeatWave(i);
         EXPECT_TRUE(beats.BeatItems[i].Loaded);
-        EXPECT_EQ(beats.BeatItems[i].Wave.Length, cases[i - 1].Length) << beats.ItemName(i);
+        EXPECT_EQ(beats.BeatItems[i].Wave->Length, cases[i - 1].Length) << beats.ItemName(i);
         EXPECT_EQ(beats.BeatItems[i].DateTime, "");
     }
 }

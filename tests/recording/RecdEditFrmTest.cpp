@@ -250,7 +250,7 @@ private slots:
             // The cut recording plays, with its 50 ms of silence after it.
             QCOMPARE(MemoLength, 950 + 2205);
             // The track keeps its recording until OK.
-            QCOMPARE(CurrentSong.Tracks[2].Beat.Wave.Length, 1000);
+            QCOMPARE(CurrentSong.Tracks[2].Beat.Wave->Length, 1000);
             PlayDllCls->StopPlay();
         }
     }
@@ -296,7 +296,7 @@ private slots:
             QCOMPARE(PlayKind, 2);
             QCOMPARE(PlayStatus, 1);
             QCOMPARE(device->BuffersCreated(), buffers + 1);
-            QCOMPARE(CurrentSong.Tracks[2].Beat.Wave.LeftData[20], c.Sample);
+            QCOMPARE(CurrentSong.Tracks[2].Beat.Wave->LeftData[20], c.Sample);
             PlayDllCls->StopPlay();
         }
     }
@@ -347,7 +347,7 @@ private slots:
             QCOMPARE(editor->OKClicked, c.Leave == 0);
             QCOMPARE(hint, std::string());
             const TrackInfo& track = CurrentSong.Tracks[2];
-            QCOMPARE(track.Beat.Wave.Length, c.Written ? 902 : 1000);
+            QCOMPARE(track.Beat.Wave->Length, c.Written ? 902 : 1000);
             QCOMPARE(track.RenderedValid, !c.Written);
             QCOMPARE(CurrentSong.SongWaveValid, !c.Written);
             QCOMPARE(SongModified, c.Written);
@@ -364,7 +364,7 @@ private slots:
         editor->EditModified = true;
         Click(editor->OkBtn);
         QVERIFY(editor->OKClicked);
-        QCOMPARE(CurrentSong.Tracks[2].Beat.Wave.Length, 1000);
+        QCOMPARE(CurrentSong.Tracks[2].Beat.Wave->Length, 1000);
         QVERIFY(!SongModified);
     }
 

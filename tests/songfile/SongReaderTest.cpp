@@ -137,7 +137,7 @@ TEST_F(SongReader, EmbeddedContentOpensWithoutTheLibraries) {
     EXPECT_TRUE(CurrentSong.Tracks[2].Beat.Loaded);
     const TrackInfo& other = CurrentSong.Tracks[3];
     EXPECT_TRUE(other.Beat.Name.empty() && other.Star.Name.empty() && !other.Beat.Loaded);
-    EXPECT_EQ(other.Beat.Wave.Length, 0);
+    EXPECT_EQ(other.Beat.Wave->Length, 0);
 }
 
 TEST_F(SongReader, TracksWithoutBeatOrStarGetTheEmptyBeatAndDefaultStar) {
@@ -147,7 +147,7 @@ TEST_F(SongReader, TracksWithoutBeatOrStarGetTheEmptyBeatAndDefaultStar) {
     for (int32_t t = 1; t <= 2; ++t) {
         const TrackInfo& track = CurrentSong.Tracks[t];
         EXPECT_TRUE(track.Beat.Loaded);
-        EXPECT_EQ(track.Beat.Wave.Length, 0);
+        EXPECT_EQ(track.Beat.Wave->Length, 0);
         EXPECT_EQ(track.Star.NumberOfSteps, 16);
         EXPECT_EQ(track.Star.Steps[16].Volume, 100);
     }
@@ -174,7 +174,7 @@ TEST_F(SongReader, BeatMissingFromTheLibraryIsEmptyButLoaded) {
     ASSERT_TRUE(Open(SaveCurrent()));
     const BeatInfo& beat = CurrentSong.Tracks[1].Beat;
     EXPECT_EQ(beat.Name, "gone");
-    EXPECT_EQ(beat.Wave.Length, 0);
+    EXPECT_EQ(beat.Wave->Length, 0);
     EXPECT_EQ(beat.Picture, BlankPicture());
     EXPECT_TRUE(beat.Loaded);
 }
@@ -211,7 +211,7 @@ TEST_F(SongReader, NamesWithPathsStayInsideTheLibraries) {
         CurrentSong.Tracks[1].Beat.Name = name;
         ASSERT_TRUE(Open(SaveCurrent()));
         EXPECT_EQ(CurrentSong.Tracks[1].Beat.Name, name);
-        EXPECT_EQ(CurrentSong.Tracks[1].Beat.Wave.Length, 0);
+        EXPECT_EQ(CurrentSong.Tracks[1].Beat.Wave->Length, 0);
         EXPECT_TRUE(CurrentSong.Tracks[1].Beat.Loaded);
 
         MakeReferenceSong();
@@ -251,7 +251,7 @@ TEST_F(SongReader, Version10TakesBeatsAndStarsFromTheLibraries) {
     ExpectStepsEqual(music.Star, libraryStar);
     EXPECT_FALSE(CurrentSong.Tracks[2].Beat.Loaded) << "an empty recording";
     EXPECT_TRUE(CurrentSong.Tracks[3].Beat.Loaded);
-    EXPECT_EQ(CurrentSong.Tracks[3].Beat.Wave.LeftData, (std::vector<int16_t>{0, 1, 2, 3}));
+    EXPECT_EQ(CurrentSong.Tracks[3].Beat.Wave->LeftData, (std::vector<int16_t>{0, 1, 2, 3}));
     EXPECT_EQ(CurrentSong.Tracks[4].Kind, 2);
     EXPECT_EQ(CurrentSong.Tracks[4].Cells, (std::vector<int32_t>{0, 0, 1}));
 }
@@ -312,7 +312,7 @@ public:
 };
 }  // namespace
 
-TEST_F(SongReader, ABeatOrStarNamedByManyTracksIsReadOnce) {
+TEST_F(SongReader, ABeatOrStarNamedByManyTracksIsReadOnceAndItsBeatShared) {
     FillLibraries();
     for (const std::string& picture : {BeatFolder + "drum.bmp", StarFolder + "hop.bmp"})
         std::ofstream(picture) << "a picture";
@@ -326,12 +326,14 @@ TEST_F(SongReader, ABeatOrStarNamedByManyTracksIsReadOnce) {
         EXPECT_EQ(track.Beat.Picture, Picture::Filled(32, 32, 0x123456));
         EXPECT_EQ(track.Star.Picture, Picture::Filled(32, 32, 0x123456));
         ExpectStepsEqual(track.Star, libraryStar);
+        EXPECT_TRUE(track.Beat.Wave.SharesWith(CurrentSong.Tracks[1].Beat.Wave));
+        EXPECT_TRUE(track.Beat.Picture.SharesWith(CurrentSong.Tracks[1].Beat.Picture));
     }
     EXPECT_EQ(pictures.Reads, 2) << "one beat picture and one star picture";
 }
 
-// What the tracks of a file cost is weighed before they are made: their records, and a copy of the
-// library beat for each track that names it. A song of more than the machine can give is refused.
+// What the tracks of a file cost is weighed before they are made: their records, and once each library
+// beat they name, however many tracks name it. A song of more than the machine can give is refused.
 TEST_F(SongReader, TracksCostingMoreThanTheMachineCanGiveAreRefused) {
     FillLibraries();
     const BudgetGuard budget(4 << 20);
@@ -342,8 +344,9 @@ TEST_F(SongReader, TracksCostingMoreThanTheMachineCanGiveAreRefused) {
         bool opens;
     };
     for (const Case& c : {Case{"a few empty tracks", 10, "", true}, Case{"many empty tracks", 200, "", false},
-                          Case{"a few copies of a beat", 10, "drum", true},
-                          Case{"many copies of a beat", 40, "drum", false}}) {
+                          Case{"a few tracks naming one beat", 10, "drum", true},
+                          Case{"many tracks naming one beat", 60, "drum", true},
+                          Case{"too many tracks naming one beat", 200, "drum", false}}) {
         SCOPED_TRACE(c.what);
         NewSong();
         ScriptedDialogs dialogs;

@@ -198,11 +198,11 @@ TEST_F(LoadBeatTest, LongBeatsAreCutToThreeSeconds) {
         BeatInfo beat;
         beat.Name = "drum";
         LoadBeat(beat);
-        EXPECT_EQ(beat.Wave.SampleRate, c.Rate);
-        EXPECT_EQ(beat.Wave.Length, c.Length);
-        EXPECT_EQ(beat.Wave.LeftData.size(), static_cast<size_t>(c.Length) + 1);
-        EXPECT_EQ(beat.Wave.RightData.size(), c.Stereo ? static_cast<size_t>(c.Length) + 1 : 0u);
-        EXPECT_EQ(beat.Wave.LeftData.back(), 9);
+        EXPECT_EQ(beat.Wave->SampleRate, c.Rate);
+        EXPECT_EQ(beat.Wave->Length, c.Length);
+        EXPECT_EQ(beat.Wave->LeftData.size(), static_cast<size_t>(c.Length) + 1);
+        EXPECT_EQ(beat.Wave->RightData.size(), c.Stereo ? static_cast<size_t>(c.Length) + 1 : 0u);
+        EXPECT_EQ(beat.Wave->LeftData.back(), 9);
         EXPECT_TRUE(beat.Loaded);
         EXPECT_FALSE(beat.DateTime.empty());
     }
@@ -229,7 +229,7 @@ TEST_F(LoadBeatTest, RefusedWaveShowsItsMessageAndStaysLoaded) {
     BeatInfo beat;
     beat.Name = "odd";
     LoadBeat(beat);
-    EXPECT_EQ(beat.Wave.Length, 0);
+    EXPECT_EQ(beat.Wave->Length, 0);
     EXPECT_TRUE(beat.Loaded);
 }
 

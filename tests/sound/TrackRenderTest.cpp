@@ -230,7 +230,7 @@ TEST_F(RecordTrackRender, NoRecordingOrNoPaintGivesAnEmptySound) {
 
 TEST_F(RecordTrackRender, LoudRecordingIsClampedAtEightyFivePercent) {
     GiveRecording(2, Constant(100, 32767, 2));
-    CurrentSong.Tracks[2].Beat.Wave.RightData[50] = -32768;
+    CurrentSong.Tracks[2].Beat.Wave.Edit().RightData[50] = -32768;
     Paint(2, 1, 1);
     RenderRecordTrack(2);
     EXPECT_EQ(Track().RenderedWave.LeftData[50], 27852);
@@ -240,7 +240,7 @@ TEST_F(RecordTrackRender, LoudRecordingIsClampedAtEightyFivePercent) {
 TEST_F(RecordTrackRender, DamagedRecordingGivesAnEmptyCurrentSound) {
     Paint(2, 1, 1);
     GiveRecording(2, Click(100, 1000));
-    CurrentSong.Tracks[2].Beat.Wave.LeftData.resize(50);
+    CurrentSong.Tracks[2].Beat.Wave.Edit().LeftData.resize(50);
     RenderRecordTrack(2);
     EXPECT_EQ(Track().RenderedWave, EmptyWave());
     EXPECT_TRUE(Track().RenderedValid);
