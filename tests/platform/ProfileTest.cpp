@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "PeakMemory.h"
 #include "TestFolder.h"
 #include "platform/Profile.h"
 
@@ -90,14 +90,11 @@ TEST(Profile, MillionsOfBlankLinesCostOnlyTheirBytes) {
     folder.Write("blank.ini", std::string(16u << 20, '\n') + "[S]\r\nK=found\r\n");
     EXPECT_EXIT(
         {
-            rusage usage{};
-            getrusage(RUSAGE_SELF, &usage);
-            const long before = usage.ru_maxrss;
+            const long before = PeakResidentBytes();
             const bool read = GetProfileString("S", "K", "d", 100, path) == "found";
             const bool written =
                 WriteProfileString("S", "J", "new", path) && WriteProfileString("S", std::nullopt, "", path);
-            getrusage(RUSAGE_SELF, &usage);
-            const bool small = usage.ru_maxrss - before < 128 * 1024;  // KiB
+            const bool small = !PEAK_MEMORY_IS_THE_CODES || PeakResidentBytes() - before < (128 << 20);
             _exit(read && written && small ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

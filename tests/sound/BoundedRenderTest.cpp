@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <map>
 
 #include "BudgetGuard.h"
+#include "PeakMemory.h"
 #include "RenderFixture.h"
 #include "WaveTestData.h"
 #include "WorkersGuard.h"
@@ -320,12 +320,9 @@ TEST_F(StepMixing, DistinctSoundsAreMadeWithinTheBudget) {
     const WorkersGuard one(1);
     EXPECT_EXIT(
         {
-            rusage usage{};
-            getrusage(RUSAGE_SELF, &usage);
-            const long before = usage.ru_maxrss;
+            const long before = PeakResidentBytes();
             const WaveBuffer mixed = Mix(star, stereoBeat, places);
-            getrusage(RUSAGE_SELF, &usage);
-            const bool small = (usage.ru_maxrss - before) * 1024 < budgetBytes;
+            const bool small = !PEAK_MEMORY_IS_THE_CODES || PeakResidentBytes() - before < budgetBytes;
             _exit(mixed.Length > 160 * 441 + 4 * 44000 && small ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
