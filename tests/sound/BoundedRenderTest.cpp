@@ -197,6 +197,19 @@ protected:
         return star;
     }
 
+    // Steps at one pitch, each with a volume of its own so that no two share a sound; step s plays once,
+    // at s times the spacing.
+    static std::vector<StarStep> DistinctSteps(int32_t count, int32_t pitch,
+                                               std::map<int32_t, std::vector<int32_t>>& places,
+                                               int32_t spacing) {
+        std::vector<StarStep> steps;
+        for (int32_t s = 1; s <= count; ++s) {
+            steps.push_back(OnStep(pitch, s, 0));
+            places[s] = {s * spacing};
+        }
+        return steps;
+    }
+
     const WaveBuffer beat = MakeWave(16, 44100, {100, -2000, 3000, 400, -5000, 600, 7000});
 };
 
@@ -280,12 +293,8 @@ TEST_F(StepMixing, CacheKeepsWithinItsBudgetAndTheMixStaysWhole) {
     const BudgetGuard budget(8 * 1024 * 1024);
     // Sixty-four distinct sounds of 200 000 frames: 25 MB in all, far more than the 1 MB cache.
     const WaveBuffer longBeat = Constant(5000, 10, 1);
-    std::vector<StarStep> steps;
     std::map<int32_t, std::vector<int32_t>> places;
-    for (int32_t s = 1; s <= 64; ++s) {
-        steps.push_back(OnStep(-66, s, 0));
-        places[s] = {s * 1000};
-    }
+    const std::vector<StarStep> steps = DistinctSteps(64, -66, places, 1000);
     StarInfo star = StarOf(steps);
     const WaveBuffer first = Mix(star, longBeat, places);
     EXPECT_LE(CachedBytes(star), StepCacheBudget());
@@ -308,12 +317,8 @@ TEST_F(StepMixing, DistinctSoundsAreMadeWithinTheBudget) {
     const BudgetGuard budget(budgetBytes);
     // 160 sounds of four seconds in stereo: 113 MB in all.
     const WaveBuffer stereoBeat = Constant(44100, 3000, 2);
-    std::vector<StarStep> steps;
     std::map<int32_t, std::vector<int32_t>> places;
-    for (int32_t s = 1; s <= 160; ++s) {
-        steps.push_back(OnStep(-24, s, 0));
-        places[s] = {s * 441};
-    }
+    const std::vector<StarStep> steps = DistinctSteps(160, -24, places, 441);
     StarInfo star = StarOf(steps);
     // Each worker's heap keeps free pieces of its own, which a loaded machine spreads over more of them;
     // on one worker the growth is what the mix holds.
