@@ -15,9 +15,7 @@ constexpr int32_t TRACKS = 64;
 constexpr int32_t BEAT_FRAMES = 3 * 44100;
 
 WaveBuffer ThreeSecondBeat(int32_t seed) {
-    WaveBuffer wave{
-        16,         2, 44100, std::vector<int16_t>(BEAT_FRAMES + 1), std::vector<int16_t>(BEAT_FRAMES + 1),
-        BEAT_FRAMES};
+    WaveBuffer wave{16, 2, 44100, Samples(BEAT_FRAMES + 1), Samples(BEAT_FRAMES + 1), BEAT_FRAMES};
     for (int32_t i = 1; i <= BEAT_FRAMES; ++i) {
         wave.LeftData[i] = static_cast<int16_t>((i * seed) % 20000);
         wave.RightData[i] = static_cast<int16_t>(-wave.LeftData[i]);

@@ -24,7 +24,7 @@ struct Sample {
 };
 
 WaveBuffer Tone(int32_t frames) {
-    WaveBuffer sound{16, 2, RATE, std::vector<int16_t>(frames + 1), std::vector<int16_t>(frames + 1), frames};
+    WaveBuffer sound{16, 2, RATE, Samples(frames + 1), Samples(frames + 1), frames};
     for (int32_t i = 1; i <= frames; ++i) {
         sound.LeftData[i] = sound.RightData[i] = static_cast<int16_t>(8000 * std::sin(i * 0.0627));
     }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+
+#include "core/SoundMemory.h"
 
 // One sound in memory. Samples sit at indexes 1..Length of each channel array; element 0 is not a sample.
 // 8-bit sounds are held signed (-128..127). RightData is used only when Channels is 2.
@@ -9,8 +10,8 @@ struct WaveBuffer {
     int32_t Bits = 0;
     int32_t Channels = 0;
     int32_t SampleRate = 0;
-    std::vector<int16_t> LeftData;
-    std::vector<int16_t> RightData;
+    Samples LeftData;
+    Samples RightData;
     int32_t Length = 0;
 
     bool operator==(const WaveBuffer&) const = default;

@@ -5,9 +5,60 @@
 #include <algorithm>
 #include <cstdint>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace platform {
 namespace {
 size_t RoundUp(size_t bytes, size_t step) { return (bytes + step - 1) / step * step; }
+
+// Memory the pool holds but has not lent is marked for the address checker, so that a sound written past
+// its end into free steps is still caught where the heap would have caught it. Mappings are cleared of the
+// mark before they go back: the system may hand the addresses to someone else.
+void MarkUnused([[maybe_unused]] void* start, [[maybe_unused]] size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_POISON_MEMORY_REGION(start, bytes);
+#endif
+}
+
+void ClearMark([[maybe_unused]] void* start, [[maybe_unused]] size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_UNPOISON_MEMORY_REGION(start, bytes);
+#endif
+}
+
+// Runs start at one of these offsets inside their first step, in turn.
+constexpr size_t COLOUR_BYTES = 64;
+
+bool Shares(size_t bytes, size_t alignment) {
+    return bytes >= LargePagePool::SHARED_FROM_BYTES && bytes < LargePagePool::LARGE_PAGE_BYTES / 2 &&
+           alignment <= COLOUR_BYTES;
+}
+
+size_t StepsFor(size_t bytes) {
+    return RoundUp(bytes, LargePagePool::RUN_STEP_BYTES) / LargePagePool::RUN_STEP_BYTES;
+}
+
+bool OwnBlocks(size_t bytes, size_t alignment) {
+    return bytes >= LargePagePool::LARGE_PAGE_BYTES / 2 && alignment <= LargePagePool::LARGE_PAGE_BYTES;
+}
+
+// The first of count free steps in a row, or the number of steps when there is no such row.
+template <size_t N>
+size_t FreeRun(const std::bitset<N>& used, size_t count) {
+    size_t length = 0;
+    for (size_t step = 0; step < N; ++step) {
+        length = used[step] ? 0 : length + 1;
+        if (length == count) return step + 1 - count;
+    }
+    return N;
+}
+
+template <size_t N>
+void MarkSteps(std::bitset<N>& used, size_t first, size_t count, bool value) {
+    for (size_t step = first; step < first + count; ++step) used[step] = value;
+}
 }  // namespace
 
 void* PageSystem::Map(size_t bytes) {
@@ -44,7 +95,7 @@ size_t LargePagePool::HeldBytes() const {
     size_t bytes = IdleBytes();
     const std::lock_guard guard(lock);
     for (const Block& block : lent) bytes += block.Bytes;
-    return bytes;
+    return bytes + shared.size() * LARGE_PAGE_BYTES;
 }
 
 void LargePagePool::Trim() {
@@ -52,27 +103,30 @@ void LargePagePool::Trim() {
     KeepAtMost(0);
 }
 
-bool LargePagePool::Pooled(size_t bytes, size_t alignment) const {
-    return bytes >= LARGE_PAGE_BYTES / 2 && alignment <= LARGE_PAGE_BYTES;
-}
-
 void* LargePagePool::do_allocate(size_t bytes, size_t alignment) {
-    if (Pooled(bytes, alignment)) {
+    char* start = nullptr;
+    if (Shares(bytes, alignment)) {
+        const std::lock_guard guard(lock);
+        start = TakeRun(bytes);
+    } else if (OwnBlocks(bytes, alignment)) {
         const size_t whole = RoundUp(bytes, LARGE_PAGE_BYTES);
         const std::lock_guard guard(lock);
-        char* start = TakeIdle(whole);
-        if (start == nullptr) start = MapAligned(whole);
-        if (start != nullptr) return start;
+        start = TakeBlock(whole);
+        if (start != nullptr) lent.push_back({start, whole});
     }
-    return upstream->allocate(bytes, alignment);
+    if (start == nullptr) return upstream->allocate(bytes, alignment);
+    ClearMark(start, bytes);
+    return start;
 }
 
 void LargePagePool::do_deallocate(void* start, size_t bytes, size_t alignment) {
     {
         const std::lock_guard guard(lock);
+        if (Shares(bytes, alignment) && GiveRunBack(static_cast<char*>(start), bytes)) return;
         const auto block =
             std::find_if(lent.begin(), lent.end(), [start](const Block& b) { return b.Start == start; });
         if (block != lent.end()) {
+            MarkUnused(block->Start, block->Bytes);
             idle.push_back(*block);
             lent.erase(block);
             KeepAtMost(keep);
@@ -82,16 +136,65 @@ void LargePagePool::do_deallocate(void* start, size_t bytes, size_t alignment) {
     upstream->deallocate(start, bytes, alignment);
 }
 
-// The smallest idle block that holds the bytes, lent out whole; null when none does.
+// The first free run of steps that holds the bytes in a shared page, in a page of its own when none has
+// room; null when the system refuses a page. Sounds mixed side by side are read at the same offsets; were
+// they all to start on a step, those reads would compete for the same few sets of the processor's cache.
+char* LargePagePool::TakeRun(size_t bytes) {
+    const size_t colour = nextColour;
+    nextColour = (nextColour + COLOUR_BYTES) % RUN_STEP_BYTES;
+    const size_t count = StepsFor(colour + bytes);
+    for (SharedPage& page : shared) {
+        if (STEPS_PER_PAGE - page.Used.count() < count) continue;
+        const size_t first = FreeRun(page.Used, count);
+        if (first == STEPS_PER_PAGE) continue;
+        MarkSteps(page.Used, first, count, true);
+        return page.Start + first * RUN_STEP_BYTES + colour;
+    }
+    char* start = TakeBlock(LARGE_PAGE_BYTES);
+    if (start == nullptr) return nullptr;
+    shared.push_back({start, {}});
+    MarkSteps(shared.back().Used, 0, count, true);
+    return start + colour;
+}
+
+// False when the run is not in a shared page. A page with no run left becomes an idle block.
+bool LargePagePool::GiveRunBack(char* start, size_t bytes) {
+    const auto address = reinterpret_cast<uintptr_t>(start);
+    char* pageStart = start - address % LARGE_PAGE_BYTES;
+    const auto page = std::find_if(shared.begin(), shared.end(),
+                                   [pageStart](const SharedPage& p) { return p.Start == pageStart; });
+    if (page == shared.end()) return false;
+    const size_t colour = address % RUN_STEP_BYTES;
+    const size_t count = StepsFor(colour + bytes);
+    MarkSteps(page->Used, static_cast<size_t>(start - pageStart) / RUN_STEP_BYTES, count, false);
+    MarkUnused(start - colour, count * RUN_STEP_BYTES);
+    if (page->Used.none()) {
+        idle.push_back({pageStart, LARGE_PAGE_BYTES});
+        shared.erase(page);
+        KeepAtMost(keep);
+    }
+    return true;
+}
+
+// Whole large pages, from an idle block or freshly mapped; null when the system refuses.
+char* LargePagePool::TakeBlock(size_t bytes) {
+    char* start = TakeIdle(bytes);
+    return start != nullptr ? start : MapAligned(bytes);
+}
+
+// The front of the smallest idle block that holds the bytes; the rest of that block stays idle. Null when
+// none holds them.
 char* LargePagePool::TakeIdle(size_t bytes) {
     auto best = idle.end();
     for (auto block = idle.begin(); block != idle.end(); ++block) {
         if (block->Bytes >= bytes && (best == idle.end() || block->Bytes < best->Bytes)) best = block;
     }
     if (best == idle.end()) return nullptr;
-    lent.push_back(*best);
-    idle.erase(best);
-    return lent.back().Start;
+    char* start = best->Start;
+    best->Start += bytes;
+    best->Bytes -= bytes;
+    if (best->Bytes == 0) idle.erase(best);
+    return start;
 }
 
 // The system places a mapping on any small page: map one large page more and give back the ends.
@@ -105,7 +208,7 @@ char* LargePagePool::MapAligned(size_t bytes) {
     if (tail > 0) system.Unmap(start + bytes, tail);
     // Without large pages the block still serves, a small page at a time.
     system.Advise(start, bytes);
-    lent.push_back({start, bytes});
+    MarkUnused(start, bytes);
     return start;
 }
 
@@ -115,6 +218,7 @@ void LargePagePool::KeepAtMost(size_t bytes) {
     for (const Block& block : idle) held += block.Bytes;
     auto next = idle.begin();
     for (; next != idle.end() && held > bytes; ++next) {
+        ClearMark(next->Start, next->Bytes);
         system.Unmap(next->Start, next->Bytes);
         held -= next->Bytes;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <memory_resource>
 #include <mutex>
@@ -18,15 +19,19 @@ public:
     virtual bool Advise(void* start, size_t bytes);
 };
 
-// Memory for the large buffers of renders, in blocks of whole large pages aligned to a large page, which
-// the system is asked to back with large pages. A first write to a small page costs a fault, dear under
-// some virtual machines, and a render writes tens of thousands of them; a block given back is kept for
-// the next render, which then finds its pages already there. Idle blocks beyond the amount to keep go
-// back to the system at once. Requests smaller than half a large page, and all requests when the system
-// refuses to map, are served by the upstream resource. Safe to use from several threads.
+// Memory for sounds and the buffers of renders, in blocks of whole large pages aligned to a large page,
+// which the system is asked to back with large pages. A first write to a small page costs a fault, dear
+// under some virtual machines, and a render writes tens of thousands of them; a block given back is kept
+// for the next render, which then finds its pages already there. Idle blocks beyond the amount to keep go
+// back to the system at once. A request of half a large page or more gets blocks of its own; a smaller
+// one, down to SHARED_FROM_BYTES, a run of steps inside a large page it shares with others. Smaller
+// requests, and all requests when the system refuses to map, are served by the upstream resource. Safe to
+// use from several threads.
 class LargePagePool : public std::pmr::memory_resource {
 public:
     static constexpr size_t LARGE_PAGE_BYTES = size_t{2} << 20;
+    static constexpr size_t SHARED_FROM_BYTES = size_t{16} << 10;
+    static constexpr size_t RUN_STEP_BYTES = size_t{4} << 10;
 
     // The page system must outlive the pool.
     explicit LargePagePool(size_t keepBytes, PageSystem& system = SystemPages(),
@@ -35,7 +40,7 @@ public:
     LargePagePool(const LargePagePool&) = delete;
     LargePagePool& operator=(const LargePagePool&) = delete;
 
-    // Bytes of the blocks kept for later, and of all blocks the pool holds.
+    // Bytes of the blocks kept for later, and of all blocks the pool holds, shared ones included.
     size_t IdleBytes() const;
     size_t HeldBytes() const;
     // Hands every idle block back to the system.
@@ -44,9 +49,16 @@ public:
     static PageSystem& SystemPages();
 
 private:
+    static constexpr size_t STEPS_PER_PAGE = LARGE_PAGE_BYTES / RUN_STEP_BYTES;
+
     struct Block {
         char* Start;
         size_t Bytes;
+    };
+    // A large page whose steps are lent out in runs.
+    struct SharedPage {
+        char* Start;
+        std::bitset<STEPS_PER_PAGE> Used;
     };
 
     void* do_allocate(size_t bytes, size_t alignment) override;
@@ -55,7 +67,9 @@ private:
         return this == &other;
     }
 
-    bool Pooled(size_t bytes, size_t alignment) const;
+    char* TakeRun(size_t bytes);
+    bool GiveRunBack(char* start, size_t bytes);
+    char* TakeBlock(size_t bytes);
     char* TakeIdle(size_t bytes);
     char* MapAligned(size_t bytes);
     void KeepAtMost(size_t bytes);
@@ -66,6 +80,8 @@ private:
     mutable std::mutex lock;
     std::vector<Block> lent;
     std::vector<Block> idle;
+    std::vector<SharedPage> shared;
+    size_t nextColour = 0;
 };
 
 }  // namespace platform

@@ -115,8 +115,7 @@ const char* PlayDllClass::Refusal(int32_t bits, int32_t channels, int32_t sample
 }
 
 void PlayDllClass::WriteWaveMemo(int32_t FmtBits, int32_t FmtChannal, int32_t FmtFriq, int32_t WaveNos,
-                                 const std::vector<int16_t>& WaveL, const std::vector<int16_t>& WaveR,
-                                 bool PlayIt, bool LoopIt) {
+                                 const Samples& WaveL, const Samples& WaveR, bool PlayIt, bool LoopIt) {
     const std::string refusal = Refusal(FmtBits, FmtChannal, FmtFriq, WaveNos);
     if (!refusal.empty()) {
         RaiseMsgBoxOb(MsgBoxOb, refusal, "Play wave error");
@@ -134,8 +133,7 @@ void PlayDllClass::WriteWaveMemo(int32_t FmtBits, int32_t FmtChannal, int32_t Fm
 // The image is built aside and takes the place of the old one only when whole, so a sound that cannot be
 // built leaves the image and its format figures in step with each other.
 void PlayDllClass::BuildAndPlay(int32_t bits, int32_t channels, int32_t sampleRate, int32_t frames,
-                                const std::vector<int16_t>& left, const std::vector<int16_t>& right,
-                                bool play, bool loop) {
+                                const Samples& left, const Samples& right, bool play, bool loop) {
     const int32_t tail = TailFrames(sampleRate, loop, LOOP_GAP_MS);
     if (PlayerType == PLAYER_SIMPLE) PlayApiCls->StopPlay();
     std::vector<uint8_t> image = BuildWaveImage(bits, channels, sampleRate, frames, left, right, tail);

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
+#include "core/SoundMemory.h"
 #include "playback/MsgBoxOb.h"
 #include "playback/PlayApiClass.h"
 #include "playback/PlayDx7Class.h"
@@ -36,8 +36,7 @@ public:
     void UpdatePlayPosition();
     void PlayPause();
     void WriteWaveMemo(int32_t FmtBits, int32_t FmtChannal, int32_t FmtFriq, int32_t WaveNos,
-                       const std::vector<int16_t>& WaveL, const std::vector<int16_t>& WaveR, bool PlayIt,
-                       bool LoopIt);
+                       const Samples& WaveL, const Samples& WaveR, bool PlayIt, bool LoopIt);
 
     MsgBoxObHandler MsgBoxOb;
 
@@ -46,9 +45,8 @@ private:
     void OpenBackEnd(int32_t& MFrmHwnd);
     // Empty text when the request can be built, else the reason it is refused.
     static const char* Refusal(int32_t bits, int32_t channels, int32_t sampleRate, int32_t frames);
-    void BuildAndPlay(int32_t bits, int32_t channels, int32_t sampleRate, int32_t frames,
-                      const std::vector<int16_t>& left, const std::vector<int16_t>& right, bool play,
-                      bool loop);
+    void BuildAndPlay(int32_t bits, int32_t channels, int32_t sampleRate, int32_t frames, const Samples& left,
+                      const Samples& right, bool play, bool loop);
     bool StartBackEnd(bool loop);
     void BackEndMessage(const std::string& Msg, const std::string& Ttl);
     static bool ImageEmpty();

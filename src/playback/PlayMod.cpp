@@ -47,8 +47,8 @@ void ShowCouldNotPlay() { platform::MsgBox(COULD_NOT_PLAY, platform::MsgButtons:
 // The handle the output is opened for: the main window's, or a stand-in for a program without one.
 int32_t OwnerHandle() { return playView != nullptr ? playView->WindowHandle() : WINDOWLESS_HANDLE; }
 
-void StartAndShow(const WaveBuffer& sound, int32_t frames, const std::vector<int16_t>& left,
-                  const std::vector<int16_t>& right, const std::string& caption) {
+void StartAndShow(const WaveBuffer& sound, int32_t frames, const Samples& left, const Samples& right,
+                  const std::string& caption) {
     auto start = [&] {
         PlayDllCls->WriteWaveMemo(sound.Bits, sound.Channels, sound.SampleRate, frames, left, right, true,
                                   LoopPlay);
@@ -149,8 +149,8 @@ void PlayWaveDelayed(const WaveBuffer& sound, float delay, const std::string& ca
         throw RunTimeError(RunTimeError::SUBSCRIPT_OUT_OF_RANGE, "Subscript out of range");
     }
     const int32_t frames = lead + sound.Length;
-    std::vector<int16_t> left(static_cast<size_t>(frames) + 1, 0);
-    std::vector<int16_t> right(stereo ? left.size() : 0, 0);
+    Samples left(static_cast<size_t>(frames) + 1, 0);
+    Samples right(stereo ? left.size() : 0, 0);
     for (int32_t i = 1; i <= sound.Length; ++i) {
         left[lead + i] = sound.LeftData[i];
         if (stereo) right[lead + i] = sound.RightData[i];

@@ -31,8 +31,7 @@ void WriteSample(std::vector<uint8_t>& image, size_t& at, int32_t bits, int16_t 
 }  // namespace
 
 std::vector<uint8_t> BuildWaveImage(int32_t bits, int32_t channels, int32_t sampleRate, int32_t frames,
-                                    const std::vector<int16_t>& left, const std::vector<int16_t>& right,
-                                    int32_t tailFrames) {
+                                    const Samples& left, const Samples& right, int32_t tailFrames) {
     const bool stereo = channels == 2;
     if (left.size() <= static_cast<size_t>(frames) ||
         (stereo && right.size() <= static_cast<size_t>(frames))) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/SoundMemory.h"
+
 // Bytes of the RIFF/WAVE header in front of the samples.
 inline constexpr int32_t WAVE_HEADER_BYTES = 44;
 
@@ -10,8 +12,7 @@ inline constexpr int32_t WAVE_HEADER_BYTES = 44;
 // and the frames, left before right, followed by tailFrames of silence. Throws RunTimeError when a
 // sample array is shorter than the frames or an 8-bit sample lies outside -128..127.
 std::vector<uint8_t> BuildWaveImage(int32_t bits, int32_t channels, int32_t sampleRate, int32_t frames,
-                                    const std::vector<int16_t>& left, const std::vector<int16_t>& right,
-                                    int32_t tailFrames);
+                                    const Samples& left, const Samples& right, int32_t tailFrames);
 
 // Silent frames after the sound: 50 ms for a plain play, the loop gap for a looping one.
 int32_t TailFrames(int32_t sampleRate, bool looping, int32_t loopGapMs);

@@ -104,7 +104,7 @@ public:
     int32_t HalfBufferBytes = 0;
     int32_t HalfBufferFrames = 0;
     // Halves read at their notification, oldest first, each with its values from index 1.
-    std::deque<std::vector<int16_t>> CapturedHalves;
+    std::deque<Samples> CapturedHalves;
 
     // Waveform-audio capture state.
     platform::HWAVEIN WaveInHandle = 0;
@@ -150,7 +150,7 @@ private:
     void ReleaseDx7Capture();
     void ReadHalf(int32_t offset);
     void CloseApiDevice();
-    void DrawMeter(PictureBox* meter, const std::vector<int16_t>& samples, uint32_t colour) const;
+    void DrawMeter(PictureBox* meter, const Samples& samples, uint32_t colour) const;
     void AppendBlock(int32_t frames);
     void AnimateBird();
     void SplitIntoCurrentBlock(const int16_t* values, int32_t frames);
@@ -168,7 +168,7 @@ private:
 
     // Waveform-audio buffers, each with values from index 1.
     std::array<platform::WAVEHDR, 2> Headers{};
-    std::array<std::vector<int16_t>, 2> HeaderData;
+    std::array<Samples, 2> HeaderData;
     ReturnedBuffers Returned;
 
     HoverWatch* hints = nullptr;

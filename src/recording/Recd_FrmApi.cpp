@@ -165,9 +165,8 @@ void Recd_Frm::RecApiTimer_Timer() {
     const uint32_t recorded = header->dwBytesRecorded;
     const bool cutShort = recorded < header->dwBufferLength;
     const int32_t frames = ToInt32(recorded / (RecordBits / 8.0 * RecordChannels));
-    const std::vector<int16_t> kept(
-        HeaderData[index].begin() + 1,
-        HeaderData[index].begin() + 1 + static_cast<std::ptrdiff_t>(frames) * RecordChannels);
+    const Samples kept(HeaderData[index].begin() + 1,
+                       HeaderData[index].begin() + 1 + static_cast<std::ptrdiff_t>(frames) * RecordChannels);
     waveInUnprepareHeader(WaveInHandle, *header);
     *header = WAVEHDR{};
     header->dwBufferLength = static_cast<uint32_t>(BufferBytes);

@@ -61,7 +61,7 @@ void Recd_Frm::ProcessCapturedBlock() {
 
 // The larger of the last sample and the size of the one a quarter into the block; a level never below
 // zero, so the bar always rises from the bottom.
-void Recd_Frm::DrawMeter(PictureBox* meter, const std::vector<int16_t>& samples, uint32_t colour) const {
+void Recd_Frm::DrawMeter(PictureBox* meter, const Samples& samples, uint32_t colour) const {
     const int32_t n = CurrentBlock.Length;
     const auto quarter = static_cast<size_t>(ToInt32(n * 0.25));
     const int32_t magnitude = quarter < samples.size() ? std::abs(static_cast<int32_t>(samples[quarter])) : 0;
@@ -75,7 +75,7 @@ void Recd_Frm::AppendBlock(int32_t frames) {
     const auto end = static_cast<size_t>(RecordedFrames) + 1;
     RecordedFrames += frames;
     RecordedWave.Length = RecordedFrames;
-    const auto copy = [&](std::vector<int16_t>& recording, const std::vector<int16_t>& block) {
+    const auto copy = [&](Samples& recording, const Samples& block) {
         recording.resize(static_cast<size_t>(RecordedFrames) + 1);
         std::copy_n(block.begin() + 1, frames, recording.begin() + static_cast<std::ptrdiff_t>(end));
     };

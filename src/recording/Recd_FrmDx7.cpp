@@ -127,7 +127,7 @@ void Recd_Frm::DxEventFrm1_DxEventForward(int32_t) { ReadHalf(0); }
 // recording once the halves before it are done.
 void Recd_Frm::ReadHalf(int32_t offset) {
     if (!DsCaptureBuffer->Lost() && CapturedHalves.size() < MAX_WAITING_BLOCKS) {
-        std::vector<int16_t> values(static_cast<size_t>(HalfBufferBytes) / 2 + 1, 0);
+        Samples values(static_cast<size_t>(HalfBufferBytes) / 2 + 1, 0);
         DsCaptureBuffer->ReadBuffer(offset, HalfBufferBytes, values.data() + 1);
         CapturedHalves.push_back(std::move(values));
     }
@@ -147,7 +147,7 @@ void Recd_Frm::RecDx7Timer_Timer() {
             if (DsCaptureBuffer && DsCaptureBuffer->Lost()) DeviceLost();
             return;
         }
-        const std::vector<int16_t> half = std::move(CapturedHalves.front());
+        const Samples half = std::move(CapturedHalves.front());
         CapturedHalves.pop_front();
         SplitIntoCurrentBlock(half.data() + 1, HalfBufferFrames);
         ProcessCapturedBlock();

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/Memory.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextRuntime.h"
-#include "sound/RenderPages.h"
 #include "sound/RenderTiming.h"
 #include "sound/RenderWorkers.h"
 #include "sound/SampleOps.h"
@@ -24,11 +22,11 @@ int64_t MaxFrames() { return MAX_RENDER_SECONDS * int64_t{WaveSampleRate}; }
 int32_t BlockOf(int32_t frame) { return frame / BLOCK_FRAMES; }
 int32_t BlockStart(int32_t block) { return block * BLOCK_FRAMES; }
 
-// The part of a placement inside one block: block frames From..To - 1, from Samples on.
+// The part of a placement inside one block: block frames From..To - 1, from Source on.
 struct Slice {
     int32_t From;
     int32_t To;
-    const int16_t* Samples;
+    const int16_t* Source;
 };
 
 void AddPlain(int32_t* target, const int16_t* source, int32_t count) {
@@ -36,7 +34,7 @@ void AddPlain(int32_t* target, const int16_t* source, int32_t count) {
 }
 
 void AddPlain(int32_t* block, const Slice& slice, int32_t from, int32_t to) {
-    if (from < to) AddPlain(block + from, slice.Samples + (from - slice.From), to - from);
+    if (from < to) AddPlain(block + from, slice.Source + (from - slice.From), to - from);
 }
 
 // N slices of exact sums, sorted by where they start: where they all overlap they are added in one pass,
@@ -60,7 +58,7 @@ void AddTogether(int32_t* block, const Slice* group) {
     }
     int32_t* target = block + from;
     const int32_t count = to - from;
-    const auto at = [&group, from](size_t i) { return group[i].Samples + (from - group[i].From); };
+    const auto at = [&group, from](size_t i) { return group[i].Source + (from - group[i].From); };
     if constexpr (N == 4) {
         const int16_t* a = at(0);
         const int16_t* b = at(1);
@@ -94,12 +92,11 @@ int32_t Ceiling(int32_t limit, int32_t fullScale) {
 MixAccumulator::MixAccumulator(int32_t gain)
     : gain(static_cast<float>(gain / 100.0)),
       exact(this->gain == 1.0f),
-      sums{std::pmr::vector<int32_t>(&RenderPages()), std::pmr::vector<int32_t>(&RenderPages())},
       placed(static_cast<size_t>(BlockOf(static_cast<int32_t>(MaxFrames()))) + 1, 0) {}
 
 // The sums of the channel through frame end; frames not summed before start at zero.
 int32_t* MixAccumulator::Sums(int channel, int32_t end) {
-    std::pmr::vector<int32_t>& channelSums = sums[channel];
+    SumChannel& channelSums = sums[channel];
     if (channelSums.size() <= static_cast<size_t>(end)) channelSums.resize(static_cast<size_t>(end) + 1);
     return channelSums.data();
 }
@@ -125,7 +122,7 @@ MixAccumulator::Placement MixAccumulator::Check(int32_t offset, const WaveBuffer
     RequireSamples(sound);
     Reach(int64_t{offset} + sound.Length);
     if (stereo) MakeStereo();
-    // Index 0 of the channels is not a sample: Samples[c][f - offset] is the sample for output frame f.
+    // Index 0 of the channels is not a sample: Channels[c][f - offset] is the sample for output frame f.
     const int16_t* right = stereo ? sound.RightData.data() : sound.LeftData.data();
     for (int32_t b = BlockOf(offset + 1); b <= BlockOf(offset + sound.Length); ++b)
         ++placed[static_cast<size_t>(b)];
@@ -151,7 +148,7 @@ void MixAccumulator::Add(int32_t offset, const WaveBuffer& sound) {
         const int32_t end = std::min(last + 1, BlockStart(BlockOf(first) + 1));
         const bool checked = placed[static_cast<size_t>(BlockOf(first))] > SAFE_PLACEMENTS;
         for (int c = 0; c < channels; ++c)
-            AddSlice(Sums(c, last) + first, p.Samples[c] + (first - p.Offset), end - first, checked);
+            AddSlice(Sums(c, last) + first, p.Channels[c] + (first - p.Offset), end - first, checked);
         first = end;
     }
 }
@@ -184,7 +181,7 @@ void MixAccumulator::MixBlock(int channel, int32_t first, int32_t count, const s
         const Placement& p = kept[i];
         const int32_t from = std::max(first, p.Offset + 1);
         const int32_t to = std::min(first + count, p.Offset + p.Frames + 1);
-        if (from < to) slices.push_back({from - first, to - first, p.Samples[channel] + (from - p.Offset)});
+        if (from < to) slices.push_back({from - first, to - first, p.Channels[channel] + (from - p.Offset)});
     }
     size_t n = 0;
     // Exact sums come out the same in any order: slices that start together go four at a time.
@@ -194,7 +191,7 @@ void MixAccumulator::MixBlock(int channel, int32_t first, int32_t count, const s
         for (; n + 4 <= slices.size(); n += 4) AddTogether<4>(block, &slices[n]);
     }
     for (; n < slices.size(); ++n)
-        AddSlice(block + slices[n].From, slices[n].Samples, slices[n].To - slices[n].From, checked);
+        AddSlice(block + slices[n].From, slices[n].Source, slices[n].To - slices[n].From, checked);
 }
 
 // The kept placements among the candidates (in the order they were added) that reach into frames
@@ -210,10 +207,10 @@ std::vector<size_t> MixAccumulator::Reaching(const std::vector<size_t>& candidat
 
 // Runs of blocks of every channel mixed and clamped side by side; each block is summed exactly as alone,
 // so the result is the same whatever the number of workers.
-std::vector<std::vector<int16_t>> MixAccumulator::ClampOnWorkers(int32_t low, int32_t high) {
-    std::vector<std::vector<int16_t>> out(static_cast<size_t>(channels));
-    // Cleared here: blocks a worker allocates come from a heap of its own, which takes longer to grow.
-    for (std::vector<int16_t>& channel : out) channel.assign(static_cast<size_t>(length) + 1, 0);
+std::vector<Samples> MixAccumulator::ClampOnWorkers(int32_t low, int32_t high) {
+    std::vector<Samples> out(static_cast<size_t>(channels));
+    // Silence first: the runs skip the blocks nothing reaches.
+    for (Samples& channel : out) channel.assign(static_cast<size_t>(length) + 1, 0);
     std::vector<size_t> all(kept.size());
     for (size_t i = 0; i < all.size(); ++i) all[i] = i;
     const int32_t blocks = BlockOf(length) + 1;
@@ -240,11 +237,10 @@ std::vector<std::vector<int16_t>> MixAccumulator::ClampOnWorkers(int32_t low, in
     return out;
 }
 
-// The channel is written once, block by block, into memory never touched before.
-std::vector<int16_t> MixAccumulator::Clamp(int channel, int32_t low, int32_t high) {
-    std::vector<int16_t> out;
+// The channel is written once, block by block, from its front.
+Samples MixAccumulator::Clamp(int channel, int32_t low, int32_t high) {
+    Samples out;
     out.reserve(static_cast<size_t>(length) + 1);
-    platform::AdviseLargePages(out.data(), out.capacity() * sizeof(int16_t));
     out.push_back(0);
     // Kept placements by the block they start in; those reaching into a block stay active until past it.
     std::vector<size_t> order(kept.size());
@@ -255,7 +251,7 @@ std::vector<int16_t> MixAccumulator::Clamp(int channel, int32_t low, int32_t hig
     std::vector<size_t> active;
     size_t next = 0;
     std::vector<int32_t> block(BLOCK_FRAMES);
-    std::vector<int16_t> clamped(BLOCK_FRAMES);
+    Samples clamped(BLOCK_FRAMES);
     for (int32_t first = 1; first <= length;) {
         const int32_t b = BlockOf(first);
         const int32_t count = std::min(BlockStart(b + 1), length + 1) - first;
@@ -287,16 +283,15 @@ WaveBuffer MixAccumulator::Finish(int32_t limit) {
     result.SampleRate = WaveSampleRate;
     result.Length = length;
     if (RenderWorkers() > 1 && length > 2 * BLOCK_FRAMES) {
-        std::vector<std::vector<int16_t>> out = ClampOnWorkers(low, high);
+        std::vector<Samples> out = ClampOnWorkers(low, high);
         result.LeftData = std::move(out[0]);
-        result.RightData = channels == 2 ? std::move(out[1]) : std::vector<int16_t>{0};
+        result.RightData = channels == 2 ? std::move(out[1]) : Samples{0};
     } else {
         result.LeftData = Clamp(0, low, high);
-        result.RightData = channels == 2 ? Clamp(1, low, high) : std::vector<int16_t>{0};
+        result.RightData = channels == 2 ? Clamp(1, low, high) : Samples{0};
     }
     // The blocks go back to the pages for the next render.
-    for (std::pmr::vector<int32_t>& channelSums : sums)
-        std::pmr::vector<int32_t>(&RenderPages()).swap(channelSums);
+    for (SumChannel& channelSums : sums) SumChannel().swap(channelSums);
     kept.clear();
     length = 0;
     summedEnd = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory_resource>
 #include <vector>
 
 #include "core/WaveBuffer.h"
@@ -42,7 +41,7 @@ private:
     struct Placement {
         int32_t Offset;
         int32_t Frames;
-        const int16_t* Samples[2];
+        const int16_t* Channels[2];
     };
 
     Placement Check(int32_t offset, const WaveBuffer& sound, bool stereo);
@@ -51,8 +50,8 @@ private:
     void MixBlock(int channel, int32_t first, int32_t count, const std::vector<size_t>& active,
                   int32_t* block) const;
     std::vector<size_t> Reaching(const std::vector<size_t>& candidates, int32_t first, int32_t last) const;
-    std::vector<int16_t> Clamp(int channel, int32_t low, int32_t high);
-    std::vector<std::vector<int16_t>> ClampOnWorkers(int32_t low, int32_t high);
+    Samples Clamp(int channel, int32_t low, int32_t high);
+    std::vector<Samples> ClampOnWorkers(int32_t low, int32_t high);
 
     float gain;
     bool exact;
@@ -60,7 +59,8 @@ private:
     int32_t length = 0;
     // Frames 1..summedEnd of the accumulators hold the sums added at once; no frame beyond it has any.
     int32_t summedEnd = 0;
-    std::pmr::vector<int32_t> sums[2];
+    using SumChannel = std::vector<int32_t, SoundAllocator<int32_t>>;
+    SumChannel sums[2];
     std::vector<Placement> kept;
     // How many placements reached into each block of frames, to know when 32 bits might overflow.
     std::vector<uint32_t> placed;

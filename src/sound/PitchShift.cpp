@@ -53,10 +53,9 @@ private:
 };
 
 // Every channel is read at the same positions, so the curve weights of an output frame serve them all.
-std::vector<std::vector<int16_t>> ShiftChannels(const std::vector<const std::vector<int16_t>*>& inputs,
-                                                int32_t length, float ratio, int64_t outputLength,
-                                                int32_t bits) {
-    std::vector<std::vector<int16_t>> outputs(inputs.size());
+std::vector<Samples> ShiftChannels(const std::vector<const Samples*>& inputs, int32_t length, float ratio,
+                                   int64_t outputLength, int32_t bits) {
+    std::vector<Samples> outputs(inputs.size());
     std::vector<Curves> curves;
     std::vector<int16_t*> samples;
     for (size_t c = 0; c < inputs.size(); ++c) {
@@ -101,11 +100,10 @@ WaveBuffer ShiftPitch(const WaveBuffer& sound, int32_t semitones) {
         result.RightData.assign(1, 0);
         return result;
     }
-    std::vector<const std::vector<int16_t>*> inputs{&sound.LeftData};
+    std::vector<const Samples*> inputs{&sound.LeftData};
     if (sound.Channels == 2) inputs.push_back(&sound.RightData);
-    std::vector<std::vector<int16_t>> outputs =
-        ShiftChannels(inputs, sound.Length, ratio, outputLength, sound.Bits);
+    std::vector<Samples> outputs = ShiftChannels(inputs, sound.Length, ratio, outputLength, sound.Bits);
     result.LeftData = std::move(outputs[0]);
-    result.RightData = sound.Channels == 2 ? std::move(outputs[1]) : std::vector<int16_t>{0};
+    result.RightData = sound.Channels == 2 ? std::move(outputs[1]) : Samples{0};
     return result;
 }

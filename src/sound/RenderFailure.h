@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/WaveBuffer.h"
-#include "platform/HeapTuning.h"
 #include "sound/RenderBudget.h"
 
 // A render that fails (memory, a damaged record, a size out of reach) gives the empty sound and no
@@ -13,7 +12,6 @@
 template <typename Render>
 WaveBuffer RenderOrEmpty(Render render, std::string& refusal) {
     refusal.clear();
-    platform::TuneHeapForSound();
     try {
         return render();
     } catch (const RenderRefused& refused) {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "core/BusyIndicator.h"
-#include "platform/HeapTuning.h"
 
 namespace {
 // More threads than this only fight over memory bandwidth, and the machine has other work too.
@@ -128,7 +127,6 @@ private:
 
     void Loop() {
         TakeOwnHeap();
-        bool heapReady = false;
         std::unique_lock lock(mutex);
         unsigned seen = generation;
         for (;;) {
@@ -139,8 +137,6 @@ private:
             Run* run = current;
             ++busy;
             lock.unlock();
-            // Its heap is readied at its first render, when the caller's tuning of the heaps holds.
-            if (!std::exchange(heapReady, true)) platform::TuneHeapForSound();
             run->Work();
             lock.lock();
             --busy;

@@ -19,15 +19,15 @@ constexpr double MONO_MIX = 0.75;
 
 // A channel array sized 0..length whose samples 1..length come from sampleAt(i); element 0 holds 0.
 template <typename SampleAt>
-std::vector<int16_t> BuildChannel(int32_t length, SampleAt sampleAt) {
-    std::vector<int16_t> channel(static_cast<size_t>(length) + 1, 0);
+Samples BuildChannel(int32_t length, SampleAt sampleAt) {
+    Samples channel(static_cast<size_t>(length) + 1, 0);
     for (int32_t i = 1; i <= length; ++i) channel[i] = sampleAt(i);
     return channel;
 }
 
 // Cuts a channel array to 0..length with element 0 holding 0, as a channel built anew would be, so that
 // its samples can be replaced in place.
-std::vector<int16_t>& FitChannel(std::vector<int16_t>& channel, int32_t length) {
+Samples& FitChannel(Samples& channel, int32_t length) {
     channel.resize(static_cast<size_t>(length) + 1);
     channel[0] = 0;
     return channel;
@@ -135,8 +135,8 @@ WaveBuffer ApplySide(WaveBuffer sound, int32_t side) {
     WaveBuffer result = ConvertChannels(std::move(sound), 2);
     RequireSamples(result);
     const SideMix mix(side, result.Bits);
-    std::vector<int16_t>& left = FitChannel(result.LeftData, result.Length);
-    std::vector<int16_t>& right = FitChannel(result.RightData, result.Length);
+    Samples& left = FitChannel(result.LeftData, result.Length);
+    Samples& right = FitChannel(result.RightData, result.Length);
     for (int32_t i = 1; i <= result.Length; ++i) {
         const double l = left[i];
         const double r = right[i];
@@ -151,14 +151,14 @@ WaveBuffer SidedAndScaled(const WaveBuffer& sound, std::optional<int32_t> side, 
     if (!side && !volume) return sound;
     RequireSamples(sound);
     const int32_t n = sound.Length;
-    const std::vector<int16_t>& left = sound.LeftData;
-    const std::vector<int16_t>& right = sound.Channels == 2 ? sound.RightData : sound.LeftData;
+    const Samples& left = sound.LeftData;
+    const Samples& right = sound.Channels == 2 ? sound.RightData : sound.LeftData;
     const VolumeScale scale(volume.value_or(100), limit, sound.Bits);
     if (!side) {
         WaveBuffer result = EmptyLike(sound, sound.Channels);
         result.LeftData = BuildChannel(n, [&](int32_t i) { return scale(left[i]); });
-        result.RightData = sound.Channels == 2 ? BuildChannel(n, [&](int32_t i) { return scale(right[i]); })
-                                               : std::vector<int16_t>{0};
+        result.RightData =
+            sound.Channels == 2 ? BuildChannel(n, [&](int32_t i) { return scale(right[i]); }) : Samples{0};
         return result;
     }
     const SideMix mix(*side, sound.Bits);
@@ -196,7 +196,7 @@ WaveBuffer GenerateSine() {
             if (phase > FULL_TURN) phase -= FULL_TURN;
             return sample;
         });
-        sine.RightData = WaveChannels == 2 ? sine.LeftData : std::vector<int16_t>{0};
+        sine.RightData = WaveChannels == 2 ? sine.LeftData : Samples{0};
         return sine;
     } catch (const std::exception& error) {
         platform::MsgBox(DescribeError(error), platform::MsgButtons::Ok, "Generate Sine Error");

@@ -15,7 +15,7 @@ int32_t PackPair(int16_t low, int16_t high) {
                                 static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16);
 }
 
-void AppendChannel(const std::vector<int16_t>& channel, int32_t length, std::vector<int32_t>& block) {
+void AppendChannel(const Samples& channel, int32_t length, std::vector<int32_t>& block) {
     for (int32_t i = 1; i <= length; i += 2) {
         block.push_back(PackPair(channel[i], i + 1 <= length ? channel[i + 1] : int16_t{0}));
     }
@@ -23,8 +23,8 @@ void AppendChannel(const std::vector<int16_t>& channel, int32_t length, std::vec
     if (length % 2 == 0) block.push_back(0);
 }
 
-std::vector<int16_t> UnpackChannel(const std::vector<int32_t>& block, size_t first, int32_t length) {
-    std::vector<int16_t> channel(static_cast<size_t>(length) + 1, 0);
+Samples UnpackChannel(const std::vector<int32_t>& block, size_t first, int32_t length) {
+    Samples channel(static_cast<size_t>(length) + 1, 0);
     for (int32_t i = 1; i <= length; ++i) {
         const uint32_t pair = static_cast<uint32_t>(block[first + static_cast<size_t>((i - 1) / 2)]);
         channel[i] = static_cast<int16_t>(static_cast<uint16_t>(i % 2 == 1 ? pair : pair >> 16));
@@ -73,6 +73,6 @@ WaveBuffer LongArrayToWave(const std::vector<int32_t>& block) {
         sound.Channels == 2
             ? UnpackChannel(block, FORMAT_END + static_cast<size_t>(IntegersPerChannel(sound.Length)),
                             sound.Length)
-            : std::vector<int16_t>{0};
+            : Samples{0};
     return sound;
 }

@@ -47,10 +47,9 @@ WaveBuffer MixMusicTrack(TrackInfo& track) {
 }
 
 // Elements 0..length of a channel array, copied without the rest; any beyond its end are silent.
-std::vector<int16_t> CutChannel(const std::vector<int16_t>& channel, int32_t length) {
+Samples CutChannel(const Samples& channel, int32_t length) {
     const size_t size = static_cast<size_t>(length) + 1;
-    std::vector<int16_t> cut(channel.begin(),
-                             channel.begin() + static_cast<ptrdiff_t>(std::min(size, channel.size())));
+    Samples cut(channel.begin(), channel.begin() + static_cast<ptrdiff_t>(std::min(size, channel.size())));
     cut.resize(size);
     return cut;
 }

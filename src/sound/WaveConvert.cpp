@@ -25,7 +25,7 @@ void ConvertBits(WaveBuffer& sound, int32_t targetBits) {
     if (sound.Bits == 8 && targetBits == 16) factor = BYTE_SCALE;
     if (sound.Bits == 16 && targetBits == 8) factor = 1 / BYTE_SCALE;
     if (factor == 0) return;
-    ForEachChannel(sound, [&](std::vector<int16_t>& channel) {
+    ForEachChannel(sound, [&](Samples& channel) {
         for (int32_t i = 1; i <= sound.Length; ++i) channel[i] = ToSample(channel[i] * factor, targetBits);
     });
     sound.Bits = targetBits;
@@ -35,7 +35,7 @@ void ConvertBits(WaveBuffer& sound, int32_t targetBits) {
 void Halve(WaveBuffer& sound) {
     sound.Length /= 2;
     sound.SampleRate = ToInt32(sound.SampleRate / 2.0);
-    ForEachChannel(sound, [&](std::vector<int16_t>& channel) {
+    ForEachChannel(sound, [&](Samples& channel) {
         for (int32_t i = 1; i <= sound.Length; ++i) channel[i] = channel[2 * i];
         channel.resize(static_cast<size_t>(sound.Length) + 1);
     });
@@ -43,8 +43,8 @@ void Halve(WaveBuffer& sound) {
 
 // The old samples move to the even indexes (index 0 gets a copy of the first), and each odd index gets
 // the midpoint of a cubic Bezier curve between its two neighbours, shaped by the slopes around them.
-std::vector<int16_t> DoubleChannel(const std::vector<int16_t>& old, int64_t n, int32_t bits) {
-    std::vector<int16_t> s(static_cast<size_t>(2 * n) + 1, 0);
+Samples DoubleChannel(const Samples& old, int64_t n, int32_t bits) {
+    Samples s(static_cast<size_t>(2 * n) + 1, 0);
     s[0] = old[1];
     for (int64_t j = 1; j <= n; ++j) s[2 * j] = old[j];
     const int64_t last = 2 * n - 2;
@@ -66,7 +66,7 @@ void Double(WaveBuffer& sound, int32_t bits) {
     if (2 * n > std::numeric_limits<int32_t>::max()) {
         throw RunTimeError(RunTimeError::OVERFLOW_ERROR, "Overflow");
     }
-    ForEachChannel(sound, [&](std::vector<int16_t>& channel) { channel = DoubleChannel(channel, n, bits); });
+    ForEachChannel(sound, [&](Samples& channel) { channel = DoubleChannel(channel, n, bits); });
     sound.Length = static_cast<int32_t>(2 * n);
     sound.SampleRate *= 2;
 }

@@ -10,12 +10,12 @@ namespace {
 
 constexpr double CUT_SHARE = 0.05;
 
-void Cut(std::vector<int16_t>& data, int32_t cut, int32_t newLength, bool atStart) {
+void Cut(Samples& data, int32_t cut, int32_t newLength, bool atStart) {
     if (atStart) std::copy(data.begin() + 1 + cut, data.begin() + 1 + cut + newLength, data.begin() + 1);
     data.resize(static_cast<std::size_t>(newLength) + 1);
 }
 
-void Scale(std::vector<int16_t>& data, int32_t length, float factor, int32_t bits) {
+void Scale(Samples& data, int32_t length, float factor, int32_t bits) {
     for (int32_t i = 1; i <= length; ++i) {
         const float scaled = factor * static_cast<float>(data[static_cast<std::size_t>(i)]);
         data[static_cast<std::size_t>(i)] = static_cast<int16_t>(

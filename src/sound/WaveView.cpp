@@ -91,7 +91,7 @@ public:
     }
 
     // Joins every step-th frame of the view; frames after the last whole step are left out.
-    void Trace(const std::vector<int16_t>& data, int32_t color) const {
+    void Trace(const Samples& data, int32_t color) const {
         const int64_t step = Step();
         int64_t p = view.ViewStart;
         for (int64_t i = view.ViewStart; i <= last; i += step) {
@@ -102,7 +102,7 @@ public:
     }
 
 private:
-    double Y(const std::vector<int16_t>& data, int64_t frame) const {
+    double Y(const Samples& data, int64_t frame) const {
         return view.MidY - data[static_cast<std::size_t>(frame)] * view.YScale;
     }
 

@@ -24,9 +24,9 @@ double FadeGain(size_t frame, size_t frames, int32_t rate) {
     return std::clamp(std::min(in, out), 0.0, 1.0);
 }
 
-std::vector<int16_t> Quantise(const std::vector<double>& channel, double gain, int32_t bits, int32_t rate) {
+Samples Quantise(const std::vector<double>& channel, double gain, int32_t bits, int32_t rate) {
     const double fullScale = bits == 8 ? 127.0 : 32767.0;
-    std::vector<int16_t> samples(channel.size() + 1, 0);
+    Samples samples(channel.size() + 1, 0);
     for (size_t i = 0; i < channel.size(); ++i) {
         const double value = channel[i] * gain * FadeGain(i, channel.size(), rate) * fullScale;
         samples[i + 1] = static_cast<int16_t>(std::lround(std::clamp(value, -fullScale, fullScale)));

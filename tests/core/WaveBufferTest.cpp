@@ -8,8 +8,8 @@ TEST(WaveBuffer, EmptyWaveIsWorkingFormatWithOnlyElementZero) {
     EXPECT_EQ(empty.Channels, 2);
     EXPECT_EQ(empty.SampleRate, 44100);
     EXPECT_EQ(empty.Length, 0);
-    EXPECT_EQ(empty.LeftData, std::vector<int16_t>{0});
-    EXPECT_EQ(empty.RightData, std::vector<int16_t>{0});
+    EXPECT_EQ(empty.LeftData, Samples{0});
+    EXPECT_EQ(empty.RightData, Samples{0});
 }
 
 TEST(WaveBuffer, CopiesShareNoSamples) {

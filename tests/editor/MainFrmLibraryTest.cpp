@@ -24,8 +24,7 @@ constexpr uint32_t GREEN = 0x00FF00;
 constexpr uint32_t BLUE = 0x0000FF;
 
 void MakeBeat(const std::string& name, uint32_t rgb) {
-    SaveWaveFile(WaveBuffer{16, 1, 22050, std::vector<int16_t>(2206, 2000), {}, 2205},
-                 BeatFolder + name + ".wav");
+    SaveWaveFile(WaveBuffer{16, 1, 22050, Samples(2206, 2000), {}, 2205}, BeatFolder + name + ".wav");
     platform::WriteFileAtomically(BeatFolder + name + ".bmp",
                                   platform::BmpBytes(Picture::Filled(32, 32, rgb)));
 }

@@ -39,9 +39,9 @@ void PickAndOk(SongSelFrm* library, const QString& name) {
     Click(library->OkBtn);
 }
 
-// The frames of a sound, without what its arrays may hold beyond them.
-std::vector<int16_t> Samples(const WaveBuffer& wave) {
-    std::vector<int16_t> samples(wave.LeftData.begin() + 1, wave.LeftData.begin() + 1 + wave.Length);
+// The frames of a sound, left then right, without what its arrays may hold beyond them.
+Samples BothChannels(const WaveBuffer& wave) {
+    Samples samples(wave.LeftData.begin() + 1, wave.LeftData.begin() + 1 + wave.Length);
     samples.insert(samples.end(), wave.RightData.begin() + 1, wave.RightData.begin() + 1 + wave.Length);
     return samples;
 }
@@ -126,7 +126,7 @@ private slots:
             QCOMPARE(CurrentSong.Tracks[t].Kind, made.Tracks[t].Kind);
             QCOMPARE(CurrentSong.Tracks[t].Cells, made.Tracks[t].Cells);
         }
-        QCOMPARE(Samples(CurrentSong.Tracks[3].Beat.Wave), Samples(made.Tracks[3].Beat.Wave));
+        QCOMPARE(BothChannels(CurrentSong.Tracks[3].Beat.Wave), BothChannels(made.Tracks[3].Beat.Wave));
         QCOMPARE(CurrentSong.Title, std::string("Painted"));
         QCOMPARE(window->SngTitleLbl->text(), QString("Painted"));
         QVERIFY(!SongModified);

@@ -248,7 +248,7 @@ private slots:
 
     void addCopiesTheWaveAndPictureUnderAFreeName() {
         const std::string source = folder->File("Drum.wav");
-        SaveWaveFile(WaveBuffer{16, 1, 22050, std::vector<int16_t>(99225 + 1, 5), {}, 99225}, source);
+        SaveWaveFile(WaveBuffer{16, 1, 22050, Samples(99225 + 1, 5), {}, 99225}, source);
         const std::string picture = folder->File("pics/face.bmp");
         std::filesystem::create_directories(folder->File("pics"));
         platform::WriteFileAtomically(picture, platform::BmpBytes(Picture::Filled(16, 16, RED)));

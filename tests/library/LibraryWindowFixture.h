@@ -70,8 +70,7 @@ protected:
     // stars are heard at.
     void SetUpForStars() {
         SetUp();
-        DefaultBeatWave =
-            WaveBuffer{16, 2, 44100, std::vector<int16_t>(2206, 900), std::vector<int16_t>(2206, 900), 2205};
+        DefaultBeatWave = WaveBuffer{16, 2, 44100, Samples(2206, 900), Samples(2206, 900), 2205};
         CurrentSong.Tempo = 320;
     }
 
@@ -87,7 +86,7 @@ protected:
 
     // A short beat of one colour in the beat library.
     static void MakeBeat(const std::string& name, uint32_t rgb, int32_t frames = 2205, int32_t rate = 22050) {
-        WaveBuffer wave{16, 1, rate, std::vector<int16_t>(static_cast<size_t>(frames) + 1, 3000), {}, frames};
+        WaveBuffer wave{16, 1, rate, Samples(static_cast<size_t>(frames) + 1, 3000), {}, frames};
         SaveWaveFile(wave, BeatFolder + name + ".wav");
         platform::WriteFileAtomically(BeatFolder + name + ".bmp",
                                       platform::BmpBytes(Picture::Filled(32, 32, rgb)));

@@ -184,8 +184,8 @@ TEST_F(LibraryModelTest, BeatSoundIsLoadedOnDemandAndCutToThreeSeconds) {
     for (const auto& c : cases) {
         const std::string name = "len" + std::to_string(c.Seconds);
         AddBeat(name);
-        ASSERT_TRUE(SaveWaveFile(MakeWave(8, 22050, std::vector<int16_t>(c.Seconds * 22050, 3)),
-                                 BeatFolder + name + ".wav"));
+        ASSERT_TRUE(
+            SaveWaveFile(MakeWave(8, 22050, Samples(c.Seconds * 22050, 3)), BeatFolder + name + ".wav"));
     }
     beats.LoadBeatFiles("");
     for (int32_t i = 1; i <= 3; ++i) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory_resource>
@@ -8,6 +9,7 @@
 #include "platform/LargePagePool.h"
 
 namespace {
+constexpr size_t KB = size_t{1} << 10;
 constexpr size_t MB = size_t{1} << 20;
 constexpr size_t LARGE = platform::LargePagePool::LARGE_PAGE_BYTES;
 
@@ -75,22 +77,25 @@ TEST(LargePagePool, LargeRequestsGetWholeAlignedAdvisedLargePages) {
         EXPECT_EQ(pages.mapped, c.block) << c.bytes;
         EXPECT_EQ(pages.advised, c.block) << c.bytes;
         EXPECT_EQ(heap.lent, 0u) << c.bytes;
-        std::memset(start, 1, c.block);
+        std::memset(start, 1, c.bytes);
         pool.deallocate(start, c.bytes);
         EXPECT_EQ(pages.mapped, 0u) << c.bytes;
     }
 }
 
-TEST(LargePagePool, SmallOrOverAlignedRequestsComeFromUpstream) {
+TEST(LargePagePool, TinyOrOverAlignedRequestsComeFromUpstream) {
     CountedPages pages;
     CountedHeap heap;
     platform::LargePagePool pool(64 * MB, pages, &heap);
-    void* small = pool.allocate(MB - 1);
+    const size_t tiny = platform::LargePagePool::SHARED_FROM_BYTES - 1;
+    void* small = pool.allocate(tiny);
     void* overAligned = pool.allocate(LARGE, 2 * LARGE);
-    EXPECT_EQ(heap.lent, MB - 1 + LARGE);
+    void* overAlignedRun = pool.allocate(64 * KB, 128);
+    EXPECT_EQ(heap.lent, tiny + LARGE + 64 * KB);
     EXPECT_EQ(pages.maps, 0);
-    pool.deallocate(small, MB - 1);
+    pool.deallocate(small, tiny);
     pool.deallocate(overAligned, LARGE, 2 * LARGE);
+    pool.deallocate(overAlignedRun, 64 * KB, 128);
     EXPECT_EQ(heap.lent, 0u);
     EXPECT_EQ(pool.HeldBytes(), 0u);
 }
@@ -104,12 +109,15 @@ TEST(LargePagePool, GivenBackBlocksServeLaterRequestsWithTheirPagesInPlace) {
     pool.deallocate(small, 3 * MB);
     pool.deallocate(large, 7 * MB);
     EXPECT_EQ(pool.IdleBytes(), 12 * MB);
-    // Each request takes the smallest idle block that holds it, as it was left.
+    // Each request takes the front of the smallest idle block that holds it, as it was left.
     auto* again = static_cast<char*>(pool.allocate(2 * MB + 1));
     EXPECT_EQ(again, small);
     EXPECT_EQ(again[0], 5);
     EXPECT_EQ(pool.allocate(5 * MB), large);
     EXPECT_EQ(pages.maps, 2);
+    // The rest of that block stays idle and serves the next request that fits.
+    EXPECT_EQ(pool.IdleBytes(), LARGE);
+    EXPECT_EQ(pool.allocate(MB), large + 3 * LARGE);
     EXPECT_EQ(pool.IdleBytes(), 0u);
     // None fits: a new block.
     void* fresh = pool.allocate(9 * MB);
@@ -118,6 +126,52 @@ TEST(LargePagePool, GivenBackBlocksServeLaterRequestsWithTheirPagesInPlace) {
     pool.deallocate(fresh, 9 * MB);
     pool.deallocate(again, 2 * MB + 1);
     pool.deallocate(large, 5 * MB);
+    pool.deallocate(large + 3 * LARGE, MB);
+    EXPECT_EQ(pool.IdleBytes(), 22 * MB);
+}
+
+// Sound-sized requests: runs inside shared large pages.
+TEST(LargePagePool, SoundSizedRequestsShareLargePagesWithoutOverlapping) {
+    CountedPages pages;
+    CountedHeap heap;
+    platform::LargePagePool pool(64 * MB, pages, &heap);
+    constexpr size_t BYTES = 44 * KB + 3;
+    std::vector<char*> runs;
+    for (int i = 0; i < 40; ++i) {
+        runs.push_back(static_cast<char*>(pool.allocate(BYTES)));
+        std::memset(runs.back(), i + 1, BYTES);
+    }
+    EXPECT_EQ(heap.lent, 0u);
+    EXPECT_EQ(pages.maps, 1);
+    EXPECT_EQ(pool.HeldBytes(), LARGE);
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(runs[i][0], i + 1) << i;
+        EXPECT_EQ(runs[i][BYTES - 1], i + 1) << i;
+    }
+    // Starts differ inside their first small page, so that sounds read side by side use different cache
+    // sets.
+    std::vector<size_t> offsets;
+    for (char* run : runs) offsets.push_back(reinterpret_cast<uintptr_t>(run) % (4 * KB));
+    std::sort(offsets.begin(), offsets.end());
+    EXPECT_EQ(std::unique(offsets.begin(), offsets.end()) - offsets.begin(), 40);
+    // A freed run is used again; nothing new is mapped while the page has room.
+    pool.deallocate(runs[7], BYTES);
+    runs[7] = static_cast<char*>(pool.allocate(20 * KB));
+    std::memset(runs[7], 99, 20 * KB);
+    EXPECT_EQ(runs[6][BYTES - 1], 7);
+    EXPECT_EQ(runs[8][0], 9);
+    EXPECT_EQ(pages.maps, 1);
+    // Past the page's room a second page is shared.
+    for (int i = 0; i < 10; ++i) runs.push_back(static_cast<char*>(pool.allocate(BYTES)));
+    EXPECT_EQ(pages.maps, 2);
+    EXPECT_EQ(pool.HeldBytes(), 2 * LARGE);
+    // A page whose runs all came back is an idle block, kept for later.
+    pool.deallocate(runs[7], 20 * KB);
+    runs.erase(runs.begin() + 7);
+    for (char* run : runs) pool.deallocate(run, BYTES);
+    EXPECT_EQ(pool.IdleBytes(), 2 * LARGE);
+    EXPECT_EQ(pool.HeldBytes(), 2 * LARGE);
+    EXPECT_EQ(pages.mapped, 2 * LARGE);
 }
 
 TEST(LargePagePool, KeepsNoMoreIdleThanAskedAndHandsTheRestBack) {
@@ -149,19 +203,39 @@ TEST(LargePagePool, ServesWhereTheSystemRefusesLargePagesOrMappings) {
         bool refuseMap;
         bool refuseAdvise;
         size_t pooled;
+        size_t onHeap;
     };
-    for (const Case& c : {Case{true, false, 0}, Case{false, true, 4 * MB}, Case{true, true, 0}}) {
+    const size_t both = 4 * MB + 64 * KB;
+    for (const Case& c :
+         {Case{true, false, 0, both}, Case{false, true, 4 * MB + LARGE, 0}, Case{true, true, 0, both}}) {
         CountedPages pages;
         pages.refuseMap = c.refuseMap;
         pages.refuseAdvise = c.refuseAdvise;
         CountedHeap heap;
         platform::LargePagePool pool(64 * MB, pages, &heap);
         std::pmr::vector<int32_t> sums(MB, 7, &pool);
+        std::pmr::vector<int16_t> sound(32 * KB, 3, &pool);
         EXPECT_EQ(sums[MB - 1], 7);
+        EXPECT_EQ(sound[32 * KB - 1], 3);
         EXPECT_EQ(pool.HeldBytes(), c.pooled) << c.refuseMap << c.refuseAdvise;
-        EXPECT_EQ(heap.lent, 4 * MB - c.pooled) << c.refuseMap << c.refuseAdvise;
+        EXPECT_EQ(heap.lent, c.onHeap) << c.refuseMap << c.refuseAdvise;
         sums = std::pmr::vector<int32_t>(&pool);
+        sound = std::pmr::vector<int16_t>(&pool);
         EXPECT_EQ(heap.lent, 0u);
         EXPECT_EQ(pool.IdleBytes(), c.pooled);
     }
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address checker sees the pool's free memory as the heap's: a sound written past its end is caught.
+TEST(LargePagePoolDeathTest, WritingIntoFreeMemoryIsCaughtByTheAddressChecker) {
+    platform::LargePagePool pool(64 * MB);
+    for (const size_t bytes : {64 * KB, 3 * MB}) {
+        auto* start = static_cast<volatile char*>(pool.allocate(bytes));
+        start[bytes - 1] = 1;
+        EXPECT_DEATH(start[bytes + 64] = 1, "use-after-poison") << bytes;
+        pool.deallocate(const_cast<char*>(start), bytes);
+        EXPECT_DEATH(start[0] = 1, "use-after-poison") << bytes;
+    }
+}
+#endif

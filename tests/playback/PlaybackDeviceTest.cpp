@@ -63,7 +63,7 @@ private:
         source.stop();
 
         // Index 0 is not a sample, as in a sound's channel arrays.
-        std::vector<int16_t> left{0}, right{0};
+        Samples left{0}, right{0};
         for (qsizetype at = 0; at + 4 <= bytes.size(); at += 4) {
             left.push_back(static_cast<int16_t>(qFromLittleEndian<qint16>(bytes.constData() + at)));
             right.push_back(static_cast<int16_t>(qFromLittleEndian<qint16>(bytes.constData() + at + 2)));

@@ -35,8 +35,7 @@ public:
 };
 
 WaveBuffer Tone(int32_t frames) {
-    WaveBuffer sound{16,    2, 44100, std::vector<int16_t>(frames + 1), std::vector<int16_t>(frames + 1),
-                     frames};
+    WaveBuffer sound{16, 2, 44100, Samples(frames + 1), Samples(frames + 1), frames};
     for (int32_t i = 1; i <= frames; ++i)
         sound.LeftData[i] = sound.RightData[i] = static_cast<int16_t>(i % 200 * 50);
     return sound;

@@ -13,7 +13,7 @@ uint32_t Read32(const std::vector<uint8_t>& image, size_t byte) {
 }
 
 TEST(WaveImage, MonoFrameCarriesHeaderSizesAndFiftyMillisecondTail) {
-    const std::vector<int16_t> left = {0, 0x1234};
+    const Samples left = {0, 0x1234};
     const std::vector<uint8_t> image = BuildWaveImage(16, 1, 44100, 1, left, {}, TailFrames(44100, false, 0));
     ASSERT_EQ(image.size(), 1u + 4456u);
     EXPECT_EQ(Read32(image, 41), 4412u);
@@ -29,8 +29,8 @@ TEST(WaveImage, MonoFrameCarriesHeaderSizesAndFiftyMillisecondTail) {
 }
 
 TEST(WaveImage, StereoEightBitStoresUnsignedLeftBeforeRightAndSilenceAsMidpoint) {
-    const std::vector<int16_t> left = {0, -128};
-    const std::vector<int16_t> right = {0, 127};
+    const Samples left = {0, -128};
+    const Samples right = {0, 127};
     const std::vector<uint8_t> image = BuildWaveImage(8, 2, 11025, 1, left, right, 2);
     ASSERT_EQ(image.size(), 1u + 44u + 6u);
     EXPECT_EQ(image[33], 2) << "block align";
@@ -53,9 +53,9 @@ TEST(WaveImage, TailIsFiftyMillisecondsHalvesToEvenAndNoneWhenLooping) {
 }
 
 TEST(WaveImage, BadSamplesAreRuntimeErrors) {
-    const std::vector<int16_t> loud = {0, 200};
+    const Samples loud = {0, 200};
     EXPECT_THROW(BuildWaveImage(8, 1, 11025, 1, loud, {}, 0), RunTimeError);
-    const std::vector<int16_t> shortArray = {0, 1};
+    const Samples shortArray = {0, 1};
     EXPECT_THROW(BuildWaveImage(16, 1, 44100, 2, shortArray, {}, 0), RunTimeError);
     EXPECT_THROW(BuildWaveImage(16, 2, 44100, 1, shortArray, {}, 0), RunTimeError) << "right channel missing";
 }

@@ -64,12 +64,12 @@ void SongWithRecording(const WaveBuffer& recording) {
     SongModified = false;
 }
 
-std::vector<int16_t> Samples(const std::vector<int16_t>& channel, int32_t length) {
-    return std::vector<int16_t>(channel.begin() + 1, channel.begin() + 1 + length);
+Samples FirstSamples(const Samples& channel, int32_t length) {
+    return Samples(channel.begin() + 1, channel.begin() + 1 + length);
 }
 
-std::vector<int16_t> Run(int first, int count, int sign = 1) {
-    std::vector<int16_t> values(static_cast<std::size_t>(count));
+Samples Run(int first, int count, int sign = 1) {
+    Samples values(static_cast<std::size_t>(count));
     std::iota(values.begin(), values.end(), first);
     for (int16_t& value : values) value = static_cast<int16_t>(value * sign);
     return values;
@@ -240,8 +240,8 @@ private slots:
             Open(2);
             Click(editor->CutImg[c.Index]);
             QCOMPARE(editor->EditWave.Length, 950);
-            QCOMPARE(Samples(editor->EditWave.LeftData, 950), Run(c.First, 950));
-            QCOMPARE(Samples(editor->EditWave.RightData, 950), Run(c.First, 950, -1));
+            QCOMPARE(FirstSamples(editor->EditWave.LeftData, 950), Run(c.First, 950));
+            QCOMPARE(FirstSamples(editor->EditWave.RightData, 950), Run(c.First, 950, -1));
             QVERIFY(editor->EditModified);
             QCOMPARE(editor->EditView.TotalLength, 950);
             QCOMPARE(editor->EditView.ViewLength, 950);

@@ -46,7 +46,7 @@ protected:
 
     // The library beat "drum" (2 seconds) and star "hop" (8 steps).
     void FillLibraries() {
-        libraryBeat = WaveBuffer{16, 1, 11025, std::vector<int16_t>(22051, 7), {0}, 22050};
+        libraryBeat = WaveBuffer{16, 1, 11025, Samples(22051, 7), {0}, 22050};
         libraryBeat.LeftData[0] = 0;
         SaveWaveFile(libraryBeat, BeatFolder + "drum.wav");
         libraryStar = StarInfo{};
@@ -251,7 +251,7 @@ TEST_F(SongReader, Version10TakesBeatsAndStarsFromTheLibraries) {
     ExpectStepsEqual(music.Star, libraryStar);
     EXPECT_FALSE(CurrentSong.Tracks[2].Beat.Loaded) << "an empty recording";
     EXPECT_TRUE(CurrentSong.Tracks[3].Beat.Loaded);
-    EXPECT_EQ(CurrentSong.Tracks[3].Beat.Wave->LeftData, (std::vector<int16_t>{0, 1, 2, 3}));
+    EXPECT_EQ(CurrentSong.Tracks[3].Beat.Wave->LeftData, (Samples{0, 1, 2, 3}));
     EXPECT_EQ(CurrentSong.Tracks[4].Kind, 2);
     EXPECT_EQ(CurrentSong.Tracks[4].Cells, (std::vector<int32_t>{0, 0, 1}));
 }

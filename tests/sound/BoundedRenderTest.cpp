@@ -9,12 +9,12 @@
 #include "RenderFixture.h"
 #include "WaveTestData.h"
 #include "WorkersGuard.h"
+#include "core/SoundMemory.h"
 #include "core/Startup.h"
 #include "platform/RunTimeError.h"
 #include "sound/MixAccumulator.h"
 #include "sound/Mixer.h"
 #include "sound/RenderBudget.h"
-#include "sound/RenderPages.h"
 #include "sound/RenderTiming.h"
 #include "sound/RenderWorkers.h"
 #include "sound/SongRender.h"
@@ -81,15 +81,14 @@ TEST(MixAccumulator, KeptPlacementsSumLikeOneByOneWhateverTheirOverlap) {
             // A few start frames shared by many sounds, the rest anywhere in four blocks of frames.
             const auto offset = static_cast<int32_t>(next(3) == 0 ? 16384 * next(3) : next(65536));
             const auto frames = static_cast<size_t>(1 + next(n % 5 == 0 ? 40000 : 3000));
-            std::vector<int16_t> left(frames);
-            std::vector<int16_t> right(frames);
+            Samples left(frames);
+            Samples right(frames);
             for (size_t f = 0; f < frames; ++f) {
                 left[f] = static_cast<int16_t>(static_cast<int32_t>(next(8001)) - 4000);
                 right[f] = static_cast<int16_t>(static_cast<int32_t>(next(8001)) - 4000);
             }
-            sounds.push_back({offset,
-                              MakeWave(16, 44100, left, seed % 2 == 0 ? right : std::vector<int16_t>{}),
-                              next(4) != 0});
+            sounds.push_back(
+                {offset, MakeWave(16, 44100, left, seed % 2 == 0 ? right : Samples{}), next(4) != 0});
         }
         int32_t length = 0;
         for (const Sound& sound : sounds) length = std::max(length, sound.Offset + sound.Wave.Length);
@@ -116,7 +115,7 @@ TEST(MixAccumulator, KeptPlacementsSumLikeOneByOneWhateverTheirOverlap) {
             const WaveBuffer result = mix.Finish(100);
             ASSERT_EQ(result.Length, length) << "seed " << seed;
             for (int channel = 0; channel < result.Channels; ++channel) {
-                const std::vector<int16_t>& samples = channel == 0 ? result.LeftData : result.RightData;
+                const Samples& samples = channel == 0 ? result.LeftData : result.RightData;
                 int32_t wrong = 0;
                 for (int32_t f = 1; f <= length; ++f) {
                     const int64_t expected =
@@ -139,25 +138,25 @@ TEST(MixAccumulator, MonoSumsCarryOverWhenTheMixTurnsStereo) {
     mix.Reach(5);
     const WaveBuffer result = mix.Finish(100);
     EXPECT_EQ(result.Channels, 2);
-    EXPECT_EQ(Frames(result.LeftData, 5), (std::vector<int16_t>{100, 210, 21, 0, 0}));
-    EXPECT_EQ(Frames(result.RightData, 5), (std::vector<int16_t>{100, 190, -19, 0, 0}));
+    EXPECT_EQ(Frames(result.LeftData, 5), (Samples{100, 210, 21, 0, 0}));
+    EXPECT_EQ(Frames(result.RightData, 5), (Samples{100, 190, -19, 0, 0}));
 }
 
 TEST(MixAccumulator, NextMixSumsFromSilenceInTheBlocksTheLastOneGaveBack) {
     // Long enough for the sums to come from the render pages.
     constexpr int32_t FRAMES = 600000;
-    const std::vector<int16_t> loud(FRAMES, 9);
+    const Samples loud(FRAMES, 9);
     MixAccumulator first;
     first.Add(0, MakeWave(16, 44100, loud, loud));
     EXPECT_EQ(first.Finish(100).LeftData[FRAMES], 9);
-    const size_t held = RenderPages().HeldBytes();
+    const size_t held = SoundPages().HeldBytes();
 
     MixAccumulator next;
     next.Add(0, MakeWave(16, 44100, {1}));
     next.Add(FRAMES / 2, MakeWave(16, 44100, {2}));
     next.Reach(FRAMES);
     const WaveBuffer result = next.Finish(100);
-    EXPECT_EQ(RenderPages().HeldBytes(), held);
+    EXPECT_EQ(SoundPages().HeldBytes(), held);
     EXPECT_EQ(result.LeftData[1], 1);
     EXPECT_EQ(result.LeftData[FRAMES / 2 + 1], 2);
     // Every other frame, the first mix's included, is silent.
@@ -249,7 +248,7 @@ TEST_F(StepMixing, CachedSoundsAreUsedAsTheyAre) {
     star.Steps[1].WaveReady = true;
     // Step 2 plays the sound step 1 holds, though step 1 itself is played nowhere.
     const WaveBuffer mixed = Mix(star, beat, {{2, {3}}});
-    EXPECT_EQ(Frames(mixed.LeftData, mixed.Length), (std::vector<int16_t>{0, 0, 0, 7}));
+    EXPECT_EQ(Frames(mixed.LeftData, mixed.Length), (Samples{0, 0, 0, 7}));
     EXPECT_EQ(star.Steps[1].Wave, MakeWave(16, 44100, {7}));
 }
 

@@ -24,8 +24,8 @@ TEST(Mixer, NothingToPlaceGivesEmptySound) {
     for (const std::vector<MixEvent>& events : {Events({}), Events({{0, 1}, {500, 1}})}) {
         const WaveBuffer mix = MixWaves(Sounds({EmptyWave()}), events, 100, 0, 85);
         EXPECT_EQ(mix.Length, 0);
-        EXPECT_EQ(mix.LeftData, std::vector<int16_t>{0});
-        EXPECT_EQ(mix.RightData, std::vector<int16_t>{0});
+        EXPECT_EQ(mix.LeftData, Samples{0});
+        EXPECT_EQ(mix.RightData, Samples{0});
     }
 }
 
@@ -51,7 +51,7 @@ TEST(Mixer, PlacesSoundsAtTheirOffsets) {
                  Events({{2, 1}, {0, 1}, {40, 2}, {3, 3}}), 100, 0, 100);
     // The empty sound at offset 40 neither sounds nor stretches the mix.
     EXPECT_EQ(mix.Channels, 1);
-    EXPECT_EQ(Frames(mix.LeftData, mix.Length), (std::vector<int16_t>{1, 2, 4, 12, 23}));
+    EXPECT_EQ(Frames(mix.LeftData, mix.Length), (Samples{1, 2, 4, 12, 23}));
 }
 
 TEST(Mixer, AnyNonEmptyStereoSoundMakesTheMixStereo) {
@@ -60,35 +60,34 @@ TEST(Mixer, AnyNonEmptyStereoSoundMakesTheMixStereo) {
 
     const WaveBuffer onlyMono = MixWaves(Sounds({mono, mono}), Events({{0, 1}, {1, 2}}), 100, 0, 100);
     EXPECT_EQ(onlyMono.Channels, 1);
-    EXPECT_EQ(onlyMono.RightData, std::vector<int16_t>{0});
+    EXPECT_EQ(onlyMono.RightData, Samples{0});
 
     const WaveBuffer both = MixWaves(Sounds({mono, stereo}), Events({{0, 1}, {0, 2}}), 100, 0, 100);
     EXPECT_EQ(both.Channels, 2);
-    EXPECT_EQ(Frames(both.LeftData, 2), (std::vector<int16_t>{101, 202}));
-    EXPECT_EQ(Frames(both.RightData, 2), (std::vector<int16_t>{99, 198}));
+    EXPECT_EQ(Frames(both.LeftData, 2), (Samples{101, 202}));
+    EXPECT_EQ(Frames(both.RightData, 2), (Samples{99, 198}));
 
     const WaveBuffer unplacedStereo = MixWaves(Sounds({mono, stereo}), Events({{0, 1}}), 100, 0, 100);
     EXPECT_EQ(unplacedStereo.Channels, 2);
-    EXPECT_EQ(Frames(unplacedStereo.RightData, 2), (std::vector<int16_t>{100, 200}));
+    EXPECT_EQ(Frames(unplacedStereo.RightData, 2), (Samples{100, 200}));
 
     std::vector<WaveBuffer> stereoAtZero = Sounds({mono});
     stereoAtZero[0] = MakeWave(16, 44100, {7}, {7});
     const WaveBuffer endMark = MixWaves(stereoAtZero, Events({{0, 1}, {2, 0}}), 100, 0, 100);
     EXPECT_EQ(endMark.Channels, 1);
-    EXPECT_EQ(Frames(endMark.LeftData, endMark.Length), (std::vector<int16_t>{100, 200, 7}));
+    EXPECT_EQ(Frames(endMark.LeftData, endMark.Length), (Samples{100, 200, 7}));
 }
 
 TEST(Mixer, ConvertsInputsToTheWorkingFormatFirst) {
     const WaveBuffer eightBit =
         MixWaves(Sounds({MakeWave(8, 44100, {-128, 127})}), Events({{0, 1}}), 100, 0, 100);
     EXPECT_EQ(eightBit.Bits, 16);
-    EXPECT_EQ(Frames(eightBit.LeftData, eightBit.Length), (std::vector<int16_t>{-32768, 32512}));
+    EXPECT_EQ(Frames(eightBit.LeftData, eightBit.Length), (Samples{-32768, 32512}));
 
     const WaveBuffer halfRate =
         MixWaves(Sounds({MakeWave(16, 22050, {0, 1000, 0, 1000})}), Events({{0, 1}}), 100, 0, 100);
     EXPECT_EQ(halfRate.SampleRate, 44100);
-    EXPECT_EQ(Frames(halfRate.LeftData, halfRate.Length),
-              (std::vector<int16_t>{-75, 0, 575, 1000, 500, 0, 425, 1000}));
+    EXPECT_EQ(Frames(halfRate.LeftData, halfRate.Length), (Samples{-75, 0, 575, 1000, 500, 0, 425, 1000}));
 }
 
 TEST(Mixer, ForcedStereoCrossMixesEveryInput) {
@@ -103,7 +102,7 @@ TEST(Mixer, GainRoundsEverySumHalfToEven) {
     const WaveBuffer mix = MixWaves(Sounds({MakeWave(16, 44100, {3, 5, 1}), MakeWave(16, 44100, {1, 1})}),
                                     Events({{0, 1}, {0, 2}}), 50, 0, 100);
     // 1.5 -> 2, then 0.5 + 2 -> 2; 2.5 -> 2, then 0.5 + 2 -> 2; 0.5 -> 0.
-    EXPECT_EQ(Frames(mix.LeftData, mix.Length), (std::vector<int16_t>{2, 2, 0}));
+    EXPECT_EQ(Frames(mix.LeftData, mix.Length), (Samples{2, 2, 0}));
 }
 
 TEST(Mixer, LeavesTheCallersSoundsAlone) {
@@ -133,7 +132,7 @@ namespace {
 // A sound whose every sample differs from its neighbours, so a frame that lands in the wrong place or
 // goes missing shows. Values stay small enough that no sum reaches the ceiling.
 WaveBuffer Ramp(int32_t frames, int32_t seed) {
-    std::vector<int16_t> left(static_cast<size_t>(frames)), right(static_cast<size_t>(frames));
+    Samples left(static_cast<size_t>(frames)), right(static_cast<size_t>(frames));
     for (int32_t k = 0; k < frames; ++k) {
         left[k] = static_cast<int16_t>((k * 7 + seed) % 2001 - 1000);
         right[k] = static_cast<int16_t>((k * 13 + seed) % 1501 - 750);
@@ -142,21 +141,21 @@ WaveBuffer Ramp(int32_t frames, int32_t seed) {
 }
 
 // The mix worked out frame by frame, each placement added in event order at the given gain.
-std::vector<int16_t> ReferenceMix(const std::vector<WaveBuffer>& sounds, const std::vector<MixEvent>& events,
-                                  double gain, bool right) {
+Samples ReferenceMix(const std::vector<WaveBuffer>& sounds, const std::vector<MixEvent>& events, double gain,
+                     bool right) {
     int32_t length = 0;
     for (size_t e = 1; e < events.size(); ++e)
         length = std::max(length, events[e].Offset + sounds[events[e].WaveIndex].Length);
     std::vector<int32_t> sums(static_cast<size_t>(length) + 1, 0);
     for (size_t e = 1; e < events.size(); ++e) {
         const WaveBuffer& sound = sounds[events[e].WaveIndex];
-        const std::vector<int16_t>& samples = right ? sound.RightData : sound.LeftData;
+        const Samples& samples = right ? sound.RightData : sound.LeftData;
         for (int32_t k = 1; k <= sound.Length; ++k) {
             int32_t& sum = sums[static_cast<size_t>(events[e].Offset + k)];
             sum = static_cast<int32_t>(std::nearbyint(gain * samples[k] + sum));
         }
     }
-    return std::vector<int16_t>(sums.begin(), sums.end());
+    return Samples(sums.begin(), sums.end());
 }
 
 }  // namespace
@@ -184,7 +183,7 @@ TEST(Mixer, SoundsCrossingBlockEdgesArriveWhole) {
     for (const Case& c : cases) {
         const WaveBuffer mix = MixWaves(sounds, c.events, c.gain, 0, 100);
         ASSERT_EQ(mix.Channels, 2) << c.name;
-        const std::vector<int16_t> left = ReferenceMix(sounds, c.events, c.gain / 100.0, false);
+        const Samples left = ReferenceMix(sounds, c.events, c.gain / 100.0, false);
         ASSERT_EQ(mix.Length + 1, static_cast<int32_t>(left.size())) << c.name;
         EXPECT_EQ(mix.LeftData, left) << c.name;
         EXPECT_EQ(mix.RightData, ReferenceMix(sounds, c.events, c.gain / 100.0, true)) << c.name;

@@ -6,8 +6,8 @@
 #include "sound/PitchShift.h"
 
 namespace {
-std::vector<int16_t> Ramp(int32_t frames) {
-    std::vector<int16_t> samples(static_cast<size_t>(frames));
+Samples Ramp(int32_t frames) {
+    Samples samples(static_cast<size_t>(frames));
     std::iota(samples.begin(), samples.end(), int16_t{1});
     return samples;
 }
@@ -22,9 +22,9 @@ TEST(PitchShift, OctaveUpKeepsEveryOtherFrame) {
 
 TEST(PitchShift, OctaveDownFillsCurveMidpoints) {
     const WaveBuffer shifted = ShiftPitch(MakeWave(16, 44100, {1000, 2000, 4000}), -12);
-    EXPECT_EQ(Frames(shifted.LeftData, shifted.Length), (std::vector<int16_t>{1000, 1350, 2000, 2850}));
+    EXPECT_EQ(Frames(shifted.LeftData, shifted.Length), (Samples{1000, 1350, 2000, 2850}));
     EXPECT_EQ(shifted.Channels, 1);
-    EXPECT_EQ(shifted.RightData, std::vector<int16_t>{0});
+    EXPECT_EQ(shifted.RightData, Samples{0});
 }
 
 TEST(PitchShift, OutputLengthFollowsRatio) {
@@ -42,30 +42,29 @@ TEST(PitchShift, OutputLengthFollowsRatio) {
 }
 
 TEST(PitchShift, NoShiftDropsOnlyTheLastFrame) {
-    const std::vector<int16_t> samples{5, -300, 7000, -32768, 32767, 12};
+    const Samples samples{5, -300, 7000, -32768, 32767, 12};
     const WaveBuffer shifted = ShiftPitch(MakeWave(16, 44100, samples), 0);
-    EXPECT_EQ(Frames(shifted.LeftData, shifted.Length),
-              std::vector<int16_t>(samples.begin(), samples.end() - 1));
+    EXPECT_EQ(Frames(shifted.LeftData, shifted.Length), Samples(samples.begin(), samples.end() - 1));
 }
 
 TEST(PitchShift, KeepsFormatAndShiftsRightChannelOnItsOwn) {
-    const std::vector<int16_t> right{300, -1200, 4500, 20000, -20000};
-    const WaveBuffer stereo = ShiftPitch(MakeWave(16, 22050, std::vector<int16_t>(5, 0), right), -5);
+    const Samples right{300, -1200, 4500, 20000, -20000};
+    const WaveBuffer stereo = ShiftPitch(MakeWave(16, 22050, Samples(5, 0), right), -5);
     const WaveBuffer mono = ShiftPitch(MakeWave(16, 22050, right), -5);
     EXPECT_EQ(stereo.Channels, 2);
     EXPECT_EQ(stereo.SampleRate, 22050);
-    EXPECT_EQ(Frames(stereo.LeftData, stereo.Length), std::vector<int16_t>(stereo.Length, 0));
+    EXPECT_EQ(Frames(stereo.LeftData, stereo.Length), Samples(stereo.Length, 0));
     EXPECT_EQ(stereo.RightData, mono.LeftData);
 }
 
 TEST(PitchShift, DifferencesBeyondSixteenBitsStayExact) {
     const WaveBuffer shifted = ShiftPitch(MakeWave(16, 44100, {0, 32767, -32768}), -12);
-    EXPECT_EQ(Frames(shifted.LeftData, shifted.Length), (std::vector<int16_t>{0, 21299, 32767, 9830}));
+    EXPECT_EQ(Frames(shifted.LeftData, shifted.Length), (Samples{0, 21299, 32767, 9830}));
 }
 
 TEST(PitchShift, CurveBeyondFullScaleIsClamped) {
     struct Case {
-        std::vector<int16_t> samples;
+        Samples samples;
         int32_t bits;
         int16_t overshoot;
     };

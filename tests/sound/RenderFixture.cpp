@@ -73,7 +73,7 @@ WaveBuffer Constant(int32_t frames, int16_t value, int32_t channels) {
     wave.Length = frames;
     wave.LeftData.assign(static_cast<size_t>(frames) + 1, value);
     wave.LeftData[0] = 0;
-    wave.RightData = channels == 2 ? wave.LeftData : std::vector<int16_t>{0};
+    wave.RightData = channels == 2 ? wave.LeftData : Samples{0};
     return wave;
 }
 

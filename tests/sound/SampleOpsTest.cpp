@@ -65,15 +65,15 @@ TEST(ConvertChannels, StereoToMonoTakesThreeQuartersOfTheSumRoundedAndClamped) {
         EXPECT_EQ(mono.Bits, c.Bits);
         EXPECT_EQ(mono.SampleRate, 22050);
         EXPECT_EQ(mono.Length, 1);
-        EXPECT_EQ(mono.LeftData, (std::vector<int16_t>{0, c.Mono})) << c.In.Left << "+" << c.In.Right;
-        EXPECT_EQ(mono.RightData, std::vector<int16_t>{0});
+        EXPECT_EQ(mono.LeftData, (Samples{0, c.Mono})) << c.In.Left << "+" << c.In.Right;
+        EXPECT_EQ(mono.RightData, Samples{0});
     }
 }
 
 TEST(ConvertChannels, MonoToStereoDuplicatesTheChannel) {
     const WaveBuffer stereo = ConvertChannels(MakeWave(16, 44100, {1, -2, 3}), 2);
     EXPECT_EQ(stereo.Channels, 2);
-    EXPECT_EQ(stereo.LeftData, (std::vector<int16_t>{0, 1, -2, 3}));
+    EXPECT_EQ(stereo.LeftData, (Samples{0, 1, -2, 3}));
     EXPECT_EQ(stereo.RightData, stereo.LeftData);
 }
 
@@ -97,12 +97,12 @@ TEST(ConvertChannels, EmptySoundsStayEmpty) {
     headerOnly.RightData.clear();
     const WaveBuffer mono = ConvertChannels(headerOnly, 1);
     EXPECT_EQ(mono.Length, 0);
-    EXPECT_EQ(mono.LeftData, std::vector<int16_t>{0});
+    EXPECT_EQ(mono.LeftData, Samples{0});
 
     const WaveBuffer stereo = ConvertChannels(MakeWave(16, 44100, {}), 2);
     EXPECT_EQ(stereo.Length, 0);
-    EXPECT_EQ(stereo.LeftData, std::vector<int16_t>{0});
-    EXPECT_EQ(stereo.RightData, std::vector<int16_t>{0});
+    EXPECT_EQ(stereo.LeftData, Samples{0});
+    EXPECT_EQ(stereo.RightData, Samples{0});
 }
 
 TEST(ConvertChannels, StereoWithMissingSamplesFailsInsteadOfReadingPastTheEnd) {
@@ -135,8 +135,8 @@ TEST(ApplySide, MovesTheShareAcrossAndQuietensTheSource) {
         EXPECT_EQ(out.Channels, 2);
         EXPECT_EQ(out.Bits, c.Bits);
         EXPECT_EQ(out.Length, 1);
-        EXPECT_EQ(out.LeftData, (std::vector<int16_t>{0, c.Out.Left})) << "side " << c.Side;
-        EXPECT_EQ(out.RightData, (std::vector<int16_t>{0, c.Out.Right})) << "side " << c.Side;
+        EXPECT_EQ(out.LeftData, (Samples{0, c.Out.Left})) << "side " << c.Side;
+        EXPECT_EQ(out.RightData, (Samples{0, c.Out.Right})) << "side " << c.Side;
     }
 }
 
@@ -144,8 +144,8 @@ TEST(ApplySide, MonoSoundComesBackStereo) {
     const WaveBuffer out = ApplySide(MakeWave(16, 22050, {1000, -1000}), 10);
     EXPECT_EQ(out.Channels, 2);
     EXPECT_EQ(out.SampleRate, 22050);
-    EXPECT_EQ(out.LeftData, (std::vector<int16_t>{0, 900, -900}));
-    EXPECT_EQ(out.RightData, (std::vector<int16_t>{0, 1100, -1100}));
+    EXPECT_EQ(out.LeftData, (Samples{0, 900, -900}));
+    EXPECT_EQ(out.RightData, (Samples{0, 1100, -1100}));
 }
 
 TEST(ApplySide, EmptySoundGetsArraysOfElementZero) {
@@ -153,8 +153,8 @@ TEST(ApplySide, EmptySoundGetsArraysOfElementZero) {
     freshStep.Channels = 2;
     const WaveBuffer out = ApplySide(freshStep, 3);
     EXPECT_EQ(out.Length, 0);
-    EXPECT_EQ(out.LeftData, std::vector<int16_t>{0});
-    EXPECT_EQ(out.RightData, std::vector<int16_t>{0});
+    EXPECT_EQ(out.LeftData, Samples{0});
+    EXPECT_EQ(out.RightData, Samples{0});
 }
 
 TEST(Volume, ScalesAndClampsAtTheCeiling) {
@@ -186,9 +186,9 @@ TEST(Volume, ScalesAndClampsAtTheCeiling) {
     for (const Case& c : cases) {
         const WaveBuffer out =
             SidedAndScaled(MakeWave(c.Bits, 44100, {c.In}), std::nullopt, c.Volume, c.Limit);
-        EXPECT_EQ(out.LeftData, (std::vector<int16_t>{0, c.Out}))
+        EXPECT_EQ(out.LeftData, (Samples{0, c.Out}))
             << c.Bits << " bit, " << c.In << " at " << c.Volume << "% limit " << c.Limit;
-        EXPECT_EQ(out.RightData, std::vector<int16_t>{0});
+        EXPECT_EQ(out.RightData, Samples{0});
     }
 }
 
@@ -198,15 +198,15 @@ TEST(Volume, StereoScalesBothChannelsAndKeepsFormat) {
     EXPECT_EQ(out.Channels, 2);
     EXPECT_EQ(out.SampleRate, 11025);
     EXPECT_EQ(out.Length, 2);
-    EXPECT_EQ(out.LeftData, (std::vector<int16_t>{0, 150, 300}));
-    EXPECT_EQ(out.RightData, (std::vector<int16_t>{0, -450, 600}));
+    EXPECT_EQ(out.LeftData, (Samples{0, 150, 300}));
+    EXPECT_EQ(out.RightData, (Samples{0, -450, 600}));
 }
 
 TEST(Volume, EmptySoundGetsArraysOfElementZero) {
     const WaveBuffer out = SidedAndScaled(WaveBuffer{16, 2, 44100, {}, {}, 0}, std::nullopt, 100, 80);
     EXPECT_EQ(out.Length, 0);
-    EXPECT_EQ(out.LeftData, std::vector<int16_t>{0});
-    EXPECT_EQ(out.RightData, std::vector<int16_t>{0});
+    EXPECT_EQ(out.LeftData, Samples{0});
+    EXPECT_EQ(out.RightData, Samples{0});
 }
 
 TEST(Volume, HeaderOnlySoundFailsInsteadOfReadingPastTheEnd) {
@@ -216,8 +216,8 @@ TEST(Volume, HeaderOnlySoundFailsInsteadOfReadingPastTheEnd) {
 // The one-pass shaping that step sounds use has to give exactly what the two whole-sound steps give, for
 // every format, side and volume, with samples at both ends of the range.
 TEST(SidedAndScaled, EqualsSideThenVolume) {
-    std::vector<int16_t> left;
-    std::vector<int16_t> right;
+    Samples left;
+    Samples right;
     unsigned seed = 7;
     for (int i = 0; i < 300; ++i) {
         seed = seed * 1103515245u + 12345u;
@@ -225,7 +225,7 @@ TEST(SidedAndScaled, EqualsSideThenVolume) {
         right.push_back(
             static_cast<int16_t>(i % 70 == 0 ? 32767 : static_cast<int>((seed >> 8) & 0xffff) - 32768));
     }
-    std::vector<int16_t> left8;
+    Samples left8;
     for (const int16_t sample : left) left8.push_back(static_cast<int16_t>(sample / 256));
     const std::vector<WaveBuffer> sounds = {MakeWave(16, 44100, left), MakeWave(16, 44100, left, right),
                                             MakeWave(8, 22050, left8), WaveBuffer{16, 2, 44100, {}, {}, 0}};
@@ -258,13 +258,13 @@ protected:
         WaveChannels = 2;
     }
 
-    static int Peak(const std::vector<int16_t>& channel, size_t from = 1) {
+    static int Peak(const Samples& channel, size_t from = 1) {
         int peak = 0;
         for (size_t i = from; i < channel.size(); ++i) peak = std::max(peak, std::abs(int{channel[i]}));
         return peak;
     }
 
-    static int CountSignChanges(const std::vector<int16_t>& channel) {
+    static int CountSignChanges(const Samples& channel) {
         int changes = 0;
         int previous = 0;
         for (size_t i = 1; i < channel.size(); ++i) {
@@ -306,7 +306,7 @@ TEST_F(GenerateSineTest, FollowsAnEightBitMonoWorkingFormat) {
     const WaveBuffer sine = GenerateSine();
     EXPECT_EQ(sine.Length, 4410);
     EXPECT_EQ(sine.Channels, 1);
-    EXPECT_EQ(sine.RightData, std::vector<int16_t>{0});
+    EXPECT_EQ(sine.RightData, Samples{0});
     EXPECT_LE(Peak(sine.LeftData), 89);
     EXPECT_GT(Peak(sine.LeftData), 80);
 }

@@ -192,8 +192,8 @@ TEST_F(LoadBeatTest, LongBeatsAreCutToThreeSeconds) {
     };
     const Case cases[] = {{22050, 5, false, 66150}, {22050, 2, false, 44100}, {11025, 4, true, 33075}};
     for (const Case& c : cases) {
-        const std::vector<int16_t> samples(static_cast<size_t>(c.Rate * c.Seconds), 9);
-        ASSERT_TRUE(SaveWaveFile(MakeWave(16, c.Rate, samples, c.Stereo ? samples : std::vector<int16_t>{}),
+        const Samples samples(static_cast<size_t>(c.Rate * c.Seconds), 9);
+        ASSERT_TRUE(SaveWaveFile(MakeWave(16, c.Rate, samples, c.Stereo ? samples : Samples{}),
                                  BeatFolder + "Drum.wav"));
         BeatInfo beat;
         beat.Name = "drum";

@@ -33,17 +33,14 @@ TEST(MakeStepWave, BeatIsBroughtToTheWorkingRateAndDepth) {
     EXPECT_EQ(wave.Bits, 16);
     EXPECT_EQ(wave.SampleRate, 44100);
     EXPECT_EQ(wave.Channels, 1);
-    EXPECT_EQ(Frames(wave.LeftData, wave.Length), std::vector<int16_t>(6, 256));
+    EXPECT_EQ(Frames(wave.LeftData, wave.Length), Samples(6, 256));
 }
 
 TEST(MakeStepWave, OnlyAVolumeOtherThanHundredCapsThePeaks) {
     const WaveBuffer beat = MakeWave(16, 44100, {30000, -30000});
-    EXPECT_EQ(Frames(MakeStepWave(OnStep(0, 100, 0), beat).LeftData, 2),
-              (std::vector<int16_t>{30000, -30000}));
-    EXPECT_EQ(Frames(MakeStepWave(OnStep(0, 99, 0), beat).LeftData, 2),
-              (std::vector<int16_t>{26214, -26214}));
-    EXPECT_EQ(Frames(MakeStepWave(OnStep(0, 50, 0), beat).LeftData, 2),
-              (std::vector<int16_t>{15000, -15000}));
+    EXPECT_EQ(Frames(MakeStepWave(OnStep(0, 100, 0), beat).LeftData, 2), (Samples{30000, -30000}));
+    EXPECT_EQ(Frames(MakeStepWave(OnStep(0, 99, 0), beat).LeftData, 2), (Samples{26214, -26214}));
+    EXPECT_EQ(Frames(MakeStepWave(OnStep(0, 50, 0), beat).LeftData, 2), (Samples{15000, -15000}));
 }
 
 TEST(MakeStepWave, SideMakesAMonoBeatStereo) {

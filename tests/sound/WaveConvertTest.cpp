@@ -22,23 +22,23 @@ TEST(ConvertWaveFormat, EightBitsToSixteenMultiplyBy256) {
     EXPECT_EQ(out.Bits, 16);
     EXPECT_EQ(out.SampleRate, 44100);
     EXPECT_EQ(out.Length, 3);
-    EXPECT_EQ(out.LeftData, (std::vector<int16_t>{0, -32768, 0, 32512}));
-    EXPECT_EQ(out.RightData, (std::vector<int16_t>{0, 256, -256, 512}));
+    EXPECT_EQ(out.LeftData, (Samples{0, -32768, 0, 32512}));
+    EXPECT_EQ(out.RightData, (Samples{0, 256, -256, 512}));
 }
 
 TEST(ConvertWaveFormat, SixteenBitsToEightDivideRoundAndClamp) {
-    const std::vector<int16_t> in{32767, 384, -32768, 128, 640, -384, 255};
-    const std::vector<int16_t> expected{0, 127, 2, -128, 0, 2, -2, 1};
+    const Samples in{32767, 384, -32768, 128, 640, -384, 255};
+    const Samples expected{0, 127, 2, -128, 0, 2, -2, 1};
     const WaveBuffer out = ConvertWaveFormat(MakeWave(16, 44100, in), 44100, 8);
     EXPECT_EQ(out.Bits, 8);
     EXPECT_EQ(out.LeftData, expected);
-    EXPECT_EQ(out.RightData, std::vector<int16_t>{0});
+    EXPECT_EQ(out.RightData, Samples{0});
 }
 
 TEST(ConvertWaveFormat, DoublingKeepsOldFramesAndInterpolatesBetween) {
     struct Case {
-        std::vector<int16_t> In;
-        std::vector<int16_t> Out;
+        Samples In;
+        Samples Out;
     };
     const Case cases[] = {
         {{5}, {5, 5}},
@@ -59,12 +59,12 @@ TEST(ConvertWaveFormat, DoublingKeepsOldFramesAndInterpolatesBetween) {
 TEST(ConvertWaveFormat, DoublingTreatsBothChannels) {
     const WaveBuffer out =
         ConvertWaveFormat(MakeWave(16, 22050, {0, 1000, 0, 1000}, {1000, 0, 1000, 0}), 0, 0);
-    EXPECT_EQ(Frames(out.LeftData, 8), (std::vector<int16_t>{-75, 0, 575, 1000, 500, 0, 425, 1000}));
-    EXPECT_EQ(Frames(out.RightData, 8), (std::vector<int16_t>{1075, 1000, 425, 0, 500, 1000, 575, 0}));
+    EXPECT_EQ(Frames(out.LeftData, 8), (Samples{-75, 0, 575, 1000, 500, 0, 425, 1000}));
+    EXPECT_EQ(Frames(out.RightData, 8), (Samples{1075, 1000, 425, 0, 500, 1000, 575, 0}));
 }
 
 TEST(ConvertWaveFormat, LowRatesReachTheWorkingRateByDoubling) {
-    std::vector<int16_t> ramp;
+    Samples ramp;
     for (int i = 0; i < 1000; ++i) ramp.push_back(static_cast<int16_t>((i * 37) % 2000 - 1000));
     const WaveBuffer from22050 = ConvertWaveFormat(MakeWave(16, 22050, ramp), 0, 0);
     EXPECT_EQ(from22050.Length, 2000);
@@ -81,27 +81,26 @@ TEST(ConvertWaveFormat, LowRatesReachTheWorkingRateByDoubling) {
 TEST(ConvertWaveFormat, EightBitDoublingClampsToTheTargetDepth) {
     const WaveBuffer out = ConvertWaveFormat(MakeWave(8, 22050, {127, -128, 127, -128}), 0, 0);
     EXPECT_EQ(out.Bits, 16);
-    EXPECT_EQ(Frames(out.LeftData, 8),
-              (std::vector<int16_t>{32767, 32512, -5024, -32768, -128, 32512, 4768, -32768}));
+    EXPECT_EQ(Frames(out.LeftData, 8), (Samples{32767, 32512, -5024, -32768, -128, 32512, 4768, -32768}));
 }
 
 TEST(ConvertWaveFormat, HalvingKeepsEverySecondFrame) {
     const WaveBuffer half =
         ConvertWaveFormat(MakeWave(16, 44100, {1, 2, 3, 4, 5}, {-1, -2, -3, -4, -5}), 22050, 16);
     EXPECT_EQ(half.SampleRate, 22050);
-    EXPECT_EQ(half.LeftData, (std::vector<int16_t>{0, 2, 4}));
-    EXPECT_EQ(half.RightData, (std::vector<int16_t>{0, -2, -4}));
+    EXPECT_EQ(half.LeftData, (Samples{0, 2, 4}));
+    EXPECT_EQ(half.RightData, (Samples{0, -2, -4}));
 
     const WaveBuffer quarter = ConvertWaveFormat(MakeWave(16, 44100, {1, 2, 3, 4, 5, 6, 7, 8, 9}), 11025, 16);
     EXPECT_EQ(quarter.SampleRate, 11025);
-    EXPECT_EQ(quarter.LeftData, (std::vector<int16_t>{0, 4, 8}));
+    EXPECT_EQ(quarter.LeftData, (Samples{0, 4, 8}));
 }
 
 TEST(ConvertWaveFormat, OtherRatesConvertOnlyTheBits) {
     const WaveBuffer out = ConvertWaveFormat(MakeWave(8, 48000, {1, 2, 3}), 0, 0);
     EXPECT_EQ(out.SampleRate, 48000);
     EXPECT_EQ(out.Bits, 16);
-    EXPECT_EQ(out.LeftData, (std::vector<int16_t>{0, 256, 512, 768}));
+    EXPECT_EQ(out.LeftData, (Samples{0, 256, 512, 768}));
 }
 
 TEST(ConvertWaveFormat, HeaderOnlySoundFailsInsteadOfReadingPastTheEnd) {

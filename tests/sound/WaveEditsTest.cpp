@@ -8,8 +8,8 @@
 
 namespace {
 
-std::vector<int16_t> Counting(int first, int count) {
-    std::vector<int16_t> values(static_cast<std::size_t>(count));
+Samples Counting(int first, int count) {
+    Samples values(static_cast<std::size_t>(count));
     std::iota(values.begin(), values.end(), static_cast<int16_t>(first));
     return values;
 }
@@ -41,7 +41,7 @@ TEST(WaveEdits, CutRoundsHalfToEvenAndShrinksEachTime) {
 TEST(WaveEdits, MonoCutLeavesRightChannelAlone) {
     const WaveBuffer cut = CutFivePercent(MakeWave(16, 44100, Counting(1, 100)), true);
     EXPECT_EQ(Frames(cut.LeftData, 95), Counting(6, 95));
-    EXPECT_EQ(cut.RightData, std::vector<int16_t>{0});
+    EXPECT_EQ(cut.RightData, Samples{0});
 }
 
 TEST(WaveEdits, LevelRoundsHalfToEvenAndClamps) {
@@ -66,7 +66,7 @@ TEST(WaveEdits, LevelRoundsHalfToEvenAndClamps) {
 
 TEST(WaveEdits, LouderThenSofterNeedNotComeBack) {
     const WaveBuffer back = ChangeLevel(ChangeLevel(MakeWave(16, 44100, {30000, 2}), 1.25f), 0.8f);
-    EXPECT_EQ(Frames(back.LeftData, 2), (std::vector<int16_t>{26214, 2}));
+    EXPECT_EQ(Frames(back.LeftData, 2), (Samples{26214, 2}));
 }
 
 }  // namespace

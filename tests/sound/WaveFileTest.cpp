@@ -36,7 +36,7 @@ std::string WaveBytes(const Header& h, const std::string& data,
            Le(size, 4) + data;
 }
 
-std::string Samples16(const std::vector<int16_t>& samples) {
+std::string Samples16(const Samples& samples) {
     std::string out;
     for (int16_t s : samples) out += Le(static_cast<uint16_t>(s), 2);
     return out;
@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(WaveFileTest, ReadsCanonicalStereoFileInFileOrder) {
-    std::vector<int16_t> interleaved;
+    Samples interleaved;
     for (int i = 1; i <= 10; ++i) {
         interleaved.push_back(static_cast<int16_t>(i * 100));
         interleaved.push_back(static_cast<int16_t>(-i * 1000));
@@ -67,7 +67,7 @@ TEST_F(WaveFileTest, ReadsCanonicalStereoFileInFileOrder) {
     EXPECT_EQ(wave.Channels, 2);
     EXPECT_EQ(wave.SampleRate, 44100);
     ASSERT_EQ(wave.Length, 10);
-    EXPECT_EQ(wave.LeftData, (std::vector<int16_t>{0, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}));
+    EXPECT_EQ(wave.LeftData, (Samples{0, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}));
     EXPECT_EQ(wave.RightData[1], -1000);
     EXPECT_EQ(wave.RightData[10], -10000);
 }
@@ -80,7 +80,7 @@ TEST_F(WaveFileTest, HeaderOnlyGivesFormatAndLengthWithoutSamples) {
 TEST_F(WaveFileTest, DataTagMatchesWithoutRegardToCase) {
     for (const char* tag : {"data", "DATA", "Data", "dAtA"}) {
         const WaveBuffer wave = Load(WaveBytes({1, 44100, 16, tag}, Samples16({7, -7})));
-        EXPECT_EQ(wave.LeftData, (std::vector<int16_t>{0, 7, -7})) << tag;
+        EXPECT_EQ(wave.LeftData, (Samples{0, 7, -7})) << tag;
     }
 }
 
@@ -89,14 +89,14 @@ TEST_F(WaveFileTest, EightBitMonoKeepsItsFormatAndHoldsSignedSamples) {
     EXPECT_EQ(wave.Bits, 8);
     EXPECT_EQ(wave.Channels, 1);
     EXPECT_EQ(wave.SampleRate, 22050);
-    EXPECT_EQ(wave.LeftData, (std::vector<int16_t>{0, -128, 0, 127}));
+    EXPECT_EQ(wave.LeftData, (Samples{0, -128, 0, 127}));
     EXPECT_TRUE(wave.RightData.empty());
 }
 
 TEST_F(WaveFileTest, FortyFiveBytesAreEnoughForOneEightBitFrame) {
     const std::string bytes = WaveBytes({1, 11025, 8}, "\x90");
     ASSERT_EQ(bytes.size(), 45u);
-    EXPECT_EQ(Load(bytes).LeftData, (std::vector<int16_t>{0, 16}));
+    EXPECT_EQ(Load(bytes).LeftData, (Samples{0, 16}));
 }
 
 TEST_F(WaveFileTest, RefusedFilesShowWhyAndGiveTheEmptySound) {
@@ -172,13 +172,12 @@ TEST_F(WaveFileTest, StartReadsOnlyTheFirstSeconds) {
     };
     for (const Case& c : {Case{11025, 11025 * 4 + 7, 3, 11025 * 3}, Case{11025, 100, 3, 100},
                           Case{22050, 22050 * 2, 2, 22050 * 2}, Case{22050, 22050 * 2 + 1, 2, 22050 * 2}}) {
-        std::vector<int16_t> samples(c.frames);
+        Samples samples(c.frames);
         for (uint32_t i = 0; i < c.frames; ++i) samples[i] = static_cast<int16_t>(i * 7);
         folder.Write("beat.wav", WaveBytes({1, c.rate, 16}, Samples16(samples)));
         const WaveBuffer wave = LoadWaveStart(folder.File("beat.wav"), c.seconds);
         ASSERT_EQ(wave.Length, c.kept) << c.frames << " frames at " << c.rate;
-        EXPECT_EQ(Frames(wave.LeftData, wave.Length),
-                  std::vector<int16_t>(samples.begin(), samples.begin() + c.kept));
+        EXPECT_EQ(Frames(wave.LeftData, wave.Length), Samples(samples.begin(), samples.begin() + c.kept));
         EXPECT_EQ(wave.LeftData.size(), static_cast<size_t>(c.kept) + 1);
     }
 }

@@ -50,9 +50,9 @@ private:
 };
 
 WaveBuffer Ramp(int32_t frames, int32_t channels = 1) {
-    std::vector<int16_t> left(static_cast<std::size_t>(frames));
+    Samples left(static_cast<std::size_t>(frames));
     for (int32_t i = 0; i < frames; ++i) left[static_cast<std::size_t>(i)] = static_cast<int16_t>(i % 100);
-    std::vector<int16_t> right;
+    Samples right;
     if (channels == 2) right.assign(left.size(), -7);
     return MakeWave(16, 44100, left, right);
 }

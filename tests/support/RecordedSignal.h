@@ -11,8 +11,7 @@
 inline WaveBuffer Noise(int32_t frames, unsigned seed) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> sample(-12000, 12000);
-    WaveBuffer sound{16,    2, 44100, std::vector<int16_t>(frames + 1), std::vector<int16_t>(frames + 1),
-                     frames};
+    WaveBuffer sound{16, 2, 44100, Samples(frames + 1), Samples(frames + 1), frames};
     for (int32_t i = 1; i <= frames; ++i) {
         sound.LeftData[i] = static_cast<int16_t>(sample(random));
         sound.RightData[i] = static_cast<int16_t>(sample(random));
@@ -21,8 +20,7 @@ inline WaveBuffer Noise(int32_t frames, unsigned seed) {
 }
 
 // Normalised correlation of the played samples (from index 1) with the recording from index start on.
-inline double Correlation(const std::vector<int16_t>& played, const std::vector<int16_t>& recorded,
-                          size_t start) {
+inline double Correlation(const Samples& played, const Samples& recorded, size_t start) {
     double both = 0, playedEnergy = 0, recordedEnergy = 0;
     for (size_t i = 1; i < played.size(); ++i) {
         const double p = played[i];
@@ -35,8 +33,8 @@ inline double Correlation(const std::vector<int16_t>& played, const std::vector<
 }
 
 // Where the played samples begin in the recording (both indexed from 1), by their first few milliseconds.
-inline size_t FindStart(const std::vector<int16_t>& played, const std::vector<int16_t>& recorded) {
-    const std::vector<int16_t> head(played.begin(), played.begin() + 1 + 512);
+inline size_t FindStart(const Samples& played, const Samples& recorded) {
+    const Samples head(played.begin(), played.begin() + 1 + 512);
     size_t best = 1;
     double bestScore = -1;
     for (size_t start = 1; start + 512 < recorded.size(); ++start) {

@@ -6,8 +6,7 @@
 #include "core/WaveBuffer.h"
 
 // Sounds written the way the program holds them: samples from index 1, element 0 holding 0.
-inline WaveBuffer MakeWave(int32_t bits, int32_t rate, const std::vector<int16_t>& left,
-                           const std::vector<int16_t>& right = {}) {
+inline WaveBuffer MakeWave(int32_t bits, int32_t rate, const Samples& left, const Samples& right = {}) {
     WaveBuffer wave;
     wave.Bits = bits;
     wave.Channels = right.empty() ? 1 : 2;
@@ -21,6 +20,6 @@ inline WaveBuffer MakeWave(int32_t bits, int32_t rate, const std::vector<int16_t
 }
 
 // The samples 1..Length of one channel.
-inline std::vector<int16_t> Frames(const std::vector<int16_t>& channel, int32_t length) {
-    return std::vector<int16_t>(channel.begin() + 1, channel.begin() + 1 + length);
+inline Samples Frames(const Samples& channel, int32_t length) {
+    return Samples(channel.begin() + 1, channel.begin() + 1 + length);
 }

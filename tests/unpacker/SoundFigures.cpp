@@ -12,13 +12,13 @@ constexpr double PI = std::numbers::pi;
 
 double FullScale(const WaveBuffer& wave) { return wave.Bits == 8 ? 128.0 : 32768.0; }
 
-std::vector<const std::vector<int16_t>*> Channels(const WaveBuffer& wave) {
+std::vector<const Samples*> Channels(const WaveBuffer& wave) {
     if (wave.Channels == 2) return {&wave.LeftData, &wave.RightData};
     return {&wave.LeftData};
 }
 
 // One channel as fractions of full scale, without the unused element 0.
-std::vector<double> Fractions(const WaveBuffer& wave, const std::vector<int16_t>& channel) {
+std::vector<double> Fractions(const WaveBuffer& wave, const Samples& channel) {
     std::vector<double> out(static_cast<size_t>(wave.Length));
     for (int32_t i = 0; i < wave.Length; ++i) out[i] = channel[i + 1] / FullScale(wave);
     return out;
