@@ -44,21 +44,6 @@ bool OwnBlocks(size_t bytes, size_t alignment) {
     return bytes >= LargePagePool::LARGE_PAGE_BYTES / 2 && alignment <= LargePagePool::LARGE_PAGE_BYTES;
 }
 
-// The first of count free steps in a row, or the number of steps when there is no such row.
-template <size_t N>
-size_t FreeRun(const std::bitset<N>& used, size_t count) {
-    size_t length = 0;
-    for (size_t step = 0; step < N; ++step) {
-        length = used[step] ? 0 : length + 1;
-        if (length == count) return step + 1 - count;
-    }
-    return N;
-}
-
-template <size_t N>
-void MarkSteps(std::bitset<N>& used, size_t first, size_t count, bool value) {
-    for (size_t step = first; step < first + count; ++step) used[step] = value;
-}
 }  // namespace
 
 void* PageSystem::Map(size_t bytes) {
@@ -70,6 +55,36 @@ void* PageSystem::Map(size_t bytes) {
 void PageSystem::Unmap(void* start, size_t bytes) { munmap(start, bytes); }
 
 bool PageSystem::Advise(void* start, size_t bytes) { return madvise(start, bytes, MADV_HUGEPAGE) == 0; }
+
+// Words all in use or all free are passed over whole: most are, and runs are sought under the lock.
+size_t LargePagePool::SharedPage::FreeRun(size_t count) const {
+    size_t length = 0;
+    for (size_t w = 0; w < Used.size(); ++w) {
+        const uint64_t word = Used[w];
+        if (word == ~uint64_t{0}) {
+            length = 0;
+        } else if (word == 0 && length + 64 < count) {
+            length += 64;
+        } else {
+            for (size_t bit = 0; bit < 64; ++bit) {
+                length = (word >> bit & 1) != 0 ? 0 : length + 1;
+                if (length == count) return w * 64 + bit + 1 - count;
+            }
+        }
+    }
+    return STEPS_PER_PAGE;
+}
+
+void LargePagePool::SharedPage::Mark(size_t first, size_t count, bool used) {
+    for (size_t step = first; step < first + count;) {
+        const size_t bit = step % 64;
+        const size_t span = std::min(64 - bit, first + count - step);
+        const uint64_t mask = (span == 64 ? ~uint64_t{0} : (uint64_t{1} << span) - 1) << bit;
+        Used[step / 64] = used ? Used[step / 64] | mask : Used[step / 64] & ~mask;
+        step += span;
+    }
+    UsedSteps = used ? UsedSteps + count : UsedSteps - count;
+}
 
 PageSystem& LargePagePool::SystemPages() {
     static PageSystem pages;
@@ -144,16 +159,16 @@ char* LargePagePool::TakeRun(size_t bytes) {
     nextColour = (nextColour + COLOUR_BYTES) % RUN_STEP_BYTES;
     const size_t count = StepsFor(colour + bytes);
     for (SharedPage& page : shared) {
-        if (STEPS_PER_PAGE - page.Used.count() < count) continue;
-        const size_t first = FreeRun(page.Used, count);
+        if (STEPS_PER_PAGE - page.UsedSteps < count) continue;
+        const size_t first = page.FreeRun(count);
         if (first == STEPS_PER_PAGE) continue;
-        MarkSteps(page.Used, first, count, true);
+        page.Mark(first, count, true);
         return page.Start + first * RUN_STEP_BYTES + colour;
     }
     char* start = TakeBlock(LARGE_PAGE_BYTES);
     if (start == nullptr) return nullptr;
     shared.push_back({start, {}});
-    MarkSteps(shared.back().Used, 0, count, true);
+    shared.back().Mark(0, count, true);
     return start + colour;
 }
 
@@ -166,9 +181,9 @@ bool LargePagePool::GiveRunBack(char* start, size_t bytes) {
     if (page == shared.end()) return false;
     const size_t colour = address % RUN_STEP_BYTES;
     const size_t count = StepsFor(colour + bytes);
-    MarkSteps(page->Used, static_cast<size_t>(start - pageStart) / RUN_STEP_BYTES, count, false);
+    page->Mark(static_cast<size_t>(start - pageStart) / RUN_STEP_BYTES, count, false);
     MarkUnused(start - colour, count * RUN_STEP_BYTES);
-    if (page->Used.none()) {
+    if (page->UsedSteps == 0) {
         idle.push_back({pageStart, LARGE_PAGE_BYTES});
         shared.erase(page);
         KeepAtMost(keep);

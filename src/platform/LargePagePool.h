@@ -1,7 +1,8 @@
 #pragma once
 
-#include <bitset>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory_resource>
 #include <mutex>
 #include <vector>
@@ -55,10 +56,15 @@ private:
         char* Start;
         size_t Bytes;
     };
-    // A large page whose steps are lent out in runs.
+    // A large page whose steps are lent out in runs; a set bit is a step in use.
     struct SharedPage {
         char* Start;
-        std::bitset<STEPS_PER_PAGE> Used;
+        std::array<uint64_t, STEPS_PER_PAGE / 64> Used{};
+        size_t UsedSteps = 0;
+
+        // The first of count free steps in a row, or STEPS_PER_PAGE when there is no such row.
+        size_t FreeRun(size_t count) const;
+        void Mark(size_t first, size_t count, bool used);
     };
 
     void* do_allocate(size_t bytes, size_t alignment) override;

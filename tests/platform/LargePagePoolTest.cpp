@@ -174,6 +174,48 @@ TEST(LargePagePool, SoundSizedRequestsShareLargePagesWithoutOverlapping) {
     EXPECT_EQ(pages.mapped, 2 * LARGE);
 }
 
+// Runs of every shared size, given back in a scattered order and taken again: none overlaps another and
+// each keeps what was written into it.
+TEST(LargePagePool, RunsOfMixedSizesNeverOverlap) {
+    CountedPages pages;
+    platform::LargePagePool pool(64 * MB, pages);
+    struct Run {
+        char* start;
+        size_t bytes;
+        char fill;
+    };
+    std::vector<Run> live;
+    uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245 + 12345; };
+    for (int round = 0; round < 600; ++round) {
+        if (!live.empty() && next() % 3 == 0) {
+            const size_t gone = next() % live.size();
+            pool.deallocate(live[gone].start, live[gone].bytes);
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(gone));
+            continue;
+        }
+        const size_t bytes = platform::LargePagePool::SHARED_FROM_BYTES + next() % (LARGE / 2 - 16 * KB);
+        const char fill = static_cast<char>(round % 251 + 1);
+        auto* start = static_cast<char*>(pool.allocate(bytes));
+        std::memset(start, fill, bytes);
+        live.push_back({start, bytes, fill});
+    }
+    std::sort(live.begin(), live.end(), [](const Run& a, const Run& b) { return a.start < b.start; });
+    for (size_t i = 0; i < live.size(); ++i) {
+        const Run& run = live[i];
+        EXPECT_EQ(run.start[0], run.fill) << i;
+        EXPECT_EQ(run.start[run.bytes / 2], run.fill) << i;
+        EXPECT_EQ(run.start[run.bytes - 1], run.fill) << i;
+        if (i + 1 < live.size()) {
+            EXPECT_LE(run.start + run.bytes, live[i + 1].start) << i;
+        }
+    }
+    // Fewer pages than runs: the pages are shared.
+    EXPECT_LT(static_cast<size_t>(pages.maps), live.size());
+    for (const Run& run : live) pool.deallocate(run.start, run.bytes);
+    EXPECT_EQ(pool.IdleBytes(), pool.HeldBytes());
+}
+
 TEST(LargePagePool, KeepsNoMoreIdleThanAskedAndHandsTheRestBack) {
     CountedPages pages;
     {
