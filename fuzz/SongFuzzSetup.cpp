@@ -34,7 +34,7 @@ void RemoveFolder() {
 void WriteLibrary() {
     std::filesystem::create_directories(BeatFolder);
     std::filesystem::create_directories(StarFolder);
-    SaveWaveFile(WaveBuffer{16, 1, 11025, std::vector<int16_t>(801, 3), {0}, 800}, BeatFolder + "drum.wav");
+    SaveWaveFile(WaveBuffer{16, 1, 11025, Samples(801, 3), {0}, 800}, BeatFolder + "drum.wav");
     StarInfo star;
     star.CreatedBy = "Fuzz";
     star.NumberOfSteps = 4;
