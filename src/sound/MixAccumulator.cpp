@@ -223,7 +223,7 @@ std::vector<Samples> MixAccumulator::ClampOnWorkers(int32_t low, int32_t high) {
         const int32_t runFirst = std::max(1, BlockStart(firstBlock));
         const int32_t runLast = std::min(length, BlockStart(endBlock) - 1);
         const std::vector<size_t> candidates = Reaching(all, runFirst, runLast);
-        std::vector<int32_t> block(BLOCK_FRAMES);
+        SumChannel block(BLOCK_FRAMES);
         int16_t* samples = out[static_cast<size_t>(channel)].data();
         for (int32_t b = firstBlock; b < endBlock; ++b) {
             const int32_t first = std::max(1, BlockStart(b));
@@ -250,7 +250,7 @@ Samples MixAccumulator::Clamp(int channel, int32_t low, int32_t high) {
     });
     std::vector<size_t> active;
     size_t next = 0;
-    std::vector<int32_t> block(BLOCK_FRAMES);
+    SumChannel block(BLOCK_FRAMES);
     Samples clamped(BLOCK_FRAMES);
     for (int32_t first = 1; first <= length;) {
         const int32_t b = BlockOf(first);
