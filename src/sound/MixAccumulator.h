@@ -61,7 +61,7 @@ private:
     int32_t summedEnd = 0;
     using SumChannel = std::vector<int32_t, SoundAllocator<int32_t>>;
     SumChannel sums[2];
-    std::vector<Placement, SoundAllocator<Placement>> kept;
+    std::vector<Placement> kept;
     // How many placements reached into each block of frames, to know when 32 bits might overflow.
     std::vector<uint32_t> placed;
     RenderMemory memory;
