@@ -34,7 +34,7 @@ public:
     bool Stereo() const { return channels == 2; }
 
     // The sums clamped to limit percent of 16-bit full scale, as a sound in the working format. The
-    // accumulators go back to the render pages for the next mix; the accumulator is empty afterwards.
+    // accumulators go back to the sound pages for the next mix; the accumulator is empty afterwards.
     WaveBuffer Finish(int32_t limit);
 
 private:

@@ -143,7 +143,7 @@ TEST(MixAccumulator, MonoSumsCarryOverWhenTheMixTurnsStereo) {
 }
 
 TEST(MixAccumulator, NextMixSumsFromSilenceInTheBlocksTheLastOneGaveBack) {
-    // Long enough for the sums to come from the render pages.
+    // Long enough for the sums to take whole blocks of the sound pages.
     constexpr int32_t FRAMES = 600000;
     const Samples loud(FRAMES, 9);
     MixAccumulator first;
