@@ -21,6 +21,23 @@ int64_t SoundBytes(const WaveBuffer& wave) {
 int64_t PictureBytes(const Picture& picture) {
     return static_cast<int64_t>(picture.Pixels.size() * sizeof(uint32_t));
 }
+
+// The item of that name as the library gives it, read at its first request only; fresh tells whether
+// this request read it.
+template <typename Item>
+const Item& ReadOnce(std::map<std::string, Item>& read, const std::string& name, void (*load)(Item&),
+                     bool& fresh) {
+    auto found = read.find(name);
+    fresh = found == read.end();
+    if (fresh) {
+        Item loaded;
+        loaded.Name = name;
+        load(loaded);
+        found = read.emplace(name, std::move(loaded)).first;
+    }
+    return found->second;
+}
+
 }  // namespace
 
 SongItems::SongItems(int32_t tracks, int32_t cells) {
@@ -28,27 +45,19 @@ SongItems::SongItems(int32_t tracks, int32_t cells) {
 }
 
 void SongItems::LoadBeat(BeatInfo& beat) {
-    auto found = beats.find(beat.Name);
-    if (found == beats.end()) {
-        BeatInfo loaded;
-        loaded.Name = beat.Name;
-        ::LoadBeat(loaded);
-        Charge(SoundBytes(loaded.Wave) + PictureBytes(loaded.Picture));
-        found = beats.emplace(beat.Name, std::move(loaded)).first;
-    }
-    beat = found->second;
+    bool fresh = false;
+    const BeatInfo& loaded = ReadOnce(beats, beat.Name, ::LoadBeat, fresh);
+    // Shared by every track naming it, so counted once.
+    if (fresh) Charge(SoundBytes(loaded.Wave) + PictureBytes(loaded.Picture));
+    beat = loaded;
 }
 
 void SongItems::LoadStar(StarInfo& star) {
-    auto found = stars.find(star.Name);
-    if (found == stars.end()) {
-        StarInfo loaded;
-        loaded.Name = star.Name;
-        ::LoadStar(loaded);
-        found = stars.emplace(star.Name, std::move(loaded)).first;
-    }
-    Charge(static_cast<int64_t>(found->second.Steps.size() * sizeof(StarStep)));
-    star = found->second;
+    bool fresh = false;
+    const StarInfo& loaded = ReadOnce(stars, star.Name, ::LoadStar, fresh);
+    // Each track holds steps of its own.
+    Charge(static_cast<int64_t>(loaded.Steps.size() * sizeof(StarStep)));
+    star = loaded;
 }
 
 void SongItems::Charge(int64_t bytes) {
