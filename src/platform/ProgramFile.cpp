@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -17,7 +18,7 @@ namespace {
 // Interpreters that are scripts themselves are followed this deep, as the system follows them.
 constexpr int MAX_SCRIPT_DEPTH = 4;
 // The system reads no more of a script's first line than this.
-constexpr std::streamsize SCRIPT_LINE_MAX = 256;
+constexpr size_t SCRIPT_LINE_MAX = 256;
 
 int RunnableFileError(const std::string& path) {
     struct stat info {};
@@ -33,6 +34,16 @@ bool ReadAt(std::ifstream& file, uint64_t offset, T& value) {
     file.seekg(static_cast<std::streamoff>(offset));
     file.read(reinterpret_cast<char*>(&value), sizeof value);
     return file.gcount() == static_cast<std::streamsize>(sizeof value);
+}
+
+// Up to count bytes from the offset on; fewer where the file ends.
+std::string ReadTextAt(std::ifstream& file, uint64_t offset, size_t count) {
+    std::string text(count, '\0');
+    file.clear();
+    file.seekg(static_cast<std::streamoff>(offset));
+    file.read(text.data(), static_cast<std::streamsize>(count));
+    text.resize(static_cast<size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+    return text;
 }
 
 // The interpreter of a "#!" line: the first word after the mark; "" when there is none.
@@ -53,12 +64,8 @@ int LoaderError(std::ifstream& file) {
         if (!ReadAt(file, header.e_phoff + i * sizeof(ProgramHeader), program)) return ENOEXEC;
         if (program.p_type != PT_INTERP) continue;
         if (program.p_filesz < 2 || program.p_filesz > PATH_MAX) return ENOEXEC;
-        std::string loader(program.p_filesz, '\0');
-        file.clear();
-        file.seekg(static_cast<std::streamoff>(program.p_offset));
-        file.read(loader.data(), static_cast<std::streamsize>(loader.size()));
-        if (file.gcount() != static_cast<std::streamsize>(loader.size()) || loader.back() != '\0')
-            return ENOEXEC;
+        std::string loader = ReadTextAt(file, program.p_offset, program.p_filesz);
+        if (loader.size() != program.p_filesz || loader.back() != '\0') return ENOEXEC;
         loader.resize(loader.find('\0'));
         return RunnableFileError(loader);
     }
@@ -80,11 +87,7 @@ int StartError(const std::string& path, int depth) {
     unsigned char ident[EI_NIDENT] = {};
     if (!ReadAt(file, 0, ident) && file.gcount() < 2) return file.is_open() ? ENOEXEC : EACCES;
     if (ident[0] == '#' && ident[1] == '!') {
-        std::string line(SCRIPT_LINE_MAX, '\0');
-        file.clear();
-        file.seekg(0);
-        file.read(line.data(), SCRIPT_LINE_MAX);
-        line.resize(static_cast<size_t>(file.gcount()));
+        const std::string line = ReadTextAt(file, 0, SCRIPT_LINE_MAX);
         const std::string interpreter = ScriptInterpreter(line.substr(0, line.find('\n')));
         if (interpreter.empty()) return ENOEXEC;
         return depth >= MAX_SCRIPT_DEPTH ? ELOOP : StartError(interpreter, depth + 1);
