@@ -3,14 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "SongFuzzSetup.h"
 #include "core/SongModel.h"
 #include "sound/StarFile.h"
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    PrepareFuzzProgramFolder();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StarInfo star;

@@ -3,10 +3,10 @@
 #include <thread>
 
 #include "PlayingWindow.h"
+#include "RenderGuards.h"
 #include "SongSetup.h"
 #include "core/BusyIndicator.h"
 #include "kit/Timer.h"
-#include "sound/RenderBudget.h"
 
 namespace {
 
@@ -22,10 +22,7 @@ class MainFrmBusyTest : public QObject, PlayingWindow {
 
 private slots:
     void init() { SetUp(); }
-    void cleanup() {
-        SetRenderMemoryBudget(0);
-        TearDown();
-    }
+    void cleanup() { TearDown(); }
 
     void songsBeyondWhatARenderMakesGetAMessageInsteadOfPlaying() {
         struct Case {
@@ -45,7 +42,7 @@ private slots:
             Paint(2, 1, 1);
             Paint(2, 30, 30);
             CurrentSong.Tempo = c.tempo;
-            SetRenderMemoryBudget(c.budget);
+            const BudgetGuard budget(c.budget);
             Open();
             dialogs->ExpectMsgBox(c.message);
             window->PlayAllBtn_Click();
@@ -59,7 +56,6 @@ private slots:
             QVERIFY2(dialogs->AllAnswered(), c.what);
             QCOMPARE(PlayStatus, 0);
             QVERIFY(window->ProgressPic->isHidden());
-            SetRenderMemoryBudget(0);
         }
     }
 

@@ -148,7 +148,7 @@ TEST_F(LibraryFilesTest, ImportedBeatIsStoredAsWaveAndBitmapUnderAValidName) {
     }
     BeatLibrary beats;
     beats.LoadBeatFiles("");
-    EXPECT_EQ(beats.ItemCount, 7);
+    EXPECT_EQ(beats.ItemCount, static_cast<int32_t>(std::size(cases)));
 }
 
 TEST_F(LibraryFilesTest, ImportReplacesEveryOldSpellingOfAnUnpairedPicture) {

@@ -4,10 +4,11 @@
 #include <fstream>
 #include <optional>
 
-#include "BudgetGuard.h"
 #include "ReferenceSong.h"
+#include "RenderGuards.h"
 #include "ScriptedDialogs.h"
 #include "SongFileBytes.h"
+#include "StandIn.h"
 #include "TestFolder.h"
 #include "core/Helpers.h"
 #include "core/SongModel.h"
@@ -271,9 +272,6 @@ TEST_F(SongReader, Version10RecordingLongerThanItsBlockIsDamage) {
     EXPECT_FALSE(Open(WriteSong(SongFile(Version10Body("hop", 4), "1.0"))));
 }
 
-}  // namespace
-
-namespace {
 // Music tracks of one painted cell, each naming the beat and the star from the libraries ("" names
 // none).
 std::vector<int32_t> NamedTracksBody(int32_t tracks, const std::string& beat, const std::string& star) {
@@ -299,18 +297,15 @@ std::vector<int32_t> NamedTracksBody(int32_t tracks, const std::string& beat, co
 // Stands in for the toolkit's picture reader and counts the files it decodes.
 class CountingPictures : public platform::PictureFileReader {
 public:
-    CountingPictures() { platform::SetPictureReader(this); }
-    ~CountingPictures() override { platform::SetPictureReader(nullptr); }
-    CountingPictures(const CountingPictures&) = delete;
-    CountingPictures& operator=(const CountingPictures&) = delete;
-
     std::optional<Picture> Read(const std::string&) override {
         ++Reads;
         return Picture::Filled(32, 32, 0x123456);
     }
     int Reads = 0;
+
+private:
+    StandIn<platform::PictureFileReader> standIn{this, platform::PictureReader, platform::SetPictureReader};
 };
-}  // namespace
 
 TEST_F(SongReader, ABeatOrStarNamedByManyTracksIsReadOnceAndItsBeatShared) {
     FillLibraries();
@@ -358,3 +353,5 @@ TEST_F(SongReader, TracksCostingMoreThanTheMachineCanGiveAreRefused) {
         EXPECT_EQ(CurrentSong.NumTracks, c.opens ? c.tracks : 0);
     }
 }
+
+}  // namespace

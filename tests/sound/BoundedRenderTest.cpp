@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <map>
 
-#include "BudgetGuard.h"
 #include "PeakMemory.h"
 #include "RenderFixture.h"
+#include "RenderGuards.h"
 #include "WaveTestData.h"
-#include "WorkersGuard.h"
 #include "core/SoundMemory.h"
 #include "core/Startup.h"
 #include "platform/RunTimeError.h"
@@ -103,7 +102,7 @@ TEST(MixAccumulator, KeptPlacementsSumLikeOneByOneWhateverTheirOverlap) {
             }
         }
         for (const int workers : {1, 8}) {
-            const WorkersGuard one(workers);
+            const WorkersGuard guard(workers);
             MixAccumulator mix;
             for (const Sound& sound : sounds) {
                 if (sound.Kept) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "RenderFixture.h"
-#include "WorkersGuard.h"
+#include "RenderGuards.h"
 #include "core/Startup.h"
 #include "sound/RenderWorkers.h"
 #include "sound/SongRender.h"

@@ -213,8 +213,9 @@ TEST(Volume, HeaderOnlySoundFailsInsteadOfReadingPastTheEnd) {
     EXPECT_THROW(SidedAndScaled(WaveBuffer{16, 1, 44100, {}, {}, 5}, std::nullopt, 100, 80), RunTimeError);
 }
 
-// The one-pass shaping that step sounds use has to give exactly what the two whole-sound steps give, for
-// every format, side and volume, with samples at both ends of the range.
+// The one-pass shaping that step sounds use has to give exactly what ApplySide and then the scaling alone
+// give, for every format, side and volume, with samples at both ends of the range. (Scaling alone is
+// checked against fixed figures by the volume tests.)
 TEST(SidedAndScaled, EqualsSideThenVolume) {
     Samples left;
     Samples right;
@@ -229,16 +230,16 @@ TEST(SidedAndScaled, EqualsSideThenVolume) {
     for (const int16_t sample : left) left8.push_back(static_cast<int16_t>(sample / 256));
     const std::vector<WaveBuffer> sounds = {MakeWave(16, 44100, left), MakeWave(16, 44100, left, right),
                                             MakeWave(8, 22050, left8), WaveBuffer{16, 2, 44100, {}, {}, 0}};
-    const std::vector<std::optional<int32_t>> sides = {std::nullopt, -100, -37, 3, 100};
+    const std::vector<int32_t> sides = {-100, -37, 3, 100};
     const std::vector<std::optional<int32_t>> volumes = {std::nullopt, 0, 50, 99, 150, 1000};
     for (const WaveBuffer& sound : sounds) {
-        for (const auto& side : sides) {
+        for (const int32_t side : sides) {
             for (const auto& volume : volumes) {
                 for (const int32_t limit : {0, 80}) {
-                    const WaveBuffer sided = side ? ApplySide(sound, *side) : sound;
-                    const WaveBuffer expected = SidedAndScaled(sided, std::nullopt, volume, limit);
+                    const WaveBuffer expected =
+                        SidedAndScaled(ApplySide(sound, side), std::nullopt, volume, limit);
                     EXPECT_EQ(SidedAndScaled(sound, side, volume, limit), expected)
-                        << sound.Bits << " bit " << sound.Channels << " channels, side " << side.value_or(0)
+                        << sound.Bits << " bit " << sound.Channels << " channels, side " << side
                         << ", volume " << volume.value_or(100) << ", limit " << limit;
                 }
             }

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <optional>
 #include <random>
 
+#include "PeakMemory.h"
 #include "ScriptedDialogs.h"
 #include "TestFolder.h"
 #include "WaveTestData.h"
@@ -191,9 +191,7 @@ TEST_F(WaveFileTest, StartOfAHugeFileTakesOnlyTheMemoryOfWhatIsKept) {
     EXPECT_EXIT(
         {
             const WaveBuffer wave = LoadWaveStart(path, 3);
-            rusage usage{};
-            getrusage(RUSAGE_SELF, &usage);
-            const bool small = usage.ru_maxrss < 1024 * 1024;  // KiB: under 1 GiB
+            const bool small = PeakResidentBytes() < (1L << 30);
             _exit(wave.Length == 3 * 44100 && wave.RightData.size() == 3 * 44100 + 1 && small ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

@@ -2,10 +2,6 @@
 
 #include "platform/AtomicFile.h"
 
-RecordingFlushes::RecordingFlushes() { platform::SetFlushes(this); }
-
-RecordingFlushes::~RecordingFlushes() { platform::SetFlushes(nullptr); }
-
 int RecordingFlushes::Record(Call call) {
     Calls.push_back(std::move(call));
     if (Watch) Watch(Calls.back());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "StandIn.h"
 #include "platform/FileFlushes.h"
 
 // Stands in for the flushes to disk: records every call, in order, and flushes nothing. While alive it is
@@ -19,11 +20,6 @@ public:
         // For a file: what it holds when flushed.
         std::string Bytes;
     };
-
-    RecordingFlushes();
-    ~RecordingFlushes() override;
-    RecordingFlushes(const RecordingFlushes&) = delete;
-    RecordingFlushes& operator=(const RecordingFlushes&) = delete;
 
     int FlushFile(int fd) override;
     int FlushFolder(const std::filesystem::path& folder) override;
@@ -40,4 +36,6 @@ public:
 
 private:
     int Record(Call call);
+
+    StandIn<platform::FileFlushes> standIn{this, [] { return &platform::Flushes(); }, platform::SetFlushes};
 };
