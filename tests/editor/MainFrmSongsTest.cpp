@@ -10,7 +10,9 @@
 #include "LibraryFolders.h"
 #include "ModalAnswer.h"
 #include "PlayingWindow.h"
+#include "SongQuestions.h"
 #include "SongSetup.h"
+#include "WaveTestData.h"
 #include "WidgetInput.h"
 #include "core/Startup.h"
 #include "songs/EnterTitleFrm.h"
@@ -41,8 +43,9 @@ void PickAndOk(SongSelFrm* library, const QString& name) {
 
 // The frames of a sound, left then right, without what its arrays may hold beyond them.
 Samples BothChannels(const WaveBuffer& wave) {
-    Samples samples(wave.LeftData.begin() + 1, wave.LeftData.begin() + 1 + wave.Length);
-    samples.insert(samples.end(), wave.RightData.begin() + 1, wave.RightData.begin() + 1 + wave.Length);
+    Samples samples = Frames(wave.LeftData, wave.Length);
+    const Samples right = Frames(wave.RightData, wave.Length);
+    samples.insert(samples.end(), right.begin(), right.end());
     return samples;
 }
 
@@ -72,6 +75,17 @@ class MainFrmSongsTest : public QObject, PlayingWindow {
     void SaveAs(const QString& name) {
         InLibrary([name](SongSelFrm* library) { TypeAndOk(library, name); });
         Click(window->SaveBtn);
+    }
+
+    // Saves the song as name, gives its file another name behind the program's back and opens the song
+    // listed as listed.
+    void SaveRenameAndOpen(const std::string& name, const std::string& renamed, const QString& listed) {
+        dialogs->ExpectMsgBox(Saved(name));
+        SaveAs(QString::fromStdString(name));
+        std::filesystem::rename(SongFolder + name + ".QvSng", SongFolder + renamed);
+        NewSong();
+        InLibrary([listed](SongSelFrm* library) { PickAndOk(library, listed); });
+        Click(window->OpenBtn);
     }
 
 private slots:
@@ -133,12 +147,7 @@ private slots:
     }
 
     void openShowsTheFilesNameAsTitle() {
-        dialogs->ExpectMsgBox(Saved("Inside"));
-        SaveAs("Inside");
-        std::filesystem::rename(SongFolder + "Inside.QvSng", SongFolder + "Outside.QvSng");
-        NewSong();
-        InLibrary([](SongSelFrm* library) { PickAndOk(library, "Outside"); });
-        Click(window->OpenBtn);
+        SaveRenameAndOpen("Inside", "Outside.QvSng", "Outside");
         QCOMPARE(CurrentSong.Title, std::string("Outside"));
         QCOMPARE(SongFileName, std::string("Outside"));
     }
@@ -152,9 +161,7 @@ private slots:
         for (const Case& c : {Case{platform::ANSWER_NO, false}, Case{platform::ANSWER_YES, true}}) {
             SongModified = true;
             InLibrary([](SongSelFrm* library) { TypeAndOk(library, "other"); });
-            dialogs->ExpectMsgBox(
-                "A song with this name already exists\r\nother\r\nDo you wish to overwrite?", "", c.Answer,
-                platform::MsgDefault::Button2);
+            dialogs->ExpectMsgBox(OverwriteQuestion("other"), "", c.Answer, platform::MsgDefault::Button2);
             if (c.Replaced) dialogs->ExpectMsgBox(Saved("other"));
             Click(window->SaveBtn);
             QCOMPARE(SongBytes("Other") != "other song", c.Replaced);
@@ -230,8 +237,8 @@ private slots:
             Click(library->OkBtn);
             Click(library->CancelBtn);
         });
-        dialogs->ExpectMsgBox("A song with this name already exists\r\nBroken\r\nDo you wish to overwrite?",
-                              "", platform::ANSWER_NO, platform::MsgDefault::Button2);
+        dialogs->ExpectMsgBox(OverwriteQuestion("Broken"), "", platform::ANSWER_NO,
+                              platform::MsgDefault::Button2);
         Click(window->SaveBtn);
         QCOMPARE(SongBytes("Broken"), std::string("not a song"));
     }
@@ -306,8 +313,8 @@ private slots:
             QCOMPARE(library->SongNameTxt->text(), QString("Shared"));
             Click(library->OkBtn);
         });
-        dialogs->ExpectMsgBox("A song with this name already exists\r\nShared\r\nDo you wish to overwrite?",
-                              "", platform::ANSWER_NO, platform::MsgDefault::Button2);
+        dialogs->ExpectMsgBox(OverwriteQuestion("Shared"), "", platform::ANSWER_NO,
+                              platform::MsgDefault::Button2);
         Click(window->SaveBtn);
         QCOMPARE(SongBytes("Shared"), std::string("their song"));
         QCOMPARE(SongFileName, std::string("Mine"));
@@ -318,12 +325,7 @@ private slots:
     // again replaces that file.
     void songWhoseExtensionDiffersInCaseOpensAndSavesOverItsFile() {
         PaintWithTheMouse(1, 5, 9);
-        dialogs->ExpectMsgBox(Saved("Copied"));
-        SaveAs("Copied");
-        std::filesystem::rename(SongFolder + "Copied.QvSng", SongFolder + "Copied.qvsng");
-        NewSong();
-        InLibrary([](SongSelFrm* library) { PickAndOk(library, "Copied"); });
-        Click(window->OpenBtn);
+        SaveRenameAndOpen("Copied", "Copied.qvsng", "Copied");
         QCOMPARE(CurrentSong.Tracks[1].Cells[5], int32_t{CELL_BRUSH});
         QCOMPARE(SongFileName, std::string("Copied"));
         PaintWithTheMouse(1, 20, 22);

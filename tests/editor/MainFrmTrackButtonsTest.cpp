@@ -1,4 +1,3 @@
-
 #include <QSlider>
 #include <QTest>
 #include <functional>

@@ -63,23 +63,22 @@ QString Describe(const QWidget& control, const QString& text, QSize needed, QRec
         .arg(frame.height());
 }
 
-// The text's size as the control lays it out in the frame: wrapped at blanks where the control wraps.
-QSize Needed(const QWidget& control, QRect frame, int flags, const QString& text) {
-    return control.fontMetrics().boundingRect(frame, flags, text).size();
-}
-
+// The text laid out in the frame as the control lays it out (wrapped at blanks where it wraps) has to fit.
 QString Fit(const QWidget& control, const QString& text, QRect frame, int flags) {
-    const QSize needed = Needed(control, frame, flags, text);
+    const QSize needed = control.fontMetrics().boundingRect(frame, flags, text).size();
     if (needed.width() <= frame.width() && needed.height() <= frame.height()) return QString();
     return Describe(control, text, needed, frame);
 }
 
-QString LabelFit(const QLabel& label, const QString& text) {
-    if (text.trimmed().isEmpty()) return QString();
+int LabelFlags(const QLabel& label) {
+    return static_cast<int>(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0);
+}
+
+QString LabelFit(const QLabel& label) {
+    if (label.text().trimmed().isEmpty()) return QString();
     const int margin = label.margin();
     const QRect frame = label.contentsRect().adjusted(margin, margin, -margin, -margin);
-    const int flags = static_cast<int>(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0);
-    return Fit(label, text, frame, flags);
+    return Fit(label, label.text(), frame, LabelFlags(label));
 }
 
 // The picture sits at the top of the button and the caption is centred in the rest, inside the bevel.
@@ -100,20 +99,16 @@ QString PushButtonFit(const QPushButton& button) {
 }
 
 QString ControlFit(const QWidget& control) {
-    if (const auto* label = qobject_cast<const QLabel*>(&control)) return LabelFit(*label, label->text());
-    if (const auto* button = qobject_cast<const PictureButton*>(&control)) {
-        return button->text().isEmpty() ? QString() : PictureButtonFit(*button);
-    }
-    if (const auto* button = qobject_cast<const QPushButton*>(&control)) {
-        return button->text().isEmpty() ? QString() : PushButtonFit(*button);
-    }
+    if (const auto* label = qobject_cast<const QLabel*>(&control)) return LabelFit(*label);
+    if (const auto* button = qobject_cast<const PictureButton*>(&control)) return PictureButtonFit(*button);
+    if (const auto* button = qobject_cast<const QPushButton*>(&control)) return PushButtonFit(*button);
     if (const auto* box = qobject_cast<const QPlainTextEdit*>(&control)) {
         if (box->verticalScrollBar()->maximum() == 0) return QString();
         return QString("%1 \"%2\" shows only part of its text")
             .arg(box->metaObject()->className(), box->accessibleName());
     }
     if (const auto* box = qobject_cast<const QGroupBox*>(&control)) {
-        if (box->title().isEmpty() || box->minimumSizeHint().width() <= box->width()) return QString();
+        if (box->minimumSizeHint().width() <= box->width()) return QString();
         return Describe(*box, box->title(), box->minimumSizeHint(), box->rect());
     }
     return QString();
@@ -131,9 +126,8 @@ bool ShowsText(const QWidget& control) {
 // Where the label's text is inked, in its parent's pixels.
 QRect TextPlace(const QLabel& label) {
     const QRect frame = label.contentsRect();
-    const int flags = static_cast<int>(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0);
     return label.fontMetrics()
-        .boundingRect(frame, flags, label.text())
+        .boundingRect(frame, LabelFlags(label), label.text())
         .intersected(frame)
         .translated(label.pos());
 }
@@ -178,8 +172,9 @@ QString TitleFit(const QWidget& window) {
     font.setPixelSize(TITLE_BAR_PIXELS);
     font.setBold(true);
     const int needed = QFontMetrics(font).horizontalAdvance(window.windowTitle()) + TITLE_BAR_ROOM;
-    if (needed <= window.frameGeometry().width()) return QString();
-    return QString("title \"%1\" needs %2 of %3").arg(window.windowTitle()).arg(needed).arg(window.width());
+    const int room = window.frameGeometry().width();
+    if (needed <= room) return QString();
+    return QString("title \"%1\" needs %2 of %3").arg(window.windowTitle()).arg(needed).arg(room);
 }
 
 // As the program sets it: a skinned label fits its font and size to the caption.
@@ -205,8 +200,7 @@ QStringList Faults(QWidget& window, const std::vector<ShownTexts>& shown = {}) {
         const QString before = label.Label->text();
         for (const QString& text : label.Texts) {
             SetText(*label.Label, text);
-            for (const QString& fault :
-                 {LabelFit(*label.Label, label.Label->text()), CoverFault(*label.Label)}) {
+            for (const QString& fault : {LabelFit(*label.Label), CoverFault(*label.Label)}) {
                 if (!fault.isEmpty()) faults << fault;
             }
             if (label.Label->text() != text)

@@ -9,6 +9,7 @@
 #include "ManualSoundSystem.h"
 #include "NamedControls.h"
 #include "PointerMoves.h"
+#include "WaveTestData.h"
 #include "core/Helpers.h"
 #include "core/SongModel.h"
 #include "kit/ImageBox.h"
@@ -62,10 +63,6 @@ void SongWithRecording(const WaveBuffer& recording) {
     track.RenderedValid = true;
     CurrentSong.SongWaveValid = true;
     SongModified = false;
-}
-
-Samples FirstSamples(const Samples& channel, int32_t length) {
-    return Samples(channel.begin() + 1, channel.begin() + 1 + length);
 }
 
 Samples Run(int first, int count, int sign = 1) {
@@ -240,8 +237,8 @@ private slots:
             Open(2);
             Click(editor->CutImg[c.Index]);
             QCOMPARE(editor->EditWave.Length, 950);
-            QCOMPARE(FirstSamples(editor->EditWave.LeftData, 950), Run(c.First, 950));
-            QCOMPARE(FirstSamples(editor->EditWave.RightData, 950), Run(c.First, 950, -1));
+            QCOMPARE(Frames(editor->EditWave.LeftData, 950), Run(c.First, 950));
+            QCOMPARE(Frames(editor->EditWave.RightData, 950), Run(c.First, 950, -1));
             QVERIFY(editor->EditModified);
             QCOMPARE(editor->EditView.TotalLength, 950);
             QCOMPARE(editor->EditView.ViewLength, 950);

@@ -9,6 +9,7 @@
 #include "PointerMoves.h"
 #include "RecordingHelp.h"
 #include "SongDialogFixture.h"
+#include "SongQuestions.h"
 #include "WidgetInput.h"
 #include "core/Settings.h"
 #include "kit/PictureButton.h"
@@ -137,9 +138,8 @@ private slots:
             Open(2);
             Retype(window->SongNameTxt, c.Typed);
             if (c.Asked) {
-                dialogs->ExpectMsgBox(std::string("A song with this name already exists\r\n") + c.Typed +
-                                          "\r\nDo you wish to overwrite?",
-                                      "", c.Answer, platform::MsgDefault::Button2);
+                dialogs->ExpectMsgBox(OverwriteQuestion(c.Typed), "", c.Answer,
+                                      platform::MsgDefault::Button2);
             }
             Click(window->OkBtn);
             QCOMPARE(window->OKClicked, c.Accepted);
@@ -154,8 +154,8 @@ private slots:
         SongFileName = "Mine";
         Open(3);
         Retype(window->SongNameTxt, "mine");
-        dialogs->ExpectMsgBox("A song with this name already exists\r\nmine\r\nDo you wish to overwrite?", "",
-                              platform::ANSWER_NO, platform::MsgDefault::Button2);
+        dialogs->ExpectMsgBox(OverwriteQuestion("mine"), "", platform::ANSWER_NO,
+                              platform::MsgDefault::Button2);
         Click(window->OkBtn);
         QVERIFY(!window->OKClicked);
     }
@@ -285,8 +285,8 @@ private slots:
         Open(2);
         PutSong("Late");
         Retype(window->SongNameTxt, "late");
-        dialogs->ExpectMsgBox("A song with this name already exists\r\nlate\r\nDo you wish to overwrite?", "",
-                              platform::ANSWER_NO, platform::MsgDefault::Button2);
+        dialogs->ExpectMsgBox(OverwriteQuestion("late"), "", platform::ANSWER_NO,
+                              platform::MsgDefault::Button2);
         Click(window->OkBtn);
         QVERIFY(!window->OKClicked);
     }
