@@ -158,8 +158,7 @@ double LoadBlankStar() {
 }
 
 // The cases that open files rather than render; a negative time when the case is not one of them.
-double OpenCase(const std::string& name, int argc, char** argv) {
-    const int32_t count = argc == 3 ? std::atoi(argv[2]) : 0;
+double OpenCase(const std::string& name, int32_t count) {
     if (name == "empty-tracks" && count > 0) return OpenTracks(count, "", 0);
     if (name == "one-beat-tracks" && count > 0) return OpenTracks(count, "beat", 32);
     if (name == "big-picture" && count > 0) return OpenTracks(count, "beat", 5700);
@@ -186,8 +185,7 @@ double RenderSeconds() {
 }
 
 // The cases that render; a negative time when the case is not one of them.
-double RenderCase(const std::string& name, int argc, char** argv, const std::string& beatPath) {
-    const int32_t count = argc == 3 ? std::atoi(argv[2]) : 0;
+double RenderCase(const std::string& name, int32_t count, const std::string& beatPath) {
     if (name == "long-header") {
         LongHeaderBeat(beatPath);
         return SecondsOf(
@@ -224,6 +222,8 @@ int main(int argc, char** argv) {
     StartRenderWorkers();
     if (argc < 2) return Usage();
     const std::string name = argv[1];
+    // N of the cases that take one; 0 for the others.
+    const int32_t count = argc == 3 ? std::atoi(argv[2]) : 0;
     std::string folder = (std::filesystem::temp_directory_path() / "zubiheavy-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) return 1;
     BeatFolder = folder + "/";
@@ -232,8 +232,8 @@ int main(int argc, char** argv) {
     platform::QtPictureReader pictures;
     platform::SetPictureReader(&pictures);
 
-    double seconds = OpenCase(name, argc, argv);
-    if (seconds < 0) seconds = RenderCase(name, argc, argv, beatPath);
+    double seconds = OpenCase(name, count);
+    if (seconds < 0) seconds = RenderCase(name, count, beatPath);
     std::filesystem::remove_all(folder);
     if (seconds < 0) return Usage();
     rusage usage{};
