@@ -102,7 +102,7 @@ private slots:
             SetSong(3, 640);
             OpenActive();
             QWidget* gone = hide(*window);
-            QVERIFY2(gone->isHidden() || !gone->isVisible(), name);
+            QVERIFY2(!gone->isVisible(), name);
             QVERIFY2(QApplication::focusWidget() == window->TrackPic, name);
         }
         // The Tab key still walks the controls in sight, and only those.
