@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "core/SongModel.h"
-#include "platform/Dialogs.h"
+#include "services/Dialogs.h"
 #include "songfile/OpenSaveClass.h"
 
 namespace {

@@ -75,8 +75,8 @@ double MeanLead(const std::vector<Sample>& samples, bool atEnd) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    platform::QtSoundSystem sounds;
-    platform::SetSoundSystem(&sounds);
+    services::QtSoundSystem sounds;
+    services::SetSoundSystem(&sounds);
     InitSoundDriver(true);
     if (SoundDriver != 1) {
         std::fprintf(stderr, "no buffered sound output (driver %d)\n", SoundDriver);
@@ -101,6 +101,6 @@ int main(int argc, char** argv) {
         DRIFT_SECONDS, MeanLead(samples, true) - MeanLead(samples, false), worst, samples.size());
 
     ReleasePlayDll();
-    platform::SetSoundSystem(nullptr);
+    services::SetSoundSystem(nullptr);
     return 0;
 }

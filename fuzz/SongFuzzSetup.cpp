@@ -7,21 +7,21 @@
 
 #include "core/SongModel.h"
 #include "core/Startup.h"
-#include "platform/Dialogs.h"
 #include "platform/System.h"
+#include "services/Dialogs.h"
 #include "sound/StarFile.h"
 #include "sound/WaveFile.h"
 
 namespace {
 
-class SilentDialogs : public platform::DialogService {
+class SilentDialogs : public services::DialogService {
 public:
-    int MsgBox(const std::string&, platform::MsgButtons, platform::MsgIcon, const std::string&,
-               platform::MsgDefault) override {
-        return platform::ANSWER_OK;
+    int MsgBox(const std::string&, services::MsgButtons, services::MsgIcon, const std::string&,
+               services::MsgDefault) override {
+        return services::ANSWER_OK;
     }
     std::string InputBox(const std::string&, const std::string&, const std::string&) override { return ""; }
-    platform::FileDialogResult FileDialog(const platform::FileDialogRequest&) override { return {}; }
+    services::FileDialogResult FileDialog(const services::FileDialogRequest&) override { return {}; }
 };
 
 std::string folder;
@@ -51,7 +51,7 @@ void WriteLibrary() {
 
 void PrepareFuzzProgramFolder() {
     static SilentDialogs dialogs;
-    platform::SetDialogs(&dialogs);
+    services::SetDialogs(&dialogs);
     folder = (std::filesystem::temp_directory_path() / ("zubifuzz-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(folder);
     std::atexit(RemoveFolder);

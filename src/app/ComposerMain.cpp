@@ -7,9 +7,9 @@
 #include "core/WaveBuffer.h"
 #include "editor/MainFrm.h"
 #include "kit/Palette.h"
-#include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "playback/PlayMod.h"
+#include "services/Dialogs.h"
 #include "songfile/OpenSaveClass.h"
 #include "sound/SampleOps.h"
 #include "sound/WaveView.h"
@@ -50,7 +50,7 @@ std::unique_ptr<MainFrm> Main() {
         InitPaths();
         // Settings and libraries live in the program folder; without writing there nothing would keep.
         if (!ProgramFolderWritable()) {
-            platform::MsgBox("The program folder cannot be written to:\r\n" + AppPath +
+            services::MsgBox("The program folder cannot be written to:\r\n" + AppPath +
                              "\r\nPlease install the program in a folder you can write to.");
             return nullptr;
         }
@@ -78,7 +78,7 @@ std::unique_ptr<MainFrm> Main() {
         ReadSaveBeatsFlag();
         LoadSampleSong(*window, ReadSongFile);
     } catch (const std::exception& error) {
-        platform::MsgBox(DescribeError(error));
+        services::MsgBox(DescribeError(error));
         // Once everything is in place the window stays for the child to use.
         if (!librariesReady) return nullptr;
     }
@@ -100,6 +100,6 @@ void LoadSampleSong(MainFrm& window, const SongLoader& loadSong) {
         }
         ShowSong(window);
     } catch (const std::exception& error) {
-        platform::MsgBox("Error Opening sample song file\r\n" + DescribeError(error));
+        services::MsgBox("Error Opening sample song file\r\n" + DescribeError(error));
     }
 }

@@ -8,9 +8,9 @@
 #include "core/LibraryPath.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
-#include "platform/Dialogs.h"
 #include "platform/Process.h"
 #include "platform/TextRuntime.h"
+#include "services/Dialogs.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void UnpackSupportFiles() {
     if (Val(ReadSetting("", UNPACKED_KEY, "0")) == 1) return;
     const std::string unpacker = AppPath + "/" + UNPACKER_NAME;
     if (!FileExists(unpacker)) {
-        platform::MsgBox("Some support files are missing\r\nPlease reinstall");
+        services::MsgBox("Some support files are missing\r\nPlease reinstall");
         return;
     }
     const BusyScope busy;

@@ -14,27 +14,27 @@
 int main(int argc, char* argv[]) {
     StartRenderWorkers();
     GuardedApplication application(argc, argv);
-    platform::QtDialogs dialogs;
-    platform::SetDialogs(&dialogs);
-    platform::QtShell shell;
-    platform::SetShell(&shell);
-    platform::QtHelp help(OpenWithShell);
-    platform::SetHelp(&help);
+    services::QtDialogs dialogs;
+    services::SetDialogs(&dialogs);
+    services::QtShell shell;
+    services::SetShell(&shell);
+    services::QtHelp help(OpenWithShell);
+    services::SetHelp(&help);
     platform::QtPictureReader pictureReader;
     platform::SetPictureReader(&pictureReader);
-    platform::QtSoundSystem soundSystem;
-    platform::SetSoundSystem(&soundSystem);
-    platform::QtCaptureSystem captureSystem;
-    platform::SetCaptureSystem(&captureSystem);
+    services::QtSoundSystem soundSystem;
+    services::SetSoundSystem(&soundSystem);
+    services::QtCaptureSystem captureSystem;
+    services::SetCaptureSystem(&captureSystem);
     const std::unique_ptr<MainFrm> window = Main();
     const int status = window != nullptr ? QApplication::exec() : 0;
     // The player and its sound buffers go before the sound system and the application object.
     ReleasePlayDll();
-    platform::SetCaptureSystem(nullptr);
-    platform::SetSoundSystem(nullptr);
+    services::SetCaptureSystem(nullptr);
+    services::SetSoundSystem(nullptr);
     platform::SetPictureReader(nullptr);
-    platform::SetHelp(nullptr);
-    platform::SetShell(nullptr);
-    platform::SetDialogs(nullptr);
+    services::SetHelp(nullptr);
+    services::SetShell(nullptr);
+    services::SetDialogs(nullptr);
     return status;
 }

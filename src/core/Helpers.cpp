@@ -5,12 +5,12 @@
 #include <filesystem>
 
 #include "core/Startup.h"
-#include "platform/Dialogs.h"
-#include "platform/Help.h"
 #include "platform/PictureFile.h"
 #include "platform/RunTimeError.h"
-#include "platform/Shell.h"
 #include "platform/TextRuntime.h"
+#include "services/Dialogs.h"
+#include "services/Help.h"
+#include "services/Shell.h"
 
 namespace {
 constexpr uint32_t BLANK_PICTURE_BGR = 0xFAE7E7;
@@ -58,15 +58,15 @@ bool DeleteFileIfPresent(const std::string& path) {
 
 void OpenWithShell(const std::string& target) {
     try {
-        platform::Shell().Open(target);
+        services::Shell().Open(target);
     } catch (const std::exception& error) {
-        platform::MsgBox(DescribeError(error));
+        services::MsgBox(DescribeError(error));
     }
 }
 
 void ShowHelpTopic(int32_t contextId) {
     if (HelpFile.empty()) return;
-    platform::Help().ShowTopic(HelpFile, contextId);
+    services::Help().ShowTopic(HelpFile, contextId);
 }
 
 std::string FormatSeconds(float seconds) {

@@ -1,7 +1,7 @@
 #include "core/SongModel.h"
 
 #include "core/Helpers.h"
-#include "platform/Dialogs.h"
+#include "services/Dialogs.h"
 
 SongInfo CurrentSong;
 std::string SongFileName;
@@ -30,7 +30,7 @@ void NewSong() {
 
 void InitTrack(const int32_t& track) {
     if (track < 1 || track > CurrentSong.NumTracks) {
-        platform::MsgBox("Track number Invalid");
+        services::MsgBox("Track number Invalid");
         return;
     }
     TrackInfo& t = CurrentSong.Tracks[track];

@@ -7,10 +7,10 @@
 #include "core/Settings.h"
 #include "core/SongModel.h"
 #include "platform/AtomicFile.h"
-#include "platform/DirectSound.h"
 #include "platform/RunTimeError.h"
 #include "platform/System.h"
 #include "platform/TextRuntime.h"
+#include "services/DirectSound.h"
 
 bool ErrorTrap = false;
 std::string AppPath;
@@ -92,7 +92,7 @@ void RecordDirectXVersion() {
     try {
         int32_t version = 0;
         int32_t revision = 0;
-        if (platform::DirectXSetupGetVersion(version, revision) != 0) {
+        if (services::DirectXSetupGetVersion(version, revision) != 0) {
             version &= ~VERSION_FLAG;
         } else {
             version = 0;

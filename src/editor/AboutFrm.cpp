@@ -14,7 +14,7 @@
 #include "kit/Palette.h"
 #include "kit/SkinLabel.h"
 #include "kit/UiUnits.h"
-#include "platform/Dialogs.h"
+#include "services/Dialogs.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ QPlainTextEdit* TextBox(QWidget* parent, const QString& text, QRect place) {
 }  // namespace
 
 AboutFrm::AboutFrm(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QString(" About ") + platform::PROGRAM_TITLE);
+    setWindowTitle(QString(" About ") + services::PROGRAM_TITLE);
     ui::MakeFixedDialog(*this);
     setFixedSize(CLIENT_WIDTH, CLIENT_HEIGHT);
     setModal(true);
@@ -75,7 +75,7 @@ AboutFrm::AboutFrm(QWidget* parent) : QDialog(parent) {
 
 void AboutFrm::CreateControls() {
     AppTitleLbl =
-        Label(this, platform::PROGRAM_TITLE, ui::KitFont(ui::ARIAL_FAMILY, 18, true), QRect(8, 8, 300, 30));
+        Label(this, services::PROGRAM_TITLE, ui::KitFont(ui::ARIAL_FAMILY, 18, true), QRect(8, 8, 300, 30));
     AppTitleLbl->SetForeColor(DARK_RED);
     AppTitleLbl->SetAutoSize(true);
     open_lbl = Label(this, QString(), ui::KitFont(ui::ARIAL_FAMILY, 11.25, true), QRect(330, 14, 64, 20));

@@ -15,9 +15,9 @@
 #include "kit/Pointers.h"
 #include "kit/UiUnits.h"
 #include "kit/WheelScroll.h"
-#include "platform/Dialogs.h"
 #include "platform/TextRuntime.h"
 #include "playback/PlayMod.h"
+#include "services/Dialogs.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ int StateNumber(Qt::WindowStates states) {
 }  // namespace
 
 MainFrm::MainFrm(QWidget* parent) : QWidget(parent) {
-    setWindowTitle(platform::PROGRAM_TITLE);
+    setWindowTitle(services::PROGRAM_TITLE);
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, ui::ColorFromBgr(FORM_BACK));
@@ -297,7 +297,7 @@ void MainFrm::DragWindowBy(float X, float Y) {
 }
 
 void MainFrm::UpdateSongTitle() {
-    setWindowTitle(QString(platform::PROGRAM_TITLE) + " - [" + QString::fromStdString(CurrentSong.Title) +
+    setWindowTitle(QString(services::PROGRAM_TITLE) + " - [" + QString::fromStdString(CurrentSong.Title) +
                    "]");
     SngTitleLbl->SetCaption(QString::fromStdString(CurrentSong.Title));
     SngCreateLbl->SetCaption(QString::fromStdString(CurrentSong.CreatedBy));
@@ -311,10 +311,10 @@ void MainFrm::UpdateSongTitle() {
 void MainFrm::Form_QueryUnload(int& Cancel) {
     if (SongModified) {
         ShowHint("Song changed - Please save if you need it");
-        const int answer = platform::MsgBox("Your song is changed, you need to save it\r\n" +
+        const int answer = services::MsgBox("Your song is changed, you need to save it\r\n" +
                                                 CurrentSong.Title + "\r\nClose with out saving?",
-                                            platform::MsgButtons::YesNo, platform::MsgDefault::Button2);
-        if (answer != platform::ANSWER_YES) {
+                                            services::MsgButtons::YesNo, services::MsgDefault::Button2);
+        if (answer != services::ANSWER_YES) {
             Cancel = 1;
             return;
         }

@@ -4,9 +4,9 @@
 #include "editor/GridGeometry.h"
 #include "editor/MainFrm.h"
 #include "editor/SongTracks.h"
-#include "platform/Dialogs.h"
 #include "platform/TextRuntime.h"
 #include "playback/PlayMod.h"
+#include "services/Dialogs.h"
 #include "sound/SongRender.h"
 #include "sound/TrackRender.h"
 #include "sound/TrackWalk.h"
@@ -46,7 +46,7 @@ void MainFrm::ConnectPlayHandlers() {
 void MainFrm::PlayAllBtn_Click() {
     RenderSong();
     if (!SongRenderRefusal.empty()) {
-        platform::MsgBox(SongRenderRefusal);
+        services::MsgBox(SongRenderRefusal);
         return;
     }
     if (CurrentSong.SongWaveValid) PlaySong(CurrentSong.SongWave, -1, SongStartCell, false);
@@ -59,13 +59,13 @@ void MainFrm::PlayOneBtn_Click() {
     const int32_t t = HoverTrack;
     if (!HoldsTrack(t)) return;
     if (const char* reason = WhyNotPlayable(CurrentSong.Tracks[t], CurrentSong.NumCells)) {
-        platform::MsgBox(reason);
+        services::MsgBox(reason);
         return;
     }
     if (!CurrentSong.Tracks[t].RenderedValid) RenderOne(t, CurrentSong.Tracks[t].Kind);
     const TrackInfo& track = CurrentSong.Tracks[t];
     if (!track.RenderRefusal.empty()) {
-        platform::MsgBox(track.RenderRefusal);
+        services::MsgBox(track.RenderRefusal);
         return;
     }
     if (track.RenderedValid) PlaySong(track.RenderedWave, t, track.FirstCell, false);

@@ -4,9 +4,9 @@
 #include "core/Helpers.h"
 #include "core/SongModel.h"
 #include "editor/MainFrm.h"
-#include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "playback/PlayMod.h"
+#include "services/Dialogs.h"
 #include "songfile/OpenSaveClass.h"
 #include "songfile/SongLibrary.h"
 #include "songs/EnterTitleFrm.h"
@@ -17,7 +17,7 @@
 namespace {
 
 void ShowFailure(const std::string& operation, const std::exception& error, const std::string& more = "") {
-    platform::MsgBox(operation + "\r\n" + DescribeError(error) + more);
+    services::MsgBox(operation + "\r\n" + DescribeError(error) + more);
 }
 
 // The song library in that mode, its name box preset when one is given; the song it accepted (in the
@@ -97,7 +97,7 @@ void MainFrm::SaveBtn_Click() {
         SongFileName = CurrentSong.Title;
         SongModified = false;
         UpdateSongTitle();
-        platform::MsgBox("Good!\r\nYour song \"" + CurrentSong.Title + "\" is saved");
+        services::MsgBox("Good!\r\nYour song \"" + CurrentSong.Title + "\" is saved");
     } catch (const std::exception& error) {
         ShowFailure("Error Saving file", error, "\r\nYour song is not saved");
     }

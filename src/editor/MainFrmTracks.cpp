@@ -4,8 +4,8 @@
 #include "core/SongModel.h"
 #include "editor/MainFrm.h"
 #include "editor/SongTracks.h"
-#include "platform/Dialogs.h"
 #include "playback/PlayMod.h"
+#include "services/Dialogs.h"
 
 // Adding a music track below the last one and deleting the track under the pointer.
 
@@ -39,8 +39,8 @@ void LetGoOfPlayingTrack(int32_t t, bool removed) {
 }
 
 bool ConfirmDelete(int32_t t) {
-    return platform::MsgBox("Are you sure to delete this track?\r\nTrack No: " + std::to_string(t),
-                            platform::MsgButtons::YesNo) == platform::ANSWER_YES;
+    return services::MsgBox("Are you sure to delete this track?\r\nTrack No: " + std::to_string(t),
+                            services::MsgButtons::YesNo) == services::ANSWER_YES;
 }
 
 }  // namespace

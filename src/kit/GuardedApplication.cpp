@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
+#include "services/Dialogs.h"
 
 GuardedApplication::GuardedApplication(int& argc, char** argv, std::function<std::string()> errorTitle)
     : QApplication(argc, argv), errorTitle(std::move(errorTitle)) {}
@@ -18,6 +18,6 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void GuardedApplication::ShowError(const std::exception& error) const {
-    platform::MsgBox(DescribeError(error), platform::MsgButtons::Ok,
+    services::MsgBox(DescribeError(error), services::MsgButtons::Ok,
                      errorTitle ? errorTitle() : std::string());
 }

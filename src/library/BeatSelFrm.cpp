@@ -16,10 +16,10 @@
 #include "library/GridKinds.h"
 #include "library/PictureGrid.h"
 #include "librarymodel/LibraryFiles.h"
-#include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextRuntime.h"
 #include "playback/PlayMod.h"
+#include "services/Dialogs.h"
 #include "sound/StarFile.h"
 #include "sound/WaveFile.h"
 
@@ -47,16 +47,16 @@ LibraryFrm::Design BeatDesign() {
     };
 }
 
-platform::FileDialogResult AskFile(const char* title, const char* folderKey, const char* extension,
+services::FileDialogResult AskFile(const char* title, const char* folderKey, const char* extension,
                                    const char* filter) {
-    platform::FileDialogRequest request;
+    services::FileDialogRequest request;
     request.Title = title;
     request.InitDir = ReadSetting("", folderKey, "");
     request.DefaultExt = extension;
     request.Filter = filter;
     request.Flags =
-        platform::FLAG_FILE_MUST_EXIST | platform::FLAG_PATH_MUST_EXIST | platform::FLAG_HIDE_READ_ONLY;
-    return platform::Dialogs().FileDialog(request);
+        services::FLAG_FILE_MUST_EXIST | services::FLAG_PATH_MUST_EXIST | services::FLAG_HIDE_READ_ONLY;
+    return services::Dialogs().FileDialog(request);
 }
 
 // Remembers the folder of a chosen file for the next dialog of its kind.
@@ -79,7 +79,7 @@ void Guarded(const char* operation, Command command) {
         command();
     } catch (const std::exception& error) {
         ShowHint("");
-        platform::MsgBox(std::string(operation) + "\r\n" + DescribeError(error));
+        services::MsgBox(std::string(operation) + "\r\n" + DescribeError(error));
     }
 }
 }  // namespace
@@ -153,25 +153,25 @@ void BeatSelFrm::AddBtn_Click() {
 
 void BeatSelFrm::AddBeat() {
     ShowHint("Choose a wav file and small (32x32) bmp picture file");
-    if (!TipsShown) platform::MsgBox("Select a .wav file to add as a new beat");
-    const platform::FileDialogResult wave = AskFile("Please select a .wav file to use", WAVE_FOLDER_KEY,
+    if (!TipsShown) services::MsgBox("Select a .wav file to add as a new beat");
+    const services::FileDialogResult wave = AskFile("Please select a .wav file to use", WAVE_FOLDER_KEY,
                                                     "wav", "Wave files(*.wav)|*.wav|All files|*.*");
     if (wave.Cancelled) return;
     const std::optional<WaveBuffer> header = LoadWaveHeader(wave.FileName);
     if (!header || header->Length == 0) {
         ShowHint("");
         // A file the reader refused has had its message: one is enough.
-        if (header) platform::MsgBox("Failed to load wav file");
+        if (header) services::MsgBox("Failed to load wav file");
         return;
     }
     RememberFolder(wave.FileName, WAVE_FOLDER_KEY);
     const float seconds = static_cast<float>(header->Length) / static_cast<float>(header->SampleRate);
     if (seconds > MAX_BEAT_SECONDS) {
-        platform::MsgBox("The duration of the beat should be less then 3 seoncds\r\nThis file is " +
+        services::MsgBox("The duration of the beat should be less then 3 seoncds\r\nThis file is " +
                          SecondsText(seconds) + " seconds\r\nThis will be trimmed to 3 seconds");
     }
-    if (!TipsShown) platform::MsgBox("Now select a picture (32x32) file to use for this new beat");
-    const platform::FileDialogResult picture =
+    if (!TipsShown) services::MsgBox("Now select a picture (32x32) file to use for this new beat");
+    const services::FileDialogResult picture =
         AskFile("Please select a picture file (32x32) to use", PICTURE_FOLDER_KEY, "bmp",
                 "Picture files(*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif|All files|*.*");
     if (picture.Cancelled) return;
@@ -186,7 +186,7 @@ void BeatSelFrm::AddBeat() {
     Beats.SelectName = LCase(added.Name);
     if (LCase(added.Name) != LCase(added.WantedName)) {
         ShowHint("");
-        platform::MsgBox("A beat with this name already exists\r\n" + LCase(added.WantedName) +
+        services::MsgBox("A beat with this name already exists\r\n" + LCase(added.WantedName) +
                          "\r\nThis new beat is added with a new name\r\n" + LCase(added.Name));
     }
     Beats.SaveSortOrder();
@@ -207,8 +207,8 @@ void BeatSelFrm::DeleteBeat() {
         return;
     }
     ShowHint("Click Yes to delete, No to keep");
-    if (platform::MsgBox("Are you sure to delete this beat\r\n" + name, platform::MsgButtons::YesNo) !=
-        platform::ANSWER_YES) {
+    if (services::MsgBox("Are you sure to delete this beat\r\n" + name, services::MsgButtons::YesNo) !=
+        services::ANSWER_YES) {
         return;
     }
     ShowHint("");
@@ -234,7 +234,7 @@ void BeatSelFrm::RenameBeat() {
         return;
     }
     ShowHint("Enter a new name for this beat");
-    std::string newName = Trim(platform::Dialogs().InputBox("Enter the new name", "", beat.Name));
+    std::string newName = Trim(services::Dialogs().InputBox("Enter the new name", "", beat.Name));
     if (newName.empty()) return;
     MakeValidFileName(newName);
     if (newName == beat.Name) return;

@@ -20,9 +20,9 @@
 #include "kit/SkinLabel.h"
 #include "kit/UiUnits.h"
 #include "librarymodel/LibraryFiles.h"
-#include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextRuntime.h"
+#include "services/Dialogs.h"
 
 // The editor's window, its name, author and picture, and OK and Cancel; the steps live in the tune
 // frame's own file.
@@ -54,7 +54,7 @@ QLineEdit* TextBox(QWidget* parent, const QRect& place, const QString& accessibl
 
 void ShowStoreFailure(const std::exception& error) {
     ShowHint("");
-    platform::MsgBox("Error saving star\r\n" + DescribeError(error) + "\r\nNothing was changed");
+    services::MsgBox("Error saving star\r\n" + DescribeError(error) + "\r\nNothing was changed");
 }
 }  // namespace
 
@@ -170,14 +170,14 @@ void EditStarFrm::NameTxt_Change() {
 void EditStarFrm::ChangePicBtn_Click() {
     try {
         ShowHint("Choose a small (32x32) bmp picture file");
-        platform::FileDialogRequest request;
+        services::FileDialogRequest request;
         request.Title = "Please select a picture file (32x32) to use";
         request.InitDir = ReadSetting("", PICTURE_FOLDER_KEY, "");
         request.DefaultExt = "bmp";
         request.Filter = "Picture files|*.bmp;*.jpg;*.gif|All files|*.*";
         request.Flags =
-            platform::FLAG_FILE_MUST_EXIST | platform::FLAG_PATH_MUST_EXIST | platform::FLAG_HIDE_READ_ONLY;
-        const platform::FileDialogResult chosen = platform::Dialogs().FileDialog(request);
+            services::FLAG_FILE_MUST_EXIST | services::FLAG_PATH_MUST_EXIST | services::FLAG_HIDE_READ_ONLY;
+        const services::FileDialogResult chosen = services::Dialogs().FileDialog(request);
         if (chosen.Cancelled) throw RunTimeError(RunTimeError::CANCELLED, "Cancel was selected.");
         StarPic->SetPicture(ui::ImageOf(LoadItemPicture(chosen.FileName)));
         StarPic->Cls();
@@ -189,11 +189,11 @@ void EditStarFrm::ChangePicBtn_Click() {
     } catch (const RunTimeError& error) {
         ShowHint("");
         if (error.Number != RunTimeError::CANCELLED) {
-            platform::MsgBox("Error selecting picture file\r\n" + error.Description());
+            services::MsgBox("Error selecting picture file\r\n" + error.Description());
         }
     } catch (const std::exception& error) {
         ShowHint("");
-        platform::MsgBox("Error selecting picture file\r\n" + DescribeError(error));
+        services::MsgBox("Error selecting picture file\r\n" + DescribeError(error));
     }
 }
 
@@ -201,20 +201,20 @@ void EditStarFrm::OkBtn_Click() {
     const std::string name = Trim(NameTxt->text().toStdString());
     if (name.empty()) {
         ShowHint("");
-        platform::MsgBox("Please enter the name of this star");
+        services::MsgBox("Please enter the name of this star");
         return;
     }
     NameChanged = LCase(name) != LCase(StarNameOriginal);
     if (NameChanged && StarFileExists(name)) {
         ShowHint("");
-        platform::MsgBox("Another star is there with this name\r\n" + name +
+        services::MsgBox("Another star is there with this name\r\n" + name +
                          "\r\nPlease enter another name for this star");
         return;
     }
     const std::string author = Trim(CreatedTxt->text().toStdString());
     if (author.empty()) {
         ShowHint("");
-        platform::MsgBox("Please enter your name in 'Created by'");
+        services::MsgBox("Please enter your name in 'Created by'");
         return;
     }
     if (!StoreEditedStar(name, LCase(author) != LCase(EditedStar.CreatedBy))) return;

@@ -18,9 +18,9 @@
 #include "kit/UiUnits.h"
 #include "library/PictureGrid.h"
 #include "librarymodel/LibraryModel.h"
-#include "platform/Dialogs.h"
 #include "platform/TextRuntime.h"
 #include "playback/PlayMod.h"
+#include "services/Dialogs.h"
 
 namespace {
 constexpr uint32_t LABEL_TEXT = ui::NAVY;
@@ -171,7 +171,7 @@ bool LibraryFrm::IsSongTrack(int32_t track) {
 
 void LibraryFrm::Explain(const char* hint, const std::string& message) {
     ShowHint(hint);
-    platform::MsgBox(message);
+    services::MsgBox(message);
     ShowHint("");
 }
 

@@ -17,9 +17,9 @@
 #include "library/GridKinds.h"
 #include "library/PictureGrid.h"
 #include "librarymodel/LibraryFiles.h"
-#include "platform/Dialogs.h"
 #include "platform/TextRuntime.h"
 #include "playback/PlayMod.h"
+#include "services/Dialogs.h"
 #include "sound/StepSounds.h"
 #include "sound/TrackWalk.h"
 
@@ -188,9 +188,9 @@ void StarSelFrm::DeleteBtn_Click() {
     }
     const std::string name = star.Name;
     ShowHint("Click Yes to delete, No to keep");
-    const int answer = platform::MsgBox("Are you sure to delete this Star\r\n" + name,
-                                        platform::MsgButtons::YesNo, "", platform::MsgIcon::Exclamation);
-    if (answer == platform::ANSWER_YES) {
+    const int answer = services::MsgBox("Are you sure to delete this Star\r\n" + name,
+                                        services::MsgButtons::YesNo, "", services::MsgIcon::Exclamation);
+    if (answer == services::ANSWER_YES) {
         // The picture goes only with its star file, so a failed delete leaves the pair whole.
         if (DeleteFileIfPresent(ResolveLibraryPath(StarFolder, name, ".QvSta"))) {
             DeleteFileIfPresent(ResolveLibraryPath(StarFolder, name, ".bmp"));

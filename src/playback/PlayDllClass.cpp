@@ -1,10 +1,10 @@
 #include "playback/PlayDllClass.h"
 
-#include "platform/Dialogs.h"
-#include "platform/DirectSound.h"
 #include "platform/RunTimeError.h"
 #include "playback/PlayMod.h"
 #include "playback/WaveImage.h"
+#include "services/Dialogs.h"
+#include "services/DirectSound.h"
 
 namespace {
 constexpr int NO_OUTPUT = 5;
@@ -49,7 +49,7 @@ void PlayDllClass::OpenBackEnd(int32_t& MFrmHwnd) {
     }
     PlayDx7Cls.reset();
     // The simple call plays through the same output: with none at all nothing could ever play.
-    if (!platform::Sounds().HasOutputDevice()) throw RunTimeError(NO_OUTPUT, "No sound output device");
+    if (!services::Sounds().HasOutputDevice()) throw RunTimeError(NO_OUTPUT, "No sound output device");
     PlayerType = PLAYER_SIMPLE;
     PlayApiCls = std::make_unique<PlayApiClass>();
     PlayApiCls->MsgBoxOb = [this](const std::string& msg, const std::string& ttl) {
@@ -60,7 +60,7 @@ void PlayDllClass::OpenBackEnd(int32_t& MFrmHwnd) {
 
 void PlayDllClass::BackEndMessage(const std::string& Msg, const std::string& Ttl) {
     if (Msg == "S2") return;
-    platform::MsgBox(Msg, platform::MsgButtons::Ok, Ttl);
+    services::MsgBox(Msg, services::MsgButtons::Ok, Ttl);
 }
 
 bool PlayDllClass::ImageEmpty() { return WaveMemo.size() < 1 + WAVE_HEADER_BYTES + 1; }

@@ -18,11 +18,11 @@ PlayDx7Class::~PlayDx7Class() { ReleaseDx(); }
 bool PlayDx7Class::PutONDx7Ds(int32_t MFrmHwnd) {
     try {
         if (MFrmHwnd <= 0) throw RunTimeError(INVALID_CALL, "Invalid window handle");
-        Ds = platform::Sounds().DirectSoundCreate();
-        DxEventFrm1 = platform::Sounds().NewDxEventFrm();
+        Ds = services::Sounds().DirectSoundCreate();
+        DxEventFrm1 = services::Sounds().NewDxEventFrm();
         DxEventFrm1->DxEventForward = [this](int32_t eventid) { DxEventFrm1_DxEventForward(eventid); };
         EndEvent = Ds->CreateEvent(*DxEventFrm1);
-        DxEventFrm2 = platform::Sounds().NewDxEventFrm();
+        DxEventFrm2 = services::Sounds().NewDxEventFrm();
         DxEventFrm2->DxEventForward = [this](int32_t eventid) { DxEventFrm2_DxEventForward(eventid); };
         TickEvent = Ds->CreateEvent(*DxEventFrm2);
         return true;
@@ -143,7 +143,7 @@ void PlayDx7Class::DxEventFrm1_DxEventForward(int32_t) {
 
 void PlayDx7Class::DxEventFrm2_DxEventForward(int32_t) { UpdatePlayPosition(); }
 
-platform::SoundBuffer& PlayDx7Class::Buffer() {
+services::SoundBuffer& PlayDx7Class::Buffer() {
     if (!DsBuf) throw RunTimeError(OBJECT_NOT_SET, "Object variable or With block variable not set");
     return *DsBuf;
 }
@@ -160,7 +160,7 @@ void PlayDx7Class::ReleaseDx() {
     Ds.reset();
 }
 
-void PlayDx7Class::ReleaseEvent(int32_t& event, std::unique_ptr<platform::DxEventFrm>& window) {
+void PlayDx7Class::ReleaseEvent(int32_t& event, std::unique_ptr<services::DxEventFrm>& window) {
     if (event != 0 && Ds) Ds->DestroyEvent(event);
     event = 0;
     window.reset();

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/DirectSound.h"
 #include "playback/MsgBoxOb.h"
+#include "services/DirectSound.h"
 
 // Plays the current wave image through a sound buffer of the output device and keeps the play status and
 // position current from the buffer's notifications: one every 40 ms of sound and one at its last byte.
@@ -37,19 +37,19 @@ private:
     void Notifications(int32_t bufferBytes, int32_t tickBytes);
     bool StopBuffer();
     void ReleaseDx();
-    void ReleaseEvent(int32_t& event, std::unique_ptr<platform::DxEventFrm>& window);
-    platform::SoundBuffer& Buffer();
+    void ReleaseEvent(int32_t& event, std::unique_ptr<services::DxEventFrm>& window);
+    services::SoundBuffer& Buffer();
     void Status(const std::string& text);
 
-    std::unique_ptr<platform::DirectSound> Ds;
-    std::unique_ptr<platform::SoundBuffer> DsBuf;
+    std::unique_ptr<services::DirectSound> Ds;
+    std::unique_ptr<services::SoundBuffer> DsBuf;
     bool IsPlaying = false;
-    std::unique_ptr<platform::DxEventFrm> DxEventFrm1;
-    std::unique_ptr<platform::DxEventFrm> DxEventFrm2;
+    std::unique_ptr<services::DxEventFrm> DxEventFrm1;
+    std::unique_ptr<services::DxEventFrm> DxEventFrm2;
     int32_t EndEvent = 0;
     int32_t TickEvent = 0;
-    std::vector<platform::PositionNotify> Notify;
+    std::vector<services::PositionNotify> Notify;
     bool LoopMode = false;
     int32_t LoopCount = 0;
-    platform::PcmFormat Format;
+    services::PcmFormat Format;
 };

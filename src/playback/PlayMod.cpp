@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/SongModel.h"
-#include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextRuntime.h"
+#include "services/Dialogs.h"
 
 int32_t SoundDriver = 0;
 int32_t PlayStatus = 0;
@@ -33,7 +33,7 @@ PlayView* playView = nullptr;
 constexpr int32_t WINDOWLESS_HANDLE = 1;
 
 void ShowDriverFailure(const std::string& description) {
-    platform::MsgBox(
+    services::MsgBox(
         "There is an error initializing Sound Driver\n"
         "Check whether another application is using sound driver exclusively.\n"
         "If yes, put that off and then and then run this program again.\n\n"
@@ -42,7 +42,7 @@ void ShowDriverFailure(const std::string& description) {
         description);
 }
 
-void ShowCouldNotPlay() { platform::MsgBox(COULD_NOT_PLAY, platform::MsgButtons::Ok, PLAY_FAILED_TITLE); }
+void ShowCouldNotPlay() { services::MsgBox(COULD_NOT_PLAY, services::MsgButtons::Ok, PLAY_FAILED_TITLE); }
 
 // The handle the output is opened for: the main window's, or a stand-in for a program without one.
 int32_t OwnerHandle() { return playView != nullptr ? playView->WindowHandle() : WINDOWLESS_HANDLE; }

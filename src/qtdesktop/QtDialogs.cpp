@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace platform {
+namespace services {
 namespace {
 
 QString Title(const std::string& title) {
@@ -137,4 +137,4 @@ FileDialogResult QtDialogs::FileDialog(const FileDialogRequest& request) {
     return result;
 }
 
-}  // namespace platform
+}  // namespace services

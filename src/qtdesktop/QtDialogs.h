@@ -2,9 +2,9 @@
 
 #include <QStringList>
 
-#include "platform/Dialogs.h"
+#include "services/Dialogs.h"
 
-namespace platform {
+namespace services {
 
 // The real message boxes, input boxes and file dialogs, modal over the active window.
 class QtDialogs : public DialogService {
@@ -19,4 +19,4 @@ public:
 // "Wave files(*.wav)|*.wav|All files|*.*" as the toolkit's name filters.
 QStringList NameFiltersFromFilter(const std::string& filter);
 
-}  // namespace platform
+}  // namespace services

@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <QWindow>
 
-#include "platform/Dialogs.h"
+#include "services/Dialogs.h"
 
-namespace platform {
+namespace services {
 namespace {
 
 constexpr int WIDTH = 480;
@@ -58,4 +58,4 @@ void QtHelp::FollowLink(const QUrl& link) {
     openOutside(link.toString().toStdString());
 }
 
-}  // namespace platform
+}  // namespace services

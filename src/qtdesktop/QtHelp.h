@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/Help.h"
+#include "services/Help.h"
 
-namespace platform {
+namespace services {
 
 // The help window: one page per topic, "<context number>.html" in the help folder. Links between
 // topics stay in the window; any other link goes to the opener it was given.
@@ -25,4 +25,4 @@ private:
     std::function<void(const std::string&)> openOutside;
 };
 
-}  // namespace platform
+}  // namespace services

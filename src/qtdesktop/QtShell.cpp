@@ -5,7 +5,7 @@
 
 #include "platform/RunTimeError.h"
 
-namespace platform {
+namespace services {
 
 void QtShell::Open(const std::string& target) {
     const QString text = QString::fromStdString(target);
@@ -16,4 +16,4 @@ void QtShell::Open(const std::string& target) {
     }
 }
 
-}  // namespace platform
+}  // namespace services

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Shell.h"
+#include "services/Shell.h"
 
-namespace platform {
+namespace services {
 
 // Hands web pages, mail links and documents to the desktop's default programs and returns at once:
 // the program never waits for a browser or a mail program to end.
@@ -11,4 +11,4 @@ public:
     void Open(const std::string& target) override;
 };
 
-}  // namespace platform
+}  // namespace services

@@ -4,7 +4,7 @@
 
 #include "qtsound/QtCaptureStream.h"
 
-namespace platform {
+namespace services {
 namespace {
 
 constexpr int MAX_TRAVELLING_SECONDS = 5;
@@ -57,4 +57,4 @@ void QtCaptureBuffer::Received(const char* bytes, qsizetype size) {
         Qt::QueuedConnection);
 }
 
-}  // namespace platform
+}  // namespace services

@@ -5,9 +5,9 @@
 #include <atomic>
 #include <memory>
 
-#include "platform/SoundCapture.h"
+#include "services/SoundCapture.h"
 
-namespace platform {
+namespace services {
 
 class QtCaptureStream;
 
@@ -35,4 +35,4 @@ private:
     std::atomic<int64_t> travelling{0};
 };
 
-}  // namespace platform
+}  // namespace services

@@ -5,7 +5,7 @@
 #include "platform/RunTimeError.h"
 #include "qtsound/QtSoundBuffer.h"
 
-namespace platform {
+namespace services {
 namespace {
 
 constexpr int DEVICE_ERROR = 5;
@@ -69,4 +69,4 @@ void QtCaptureStream::CloseSource() {
     context->deleteLater();
 }
 
-}  // namespace platform
+}  // namespace services

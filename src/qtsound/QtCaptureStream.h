@@ -4,11 +4,11 @@
 #include <QThread>
 #include <functional>
 
-#include "platform/SoundBuffer.h"
+#include "services/SoundBuffer.h"
 
 class QAudioSource;
 
-namespace platform {
+namespace services {
 
 // Records a sound-server source on a thread of its own. Every piece of sound heard goes to Received and a
 // failure of the source to Lost, both called on that thread; the audio source is made, used and dropped
@@ -41,4 +41,4 @@ private:
     QAudioSource* source = nullptr;
 };
 
-}  // namespace platform
+}  // namespace services

@@ -4,12 +4,12 @@
 #include <QMediaDevices>
 
 #include "platform/RunTimeError.h"
-#include "platform/WaveIn.h"
 #include "qtsound/QtCaptureBuffer.h"
 #include "qtsound/QtSoundBuffer.h"
 #include "qtsound/QtWaveInDevice.h"
+#include "services/WaveIn.h"
 
-namespace platform {
+namespace services {
 namespace {
 
 constexpr int DEVICE_ERROR = 5;
@@ -69,4 +69,4 @@ uint32_t QtCaptureSystem::OpenWaveIn(const CaptureDeviceInfo& info, const PcmFor
     return MMSYSERR_NOERROR;
 }
 
-}  // namespace platform
+}  // namespace services

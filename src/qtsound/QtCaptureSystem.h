@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/SoundCapture.h"
+#include "services/SoundCapture.h"
 
-namespace platform {
+namespace services {
 
 // Sound input from the desktop's sound server: its sources are the capture devices. Use it on the
 // user-interface thread, with the application object alive.
@@ -14,4 +14,4 @@ public:
                         std::unique_ptr<WaveInDevice>& opened) override;
 };
 
-}  // namespace platform
+}  // namespace services

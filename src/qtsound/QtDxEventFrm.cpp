@@ -1,6 +1,6 @@
 #include "qtsound/QtDxEventFrm.h"
 
-namespace platform {
+namespace services {
 
 void QtDxEventFrm::DXCallback(int32_t eventid) {
     // Bound to this object, the call is dropped if the window is gone before it is delivered.
@@ -8,4 +8,4 @@ void QtDxEventFrm::DXCallback(int32_t eventid) {
         this, [this, eventid] { Forward(eventid); }, Qt::QueuedConnection);
 }
 
-}  // namespace platform
+}  // namespace services

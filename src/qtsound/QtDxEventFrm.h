@@ -2,9 +2,9 @@
 
 #include <QObject>
 
-#include "platform/DxEventFrm.h"
+#include "services/DxEventFrm.h"
 
-namespace platform {
+namespace services {
 
 // Crosses a device event over to the user-interface thread as a queued call, so handlers run one at a
 // time from the event loop whichever thread signalled.
@@ -15,4 +15,4 @@ public:
     void DXCallback(int32_t eventid) override;
 };
 
-}  // namespace platform
+}  // namespace services

@@ -6,7 +6,7 @@
 #include "platform/RunTimeError.h"
 #include "qtsound/QtSoundFeed.h"
 
-namespace platform {
+namespace services {
 namespace {
 
 constexpr int PUMP_MS = 5;
@@ -78,4 +78,4 @@ void QtSoundBuffer::SinkStateChanged() {
     if (sink && sink->state() == QAudio::StoppedState && sink->error() != QAudio::NoError) MarkLost();
 }
 
-}  // namespace platform
+}  // namespace services

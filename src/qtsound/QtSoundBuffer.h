@@ -6,11 +6,11 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "platform/SoundBuffer.h"
+#include "services/SoundBuffer.h"
 
 class QAudioSink;
 
-namespace platform {
+namespace services {
 
 class QtSoundFeed;
 
@@ -40,4 +40,4 @@ private:
     QTimer pump;
 };
 
-}  // namespace platform
+}  // namespace services

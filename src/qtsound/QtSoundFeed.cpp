@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace platform {
+namespace services {
 namespace {
 
 constexpr qint64 ALWAYS_AVAILABLE = 1 << 20;
@@ -34,4 +34,4 @@ qint64 QtSoundFeed::readData(char* data, qint64 maxSize) {
     return done;
 }
 
-}  // namespace platform
+}  // namespace services

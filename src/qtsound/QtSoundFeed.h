@@ -2,9 +2,9 @@
 
 #include <QIODevice>
 
-#include "platform/SoundBuffer.h"
+#include "services/SoundBuffer.h"
 
-namespace platform {
+namespace services {
 
 // Hands a buffer's samples to an audio sink from a start offset: round and round while the buffer loops,
 // else silence after its end, so the sink keeps running until the last sample has been heard.
@@ -31,4 +31,4 @@ private:
     qint64 fed = 0;
 };
 
-}  // namespace platform
+}  // namespace services

@@ -7,7 +7,7 @@
 #include "qtsound/QtDxEventFrm.h"
 #include "qtsound/QtSoundBuffer.h"
 
-namespace platform {
+namespace services {
 namespace {
 
 constexpr int DEVICE_ERROR = 5;
@@ -41,4 +41,4 @@ std::unique_ptr<DxEventFrm> QtSoundSystem::NewDxEventFrm() { return std::make_un
 
 bool QtSoundSystem::HasOutputDevice() { return !QMediaDevices::audioOutputs().isEmpty(); }
 
-}  // namespace platform
+}  // namespace services

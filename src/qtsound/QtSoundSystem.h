@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/DirectSound.h"
+#include "services/DirectSound.h"
 
-namespace platform {
+namespace services {
 
 // Sound output through the desktop's sound server. Use it on the user-interface thread, with the
 // application object alive.
@@ -13,4 +13,4 @@ public:
     bool HasOutputDevice() override;
 };
 
-}  // namespace platform
+}  // namespace services

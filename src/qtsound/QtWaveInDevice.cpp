@@ -2,7 +2,7 @@
 
 #include "qtsound/QtCaptureStream.h"
 
-namespace platform {
+namespace services {
 
 QtWaveInDevice::QtWaveInDevice(const PcmFormat& format, const QAudioDevice& device)
     : WaveInDevice(format), device(device) {}
@@ -29,4 +29,4 @@ void QtWaveInDevice::StopStream() {
     stream.reset();
 }
 
-}  // namespace platform
+}  // namespace services

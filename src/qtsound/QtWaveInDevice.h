@@ -3,9 +3,9 @@
 #include <QAudioDevice>
 #include <memory>
 
-#include "platform/WaveIn.h"
+#include "services/WaveIn.h"
 
-namespace platform {
+namespace services {
 
 class QtCaptureStream;
 
@@ -25,4 +25,4 @@ private:
     std::unique_ptr<QtCaptureStream> stream;
 };
 
-}  // namespace platform
+}  // namespace services

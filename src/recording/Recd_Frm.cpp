@@ -20,10 +20,10 @@
 #include "kit/SkinLabel.h"
 #include "kit/Timer.h"
 #include "kit/UiUnits.h"
-#include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextRuntime.h"
 #include "playback/PlayMod.h"
+#include "services/Dialogs.h"
 
 WaveBuffer RecordedWave;
 
@@ -142,7 +142,7 @@ void Recd_Frm::WatchHints() {
 void Recd_Frm::SetStatus(const QString& text) { Rec_Stat_Lbl->setText(text); }
 
 void Recd_Frm::Form_Load() {
-    setWindowTitle(QString(platform::PROGRAM_TITLE) + " - Record Audio");
+    setWindowTitle(QString(services::PROGRAM_TITLE) + " - Record Audio");
     Dx7Div = DeviceNumberSetting("Dx7Div");
     ApiDiv = DeviceNumberSetting("ApiDiv");
     ProgressWidth = RecProgressPic->ScaleWidth();
@@ -216,7 +216,7 @@ bool Recd_Frm::InitilizeDriver(int32_t& WhichOne) {
         } else if (SoundDriver == 2) {
             WhichOne = 2;
         } else {
-            platform::MsgBox("Could not initilize Dx7 or Api device");
+            services::MsgBox("Could not initilize Dx7 or Api device");
             return false;
         }
         CloseApiDevice();
@@ -236,7 +236,7 @@ bool Recd_Frm::InitilizeDriver(int32_t& WhichOne) {
         SetStatus("Ready to record");
         return true;
     } catch (const std::exception& error) {
-        platform::MsgBox(DescribeError(error));
+        services::MsgBox(DescribeError(error));
         return false;
     }
 }

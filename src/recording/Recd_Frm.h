@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/WaveBuffer.h"
-#include "platform/SoundCapture.h"
-#include "platform/WaveIn.h"
+#include "services/SoundCapture.h"
+#include "services/WaveIn.h"
 
 class HoverWatch;
 class ImageBox;
@@ -23,7 +23,7 @@ class SkinLabel;
 class Timer;
 
 // The waveform-audio input's callback function; runs on the input device's thread.
-void WaveInCallback(platform::HWAVEIN hwi, uint32_t uMsg, uintptr_t dwInstance, uintptr_t dwParam1,
+void WaveInCallback(services::HWAVEIN hwi, uint32_t uMsg, uintptr_t dwInstance, uintptr_t dwParam1,
                     uintptr_t dwParam2);
 
 // The recording being made; the main window copies it into a new recorded track.
@@ -107,7 +107,7 @@ public:
     std::deque<Samples> CapturedHalves;
 
     // Waveform-audio capture state.
-    platform::HWAVEIN WaveInHandle = 0;
+    services::HWAVEIN WaveInHandle = 0;
     bool RequeueBuffers = false;
     int32_t BufferBytes = 0;
 
@@ -134,10 +134,10 @@ private:
     // Buffers returned by the input device on its own thread, waiting for the timer on this one.
     struct ReturnedBuffers {
         std::mutex Lock;
-        std::deque<platform::WAVEHDR*> Headers;
+        std::deque<services::WAVEHDR*> Headers;
         Timer* Wake = nullptr;
     };
-    friend void WaveInCallback(platform::HWAVEIN hwi, uint32_t uMsg, uintptr_t dwInstance, uintptr_t dwParam1,
+    friend void WaveInCallback(services::HWAVEIN hwi, uint32_t uMsg, uintptr_t dwInstance, uintptr_t dwParam1,
                                uintptr_t dwParam2);
 
     void CreateControls();
@@ -154,20 +154,20 @@ private:
     void AppendBlock(int32_t frames);
     void AnimateBird();
     void SplitIntoCurrentBlock(const int16_t* values, int32_t frames);
-    platform::WAVEHDR* NextReturnedBuffer();
+    services::WAVEHDR* NextReturnedBuffer();
     bool BuffersWaiting();
 
     // Buffered capture objects.
-    std::unique_ptr<platform::DirectSoundCapture> DsCapture;
-    std::unique_ptr<platform::CaptureBuffer> DsCaptureBuffer;
-    std::unique_ptr<platform::DxEventFrm> DxEventFrm0;
-    std::unique_ptr<platform::DxEventFrm> DxEventFrm1;
+    std::unique_ptr<services::DirectSoundCapture> DsCapture;
+    std::unique_ptr<services::CaptureBuffer> DsCaptureBuffer;
+    std::unique_ptr<services::DxEventFrm> DxEventFrm0;
+    std::unique_ptr<services::DxEventFrm> DxEventFrm1;
     int32_t CaptureEvent0 = 0;
     int32_t CaptureEvent1 = 0;
     bool Dx7TimerBusy = false;
 
     // Waveform-audio buffers, each with values from index 1.
-    std::array<platform::WAVEHDR, 2> Headers{};
+    std::array<services::WAVEHDR, 2> Headers{};
     std::array<Samples, 2> HeaderData;
     ReturnedBuffers Returned;
 

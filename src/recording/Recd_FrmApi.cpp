@@ -2,16 +2,16 @@
 
 #include "kit/PictureBox.h"
 #include "kit/Timer.h"
-#include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextRuntime.h"
 #include "recording/Recd_Frm.h"
+#include "services/Dialogs.h"
 
 // Capture through waveform-audio input: two buffers of 0.1 s take turns with the device. The device gives
 // each filled buffer back on its own thread; the buffers wait in line there for the timer on this one, so
 // none is lost or handled twice however long this thread was busy.
 
-using namespace platform;
+using namespace services;
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "kit/PictureBox.h"
 #include "kit/Timer.h"
-#include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "recording/Recd_Frm.h"
+#include "services/Dialogs.h"
 
 // Capture through the buffered device: a looping buffer of 0.2 s whose two halves are read in turn as
 // each is completed.
@@ -23,21 +23,21 @@ struct CaptureFormatRow {
 };
 
 constexpr CaptureFormatRow CAPTURE_FORMATS[] = {
-    {platform::WAVE_FORMAT_1M16, "11025,1,16", "11.025 kHz, mono, 16-bit"},
-    {platform::WAVE_FORMAT_1S16, "11025,2,16", "11.025 kHz, stereo, 16-bit"},
-    {platform::WAVE_FORMAT_2M16, "22050,1,16", "22.05 kHz, mono, 16-bit"},
-    {platform::WAVE_FORMAT_2S16, "22050,2,16", "22.05 kHz, stereo, 16-bit"},
-    {platform::WAVE_FORMAT_4M16, "44100,1,16", "44.1 kHz, mono, 16-bit"},
-    {platform::WAVE_FORMAT_4S16, "44100,2,16", "44.1 kHz, stereo, 16-bit"},
+    {services::WAVE_FORMAT_1M16, "11025,1,16", "11.025 kHz, mono, 16-bit"},
+    {services::WAVE_FORMAT_1S16, "11025,2,16", "11.025 kHz, stereo, 16-bit"},
+    {services::WAVE_FORMAT_2M16, "22050,1,16", "22.05 kHz, mono, 16-bit"},
+    {services::WAVE_FORMAT_2S16, "22050,2,16", "22.05 kHz, stereo, 16-bit"},
+    {services::WAVE_FORMAT_4M16, "44100,1,16", "44.1 kHz, mono, 16-bit"},
+    {services::WAVE_FORMAT_4S16, "44100,2,16", "44.1 kHz, stereo, 16-bit"},
 };
 
 }  // namespace
 
 bool Recd_Frm::InitDx7Capture() {
-    const std::vector<platform::CaptureDeviceInfo> devices = platform::Captures().CaptureDevices();
+    const std::vector<services::CaptureDeviceInfo> devices = services::Captures().CaptureDevices();
     const auto n = static_cast<int32_t>(devices.size());
     DeviceIds.assign(1, "");
-    for (const platform::CaptureDeviceInfo& device : devices) DeviceIds.push_back(device.Id);
+    for (const services::CaptureDeviceInfo& device : devices) DeviceIds.push_back(device.Id);
     if (Dx7Div < 1 || Dx7Div > n) Dx7Div = 1;
     const bool result = CreateDx7CaptureBuffer();
     RecShowLPic->Cls();
@@ -53,7 +53,7 @@ bool Recd_Frm::CreateDx7CaptureBuffer() {
         }
         const std::string id = DeviceIds[static_cast<size_t>(Dx7Div)];
         ReleaseDx7Capture();
-        DsCapture = platform::Captures().DirectSoundCaptureCreate(id);
+        DsCapture = services::Captures().DirectSoundCaptureCreate(id);
         ListDx7CaptureFormats();
         const std::string code = std::to_string(RecordRate) + "," + std::to_string(RecordChannels) + "," +
                                  std::to_string(RecordBits);
@@ -68,25 +68,25 @@ bool Recd_Frm::CreateDx7CaptureBuffer() {
                 for (int32_t i = 1; i <= FormatCount; ++i)
                     list += "\r\n" + FormatTexts[static_cast<size_t>(i)];
             }
-            platform::MsgBox("Format not supported for recording\r\n\r\n" + list);
+            services::MsgBox("Format not supported for recording\r\n\r\n" + list);
             return false;
         }
-        const platform::PcmFormat format{RecordChannels, RecordRate, RecordBits};
+        const services::PcmFormat format{RecordChannels, RecordRate, RecordBits};
         const double average = format.BytesPerSecond();
         CaptureBufferBytes = static_cast<int32_t>(std::floor((average * TENTH + average * TENTH) / 4)) * 4;
         HalfBufferBytes = CaptureBufferBytes / 2;
         HalfBufferFrames = HalfBufferBytes / format.BlockAlign();
         DsCaptureBuffer = DsCapture->CreateCaptureBuffer(format, CaptureBufferBytes);
-        DxEventFrm0 = platform::Captures().NewDxEventFrm();
+        DxEventFrm0 = services::Captures().NewDxEventFrm();
         DxEventFrm0->DxEventForward = [this](int32_t eventid) { DxEventFrm0_DxEventForward(eventid); };
         CaptureEvent0 = DsCapture->CreateEvent(*DxEventFrm0);
-        DxEventFrm1 = platform::Captures().NewDxEventFrm();
+        DxEventFrm1 = services::Captures().NewDxEventFrm();
         DxEventFrm1->DxEventForward = [this](int32_t eventid) { DxEventFrm1_DxEventForward(eventid); };
         CaptureEvent1 = DsCapture->CreateEvent(*DxEventFrm1);
         DsCaptureBuffer->SetNotificationPositions({{0, CaptureEvent0}, {HalfBufferBytes, CaptureEvent1}});
         return true;
     } catch (const std::exception& error) {
-        platform::MsgBox("Failed to create capture buffer" + DescribeError(error));
+        services::MsgBox("Failed to create capture buffer" + DescribeError(error));
         ReleaseDx7Capture();
         return false;
     }
@@ -109,7 +109,7 @@ void Recd_Frm::ListDx7CaptureFormats() {
 
 void Recd_Frm::StartDx7Capture() {
     CapturedHalves.clear();
-    DsCaptureBuffer->Start(platform::DSCBSTART_LOOPING);
+    DsCaptureBuffer->Start(services::DSCBSTART_LOOPING);
 }
 
 void Recd_Frm::StopDx7Capture() {

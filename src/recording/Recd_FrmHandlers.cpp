@@ -7,11 +7,11 @@
 #include "kit/PictureButton.h"
 #include "kit/Pointers.h"
 #include "kit/SkinLabel.h"
-#include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
-#include "platform/Shell.h"
 #include "platform/System.h"
 #include "recording/Recd_Frm.h"
+#include "services/Dialogs.h"
+#include "services/Shell.h"
 
 // The recorder's buttons and hints.
 
@@ -52,12 +52,12 @@ void Recd_Frm::RecSrcBtn_Click(int) {
     try {
         const std::string program = platform::FindProgram(VOLUME_PROGRAM, platform::ProgramSearchFolders());
         if (program.empty()) {
-            platform::MsgBox(NO_VOLUME_PROGRAM);
+            services::MsgBox(NO_VOLUME_PROGRAM);
             return;
         }
-        platform::Shell().Execute(program, {INPUT_DEVICES_TAB});
+        services::Shell().Execute(program, {INPUT_DEVICES_TAB});
     } catch (const std::exception& error) {
-        platform::MsgBox(DescribeError(error));
+        services::MsgBox(DescribeError(error));
     }
 }
 

@@ -7,10 +7,10 @@
 #include <optional>
 
 #include "platform/AtomicFile.h"
-#include "platform/Dialogs.h"
 #include "platform/MappedFile.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextRuntime.h"
+#include "services/Dialogs.h"
 #include "songfile/BodyReader.h"
 #include "songfile/BodyWriter.h"
 #include "songfile/SongBlocks.h"
@@ -269,7 +269,7 @@ void ForgetCurrentTracks() {
 
 bool RefuseSong(const std::exception& error) {
     ForgetCurrentTracks();
-    platform::MsgBox(DescribeError(error), platform::MsgButtons::Ok, "Error Opening File");
+    services::MsgBox(DescribeError(error), services::MsgButtons::Ok, "Error Opening File");
     return false;
 }
 
@@ -296,7 +296,7 @@ bool OpenSaveClass::Load_Song_Bytes(std::string_view bytes) {
         }
         if (song.NumTracks == 0) {
             ForgetCurrentTracks();
-            platform::MsgBox("Failed Loading");
+            services::MsgBox("Failed Loading");
             return false;
         }
         CurrentSong = std::move(song);
@@ -367,7 +367,7 @@ void OpenSaveClass::Load_Data(SongInfo& song, std::string_view file, TrackReader
     const size_t found = FindHeaderLine(HeaderWindow(file, search.size()), search);
     if (found == std::string_view::npos) {
         song.NumTracks = 0;
-        platform::MsgBox("Filed to find Data", platform::MsgButtons::Ok, "Error Loading File");
+        services::MsgBox("Filed to find Data", services::MsgButtons::Ok, "Error Loading File");
         return;
     }
     try {
@@ -376,6 +376,6 @@ void OpenSaveClass::Load_Data(SongInfo& song, std::string_view file, TrackReader
         readTracks(song, body, items);
     } catch (const std::exception& error) {
         song.NumTracks = 0;
-        platform::MsgBox(DescribeError(error), platform::MsgButtons::Ok, "Error Loading File");
+        services::MsgBox(DescribeError(error), services::MsgButtons::Ok, "Error Loading File");
     }
 }

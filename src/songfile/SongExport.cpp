@@ -3,9 +3,9 @@
 #include "core/Helpers.h"
 #include "core/Settings.h"
 #include "core/SongModel.h"
-#include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextRuntime.h"
+#include "services/Dialogs.h"
 #include "sound/SongRender.h"
 #include "sound/WaveFile.h"
 
@@ -14,8 +14,8 @@ namespace {
 constexpr const char* FOLDER_KEY = "WavFileSelPath";
 constexpr const char* WAVE_EXTENSION = ".wav";
 
-platform::FileDialogRequest SaveRequest() {
-    platform::FileDialogRequest request;
+services::FileDialogRequest SaveRequest() {
+    services::FileDialogRequest request;
     request.Save = true;
     request.Title = "Please select a .wav file to save";
     request.InitDir = ReadSetting("", FOLDER_KEY, "");
@@ -23,7 +23,7 @@ platform::FileDialogRequest SaveRequest() {
     request.Filter = "Wave files(*.wav)|*.wav|All files|*.*";
     request.FilterIndex = 1;
     request.Flags =
-        platform::FLAG_OVERWRITE_PROMPT | platform::FLAG_HIDE_READ_ONLY | platform::FLAG_PATH_MUST_EXIST;
+        services::FLAG_OVERWRITE_PROMPT | services::FLAG_HIDE_READ_ONLY | services::FLAG_PATH_MUST_EXIST;
     return request;
 }
 
@@ -39,7 +39,7 @@ void RememberFolder(const std::string& path) {
 void ExportSongAsWave() {
     try {
         ShowHint("Select wav file name to save the song as audio (.wav) file");
-        const platform::FileDialogResult chosen = platform::Dialogs().FileDialog(SaveRequest());
+        const services::FileDialogResult chosen = services::Dialogs().FileDialog(SaveRequest());
         if (chosen.Cancelled) {
             ShowHint("");
             return;
@@ -55,9 +55,9 @@ void ExportSongAsWave() {
         RenderSong();
         const bool written = SaveWaveFile(CurrentSong.SongWave, path);
         ShowHint("");
-        if (written) platform::MsgBox("Good\r\nYour song is saved as audio (.wav) file\r\n" + name);
+        if (written) services::MsgBox("Good\r\nYour song is saved as audio (.wav) file\r\n" + name);
     } catch (const std::exception& error) {
         ShowHint("");
-        platform::MsgBox(DescribeError(error));
+        services::MsgBox(DescribeError(error));
     }
 }

@@ -11,8 +11,8 @@
 #include "kit/ModalDialog.h"
 #include "kit/Palette.h"
 #include "kit/SkinLabel.h"
-#include "platform/Dialogs.h"
 #include "platform/TextRuntime.h"
+#include "services/Dialogs.h"
 #include "songfile/SongLibrary.h"
 #include "songs/SongDialogParts.h"
 
@@ -65,14 +65,14 @@ void EnterTitleFrm::OkBtn_Click() {
     ShowHint("");
     const std::string name = NameTxt->text().toStdString();
     if (Trim(name).empty()) {
-        platform::MsgBox("Please enter a song name");
+        services::MsgBox("Please enter a song name");
         return;
     }
     if (!EqualsNoCase(name, SongFileName) && SongFileExists(name)) {
-        const int answer = platform::MsgBox(
+        const int answer = services::MsgBox(
             "A song with this name already exists\r\n" + name + "\r\nPlease type another name",
-            platform::MsgButtons::OkCancel);
-        if (answer != platform::ANSWER_CANCEL) return;
+            services::MsgButtons::OkCancel);
+        if (answer != services::ANSWER_CANCEL) return;
         reject();
         return;
     }

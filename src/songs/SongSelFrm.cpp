@@ -16,9 +16,9 @@
 #include "kit/PictureButton.h"
 #include "kit/SkinLabel.h"
 #include "kit/UiUnits.h"
-#include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextRuntime.h"
+#include "services/Dialogs.h"
 #include "songfile/SongExport.h"
 #include "songfile/SongLibrary.h"
 #include "songs/SongDialogParts.h"
@@ -177,7 +177,7 @@ int32_t SongSelFrm::SongToWorkOn(const std::string& refusal) {
     const int32_t s = SelectedSong();
     if (s >= 1) return s;
     ShowHint(SELECT_HINT);
-    platform::MsgBox(refusal);
+    services::MsgBox(refusal);
     ShowHint("");
     return 0;
 }
@@ -200,7 +200,7 @@ bool SongSelFrm::AcceptsTypedName(const std::string& name) {
     const bool saving = DialogMode == MODE_SAVE;
     if (Trim(name).empty()) {
         if (saving) ShowHint("Type a name in song name text box");
-        platform::MsgBox("Please enter a song name");
+        services::MsgBox("Please enter a song name");
         ShowHint("");
         return false;
     }
@@ -210,10 +210,10 @@ bool SongSelFrm::AcceptsTypedName(const std::string& name) {
     if (!HoldsSongName(SongNames, name) && !SongFileExists(name)) return true;
     if (saving) ShowHint("Recommended to click 'No' and then save with another name");
     const int answer =
-        platform::MsgBox("A song with this name already exists\r\n" + name + "\r\nDo you wish to overwrite?",
-                         platform::MsgButtons::YesNo, platform::MsgDefault::Button2);
+        services::MsgBox("A song with this name already exists\r\n" + name + "\r\nDo you wish to overwrite?",
+                         services::MsgButtons::YesNo, services::MsgDefault::Button2);
     if (saving) ShowHint("");
-    return answer == platform::ANSWER_YES;
+    return answer == services::ANSWER_YES;
 }
 
 void SongSelFrm::Accept(const std::string& name) {
@@ -237,7 +237,7 @@ void SongSelFrm::CopyBtn_Click() {
         RefreshSongList();
     } catch (const std::exception& error) {
         ShowHint("");
-        platform::MsgBox("Error Copying file\r\n" + DescribeError(error));
+        services::MsgBox("Error Copying file\r\n" + DescribeError(error));
     }
 }
 
@@ -247,18 +247,18 @@ void SongSelFrm::RenameBtn_Click() {
         if (s < 1) return;
         const std::string old = SongNames[s];
         const std::string answer =
-            platform::Dialogs().InputBox("Enter the new name", platform::PROGRAM_TITLE, old);
+            services::Dialogs().InputBox("Enter the new name", services::PROGRAM_TITLE, old);
         if (answer.empty()) return;
         const std::string name = ValidSongName(answer);
         if (HoldsSongName(SongNames, name)) {
-            platform::MsgBox("Rename Failed\r\nA song with this name already exists\r\n" + name);
+            services::MsgBox("Rename Failed\r\nA song with this name already exists\r\n" + name);
             return;
         }
         RenameSongFile(songFiles[s], name);
         RefreshSongList();
     } catch (const std::exception& error) {
         ShowHint("");
-        platform::MsgBox("Error Renaming file\r\n" + DescribeError(error));
+        services::MsgBox("Error Renaming file\r\n" + DescribeError(error));
     }
 }
 
@@ -268,16 +268,16 @@ void SongSelFrm::DeleteBtn_Click() {
         if (s < 1) return;
         const std::string name = SongNames[s];
         ShowHint("Click Yes to delete, No to keep");
-        const int answer = platform::MsgBox("Do you want to delete this song?\r\n" + name,
-                                            platform::MsgButtons::YesNo, platform::MsgDefault::Button2);
-        if (answer == platform::ANSWER_YES) {
+        const int answer = services::MsgBox("Do you want to delete this song?\r\n" + name,
+                                            services::MsgButtons::YesNo, services::MsgDefault::Button2);
+        if (answer == services::ANSWER_YES) {
             DeleteSongFile(songFiles[s]);
             RefreshSongList();
         }
         ShowHint("");
     } catch (const std::exception& error) {
         ShowHint("");
-        platform::MsgBox("Error Deleting file\r\n" + DescribeError(error));
+        services::MsgBox("Error Deleting file\r\n" + DescribeError(error));
     }
 }
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <utility>
 
-#include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextRuntime.h"
+#include "services/Dialogs.h"
 
 namespace {
 constexpr double FULL_TURN = 6.28318530717958;
@@ -199,7 +199,7 @@ WaveBuffer GenerateSine() {
         sine.RightData = WaveChannels == 2 ? sine.LeftData : Samples{0};
         return sine;
     } catch (const std::exception& error) {
-        platform::MsgBox(DescribeError(error), platform::MsgButtons::Ok, "Generate Sine Error");
+        services::MsgBox(DescribeError(error), services::MsgButtons::Ok, "Generate Sine Error");
         return EmptyWave();
     }
 }

@@ -9,10 +9,10 @@
 
 #include "core/Helpers.h"
 #include "platform/AtomicFile.h"
-#include "platform/Dialogs.h"
 #include "platform/LittleEndian.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextRuntime.h"
+#include "services/Dialogs.h"
 #include "sound/SampleOps.h"
 
 namespace {
@@ -101,7 +101,7 @@ struct WaveLayout {
 std::optional<WaveLayout> ReadLayout(ByteFile& file, const std::string& fileName) {
     const std::string errorTitle = "Error Loading " + fileName;
     auto refuse = [](const std::string& text, const std::string& title) {
-        platform::MsgBox(text, platform::MsgButtons::Ok, title);
+        services::MsgBox(text, services::MsgButtons::Ok, title);
         return std::nullopt;
     };
     if (file.Size() < MIN_FILE_BYTES) return refuse(NO_DATA, errorTitle);
@@ -191,7 +191,7 @@ std::optional<WaveBuffer> ReadWave(ByteFile& file, const std::string& fileName, 
 }
 
 std::nullopt_t ReportLoadError(const std::exception& error) {
-    platform::MsgBox(DescribeError(error), platform::MsgButtons::Ok, "Wave file load error");
+    services::MsgBox(DescribeError(error), services::MsgButtons::Ok, "Wave file load error");
     return std::nullopt;
 }
 
@@ -249,16 +249,16 @@ WaveBuffer LoadWaveImage(std::string_view bytes, const std::string& fileName, bo
 
 bool SaveWaveFile(const WaveBuffer& sound, const std::string& fileName) {
     if (fileName.empty()) {
-        platform::MsgBox("No file name given to write");
+        services::MsgBox("No file name given to write");
         return false;
     }
     if (sound.Length <= 0) {
-        platform::MsgBox("Silent or Zero size wave found", platform::MsgButtons::Ok, "Writing wave error");
+        services::MsgBox("Silent or Zero size wave found", services::MsgButtons::Ok, "Writing wave error");
         return false;
     }
     if (!IsValidChannels(sound.Channels) || !IsValidSampleRate(sound.SampleRate) ||
         !IsValidBits(sound.Bits)) {
-        platform::MsgBox("Format not Known to write wave file");
+        services::MsgBox("Format not Known to write wave file");
         return false;
     }
     try {
@@ -267,7 +267,7 @@ bool SaveWaveFile(const WaveBuffer& sound, const std::string& fileName) {
             throw platform::WriteFailure(error);
         return true;
     } catch (const std::exception& error) {
-        platform::MsgBox(DescribeError(error), platform::MsgButtons::Ok, "Wav file Write error");
+        services::MsgBox(DescribeError(error), services::MsgButtons::Ok, "Wav file Write error");
         return false;
     }
 }

@@ -10,9 +10,9 @@
 #include "kit/Palette.h"
 #include "kit/SkinLabel.h"
 #include "kit/UiUnits.h"
-#include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
-#include "platform/Shell.h"
+#include "services/Dialogs.h"
+#include "services/Shell.h"
 #include "uninstaller/UninstIcon.h"
 #include "uninstaller/UninstMod.h"
 
@@ -92,9 +92,9 @@ void FeedBackFrm::CancelBtn_Click() {
 
 void FeedBackFrm::WebSiteLbl_Click(int Index) {
     try {
-        platform::Shell().Open(Index == 0 ? FeedbackPage : FeedbackMailLink());
+        services::Shell().Open(Index == 0 ? FeedbackPage : FeedbackMailLink());
     } catch (const std::exception& error) {
-        platform::MsgBox(DescribeError(error), platform::MsgButtons::Ok, UninstallTitle());
+        services::MsgBox(DescribeError(error), services::MsgButtons::Ok, UninstallTitle());
     }
 }
 

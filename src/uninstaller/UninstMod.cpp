@@ -7,11 +7,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/Dialogs.h"
 #include "platform/Process.h"
 #include "platform/RunTimeError.h"
 #include "platform/System.h"
 #include "platform/TextRuntime.h"
+#include "services/Dialogs.h"
 #include "uninstaller/CommandWords.h"
 #include "uninstaller/FeedBackFrm.h"
 #include "uninstaller/FolderRemoval.h"
@@ -40,7 +40,7 @@ bool ContainsNoCase(const std::string& text, const std::string& part) {
     return LCase(text).find(LCase(part)) != std::string::npos;
 }
 
-void Say(const std::string& text) { platform::MsgBox(text, platform::MsgButtons::Ok, UninstallTitle()); }
+void Say(const std::string& text) { services::MsgBox(text, services::MsgButtons::Ok, UninstallTitle()); }
 
 void ShowFailure(const std::exception& error) {
     Say("Part of the uninstall routine failed.\r\n" + DescribeError(error));
@@ -57,9 +57,9 @@ void ExplainDoubleClick() {
 }
 
 bool Confirmed() {
-    return platform::MsgBox("Do you wish to Uninstall " + ProductName + "?",
-                            platform::MsgButtons::YesNoCancel, UninstallTitle(),
-                            platform::MsgIcon::Stop) == platform::ANSWER_YES;
+    return services::MsgBox("Do you wish to Uninstall " + ProductName + "?",
+                            services::MsgButtons::YesNoCancel, UninstallTitle(),
+                            services::MsgIcon::Stop) == services::ANSWER_YES;
 }
 
 [[noreturn]] void CannotStart(const std::string& program, int error) {

@@ -10,13 +10,13 @@ int main(int argc, char* argv[]) {
     GuardedApplication application(argc, argv, UninstallTitle);
     // The window's close box ends the program through its own handler, with its own exit code.
     QApplication::setQuitOnLastWindowClosed(false);
-    platform::QtDialogs dialogs;
-    platform::SetDialogs(&dialogs);
-    platform::QtShell shell;
-    platform::SetShell(&shell);
+    services::QtDialogs dialogs;
+    services::SetDialogs(&dialogs);
+    services::QtShell shell;
+    services::SetShell(&shell);
     const int status = UninstMain(arguments) ? QApplication::exec() : 0;
     ResetUninstaller();
-    platform::SetShell(nullptr);
-    platform::SetDialogs(nullptr);
+    services::SetShell(nullptr);
+    services::SetDialogs(nullptr);
     return status;
 }

@@ -6,9 +6,11 @@
 #include "RecordingHelp.h"
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
+#include "StandIn.h"
 #include "TestFolder.h"
 #include "core/Helpers.h"
 #include "core/Startup.h"
+#include "platform/PictureFile.h"
 
 namespace {
 
@@ -95,6 +97,22 @@ TEST(LoadItemPicture, MissingOrUndecodableFileGivesBlank) {
     EXPECT_EQ(LoadItemPicture(folder.File("missing.bmp")), BlankPicture());
     EXPECT_EQ(LoadItemPicture(folder.File("broken.bmp")), BlankPicture());
     EXPECT_EQ(LoadItemPicture("  "), BlankPicture());
+}
+
+// A picture of another size is cut to the item's 32x32 from its top-left corner and padded with white.
+TEST(LoadItemPicture, OtherSizesAreCutAndPaddedOnWhite) {
+    struct TallPictureReader : platform::PictureFileReader {
+        std::optional<Picture> Read(const std::string&) override { return Picture::Filled(4, 40, 0x010203); }
+        StandIn<platform::PictureFileReader> standIn{this, platform::PictureReader,
+                                                     platform::SetPictureReader};
+    } reader;
+    TestFolder folder;
+    folder.Write("tall.gif", "decoded by the stand-in");
+    const Picture item = LoadItemPicture(folder.File("tall.gif"));
+    ASSERT_EQ(item.Width, 32);
+    ASSERT_EQ(item.Height, 32);
+    EXPECT_EQ(item.At(3, 31), 0x010203u);
+    EXPECT_EQ(item.At(4, 0), 0xFFFFFFu);
 }
 
 TEST(ShowHint, GoesToInstalledTarget) {

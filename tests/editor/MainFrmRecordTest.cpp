@@ -5,8 +5,8 @@
 #include "ModalAnswer.h"
 #include "PlayingWindow.h"
 #include "editor/GridGeometry.h"
-#include "platform/WaveIn.h"
 #include "recording/Recd_Frm.h"
+#include "services/WaveIn.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ private slots:
             QVERIFY(SongModified);
             QVERIFY(TitleRow(*window, 3) != emptyRow);
             QCOMPARE(input->Capturing(), 0);
-            QCOMPARE(platform::WaveInDevicesOpen(), 0);
+            QCOMPARE(services::WaveInDevicesOpen(), 0);
             window.reset();
             NewSong();
             input = std::make_unique<ManualCaptureSystem>();
@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(CurrentSong.NumTracks, 2);
         QVERIFY(!SongModified);
         QCOMPARE(input->Capturing(), 0);
-        QCOMPARE(platform::WaveInDevicesOpen(), 0);
+        QCOMPARE(services::WaveInDevicesOpen(), 0);
     }
 };
 

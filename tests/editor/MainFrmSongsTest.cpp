@@ -158,10 +158,10 @@ private slots:
             int Answer;
             bool Replaced;
         };
-        for (const Case& c : {Case{platform::ANSWER_NO, false}, Case{platform::ANSWER_YES, true}}) {
+        for (const Case& c : {Case{services::ANSWER_NO, false}, Case{services::ANSWER_YES, true}}) {
             SongModified = true;
             InLibrary([](SongSelFrm* library) { TypeAndOk(library, "other"); });
-            dialogs->ExpectMsgBox(OverwriteQuestion("other"), "", c.Answer, platform::MsgDefault::Button2);
+            dialogs->ExpectMsgBox(OverwriteQuestion("other"), "", c.Answer, services::MsgDefault::Button2);
             if (c.Replaced) dialogs->ExpectMsgBox(Saved("other"));
             Click(window->SaveBtn);
             QCOMPARE(SongBytes("Other") != "other song", c.Replaced);
@@ -237,8 +237,8 @@ private slots:
             Click(library->OkBtn);
             Click(library->CancelBtn);
         });
-        dialogs->ExpectMsgBox(OverwriteQuestion("Broken"), "", platform::ANSWER_NO,
-                              platform::MsgDefault::Button2);
+        dialogs->ExpectMsgBox(OverwriteQuestion("Broken"), "", services::ANSWER_NO,
+                              services::MsgDefault::Button2);
         Click(window->SaveBtn);
         QCOMPARE(SongBytes("Broken"), std::string("not a song"));
     }
@@ -313,8 +313,8 @@ private slots:
             QCOMPARE(library->SongNameTxt->text(), QString("Shared"));
             Click(library->OkBtn);
         });
-        dialogs->ExpectMsgBox(OverwriteQuestion("Shared"), "", platform::ANSWER_NO,
-                              platform::MsgDefault::Button2);
+        dialogs->ExpectMsgBox(OverwriteQuestion("Shared"), "", services::ANSWER_NO,
+                              services::MsgDefault::Button2);
         Click(window->SaveBtn);
         QCOMPARE(SongBytes("Shared"), std::string("their song"));
         QCOMPARE(SongFileName, std::string("Mine"));

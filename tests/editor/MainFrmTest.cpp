@@ -535,7 +535,7 @@ private slots:
         const QImage grid = window->TrackPic->Image();
         dialogs->ExpectMsgBox(
             "Your song is changed, you need to save it\r\nMy Tune\r\nClose with out saving?", "",
-            platform::ANSWER_NO, platform::MsgDefault::Button2);
+            services::ANSWER_NO, services::MsgDefault::Button2);
         QVERIFY(!window->close());
         QVERIFY(window->isVisible());
         QVERIFY(SongModified);

@@ -118,11 +118,11 @@ private slots:
             int tracks, hover, answer;
             std::vector<int> left;
         } cases[] = {
-            {"yes, middle", 3, 2, platform::ANSWER_YES, {1, 3}},
-            {"yes, first", 3, 1, platform::ANSWER_YES, {2, 3}},
-            {"yes, last", 3, 3, platform::ANSWER_YES, {1, 2}},
-            {"yes, of two", 2, 2, platform::ANSWER_YES, {1}},
-            {"no", 3, 2, platform::ANSWER_NO, {1, 2, 3}},
+            {"yes, middle", 3, 2, services::ANSWER_YES, {1, 3}},
+            {"yes, first", 3, 1, services::ANSWER_YES, {2, 3}},
+            {"yes, last", 3, 3, services::ANSWER_YES, {1, 2}},
+            {"yes, of two", 2, 2, services::ANSWER_YES, {1}},
+            {"no", 3, 2, services::ANSWER_NO, {1, 2, 3}},
         };
         Open();
         for (const auto& c : cases) {
@@ -135,10 +135,10 @@ private slots:
             dialogs->ExpectMsgBox(DeleteQuestion(c.hover), "", c.answer);
             DeleteTrack(c.hover);
             QVERIFY2(dialogs->AllAnswered(), c.name);
-            QVERIFY2(dialogs->Asked().back().Buttons == platform::MsgButtons::YesNo, c.name);
+            QVERIFY2(dialogs->Asked().back().Buttons == services::MsgButtons::YesNo, c.name);
             QVERIFY2(TrackNumbers() == c.left, c.name);
             QCOMPARE(CurrentSong.Tracks.size(), c.left.size() + 1);
-            const bool deleted = c.answer == platform::ANSWER_YES;
+            const bool deleted = c.answer == services::ANSWER_YES;
             QVERIFY2(SongModified == deleted, c.name);
             QVERIFY2(CurrentSong.SongWaveValid == !deleted, c.name);
             // Tracks keep their cached sounds wherever they move, the recording among them.
@@ -202,7 +202,7 @@ private slots:
         Open();
         window->TrackVScroll->SetValue(7);
         QCOMPARE(window->TopTrack, 7);
-        dialogs->ExpectMsgBox(DeleteQuestion(12), "", platform::ANSWER_YES);
+        dialogs->ExpectMsgBox(DeleteQuestion(12), "", services::ANSWER_YES);
         DeleteTrack(12);
         QCOMPARE(CurrentSong.NumTracks, 11);
         QCOMPARE(window->TrackVScroll->maximum(), 6);
@@ -229,7 +229,7 @@ private slots:
             window->HoverTrack = 3;
             window->PlayOneBtn_Click();
             QCOMPARE(PlayTrackNo, 3);
-            dialogs->ExpectMsgBox(DeleteQuestion(c.deleted), "", platform::ANSWER_YES);
+            dialogs->ExpectMsgBox(DeleteQuestion(c.deleted), "", services::ANSWER_YES);
             DeleteTrack(c.deleted);
             QVERIFY2(PlayTrackNo == c.playingAfter, c.name);
             device->Advance(1000);

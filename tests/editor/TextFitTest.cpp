@@ -26,10 +26,10 @@
 #include "library/EditStarFrm.h"
 #include "library/PictureGrid.h"
 #include "library/StarSelFrm.h"
-#include "platform/Dialogs.h"
 #include "qtdesktop/QtDialogs.h"
 #include "recording/RecdEditFrm.h"
 #include "recording/Recd_Frm.h"
+#include "services/Dialogs.h"
 #include "songs/EnterTitleFrm.h"
 #include "songs/SongSelFrm.h"
 
@@ -302,7 +302,7 @@ class TextFitTest : public QObject, PlayingWindow {
             Collect("rename dialog", *shown);
             shown->reject();
         });
-        platform::QtDialogs().InputBox("Enter the new name", platform::PROGRAM_TITLE, "My song");
+        services::QtDialogs().InputBox("Enter the new name", services::PROGRAM_TITLE, "My song");
     }
 
     void Recorder() {

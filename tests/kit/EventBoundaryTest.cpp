@@ -122,7 +122,7 @@ private slots:
              "mailto:support@example.com?subject=Quorvel%20Product%20uninstall%20comments&body=Type%20here"},
             {"/opt/zubi/Read Me.txt", "file:///opt/zubi/Read%20Me.txt"},
         };
-        platform::QtShell shell;
+        services::QtShell shell;
         for (const auto& c : cases) shell.Open(c.Target);
         for (const char* scheme : {"https", "mailto", "file"}) QDesktopServices::unsetUrlHandler(scheme);
         QCOMPARE(catcher.Caught.size(), std::size(cases));
@@ -151,7 +151,7 @@ private slots:
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("PATH", folder.path().toLocal8Bit() + ":" + qgetenv("PATH"));
 
-        platform::QtShell().Open("https://www.example.com/feedback.html");
+        services::QtShell().Open("https://www.example.com/feedback.html");
         QTRY_VERIFY(QFile::exists(folder.filePath("opened")));
         QVERIFY2(!QFile::exists(folder.filePath("ended")), "the program waited for the opener");
         QFile opened(folder.filePath("opened"));
@@ -163,7 +163,7 @@ private slots:
 
     void linkNoProgramOpensIsAnError() {
         if (QGuiApplication::platformName() != "offscreen") QSKIP("a desktop platform may open it");
-        QVERIFY_THROWS_EXCEPTION(RunTimeError, platform::QtShell().Open("https://www.example.com/"));
+        QVERIFY_THROWS_EXCEPTION(RunTimeError, services::QtShell().Open("https://www.example.com/"));
     }
 };
 

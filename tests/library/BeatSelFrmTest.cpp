@@ -18,7 +18,7 @@ constexpr uint32_t GREEN = 0x00FF00;
 constexpr uint32_t BLUE = 0x0000FF;
 const char* const ERROR_TITLE = "Error Loading ";
 
-platform::FileDialogResult Chosen(const std::string& path) {
+services::FileDialogResult Chosen(const std::string& path) {
     return {false, path, std::filesystem::path(path).filename().string()};
 }
 }  // namespace
@@ -212,8 +212,8 @@ private slots:
     }
 
     void deleteAsksAndMovesTheSelection() {
-        dialogs->ExpectMsgBox("Are you sure to delete this beat\r\nsnare", "", platform::ANSWER_NO);
-        dialogs->ExpectMsgBox("Are you sure to delete this beat\r\nsnare", "", platform::ANSWER_YES);
+        dialogs->ExpectMsgBox("Are you sure to delete this beat\r\nsnare", "", services::ANSWER_NO);
+        dialogs->ExpectMsgBox("Are you sure to delete this beat\r\nsnare", "", services::ANSWER_YES);
         std::vector<std::string> selected;
         WithWindow([&](BeatSelFrm* w) {
             ClickItem(w->Grid->ShowAllPic, 3);
@@ -307,7 +307,7 @@ private slots:
         dialogs->ExpectMsgBox("Failed to load wav file");
         // Cancelling the file dialog ends Add silently and keeps the tips for the next try.
         dialogs->ExpectMsgBox("Select a .wav file to add as a new beat");
-        dialogs->ExpectFileDialog("Please select a .wav file to use", platform::FileDialogResult{});
+        dialogs->ExpectFileDialog("Please select a .wav file to use", services::FileDialogResult{});
         const std::string before = Library();
         WithWindow([&](BeatSelFrm* w) {
             w->AddBtn_Click();

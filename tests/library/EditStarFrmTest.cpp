@@ -302,7 +302,7 @@ private slots:
         const std::string picture = folder->File("pics/face.bmp");
         platform::WriteFileAtomically(picture, platform::BmpBytes(Picture::Filled(32, 32, RED)));
         dialogs->ExpectFileDialog("Please select a picture file (32x32) to use",
-                                  platform::FileDialogResult{});
+                                  services::FileDialogResult{});
         dialogs->ExpectFileDialog("Please select a picture file (32x32) to use",
                                   {false, picture, "face.bmp"});
         bool changedAfterCancel = true;

@@ -119,8 +119,8 @@ private slots:
     }
 
     void deleteOfAnOwnStarAsksFirst() {
-        dialogs->ExpectMsgBox("Are you sure to delete this Star\r\nhop", "", platform::ANSWER_NO);
-        dialogs->ExpectMsgBox("Are you sure to delete this Star\r\nhop", "", platform::ANSWER_YES);
+        dialogs->ExpectMsgBox("Are you sure to delete this Star\r\nhop", "", services::ANSWER_NO);
+        dialogs->ExpectMsgBox("Are you sure to delete this Star\r\nhop", "", services::ANSWER_YES);
         std::vector<std::string> selected;
         WithWindow([&](StarSelFrm* w) {
             ClickItem(w->Grid->ShowAllPic, 2);

@@ -93,7 +93,7 @@ TEST_F(PlayDllClassTest, SampleThatCannotBeWrittenLeavesImageAndFormatInStep) {
 
 TEST_F(PlayDllClassTest, StartThatTheDeviceRefusesIsReportedAndLeavesStatusStopped) {
     Open();
-    system.Accepts = [](const platform::PcmFormat& format) { return format.SampleRate != 22050; };
+    system.Accepts = [](const services::PcmFormat& format) { return format.SampleRate != 22050; };
     Write(Sound(10, 1, 16, 22050), true);
     const Event failed{
         "Could not Play Sound\nDriver busy or not ready\nCheck whether sound driver is ON (in options "

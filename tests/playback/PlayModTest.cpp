@@ -80,7 +80,7 @@ TEST_F(PlayModTest, SimpleCallPlaysWithoutCaptionOrTimer) {
 TEST_F(PlayModTest, SoundThatDoesNotStartChangesNothingOnScreen) {
     InitSoundDriver(true);
     PlayWave(EmptyWave(), "Playing Beat", false);
-    system.Accepts = [](const platform::PcmFormat&) { return false; };
+    system.Accepts = [](const services::PcmFormat&) { return false; };
     PlayWave(Sound(441), "Playing Beat", false);
     EXPECT_EQ(PlayStatus, 0);
     EXPECT_EQ(view.Status, "Sound Status:");

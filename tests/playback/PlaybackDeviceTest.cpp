@@ -39,7 +39,7 @@ QStringList OwnSinkInputs() {
 class PlaybackDeviceTest : public QObject {
     Q_OBJECT
 
-    platform::QtSoundSystem sounds;
+    services::QtSoundSystem sounds;
 
 private:
     // Plays a quarter second of noise while recording the sink's monitor; how well each channel of the
@@ -78,7 +78,7 @@ private slots:
         if (!qEnvironmentVariableIsSet("ZUBI_SOUND_SERVER")) {
             QSKIP("needs the private sound server that ./test.sh starts (ZUBI_SOUND_SERVER=1)");
         }
-        platform::SetSoundSystem(&sounds);
+        services::SetSoundSystem(&sounds);
     }
 
     void init() {
@@ -89,11 +89,11 @@ private slots:
 
     void cleanup() { ResetPlayMod(); }
 
-    void cleanupTestCase() { platform::SetSoundSystem(nullptr); }
+    void cleanupTestCase() { services::SetSoundSystem(nullptr); }
 
     void setupLibraryReportsTheDevice() {
         int32_t version = 0, revision = 0;
-        QVERIFY(platform::DirectXSetupGetVersion(version, revision) != 0);
+        QVERIFY(services::DirectXSetupGetVersion(version, revision) != 0);
         QCOMPARE(version & ~0x40000, 7);
     }
 

@@ -7,28 +7,28 @@
 #include <string>
 #include <vector>
 
-#include "platform/Dialogs.h"
 #include "playback/PlayMod.h"
 #include "qtsound/QtSoundSystem.h"
+#include "services/Dialogs.h"
 
 namespace {
 
 // Counts the questions the program asks, keeps the titles of its message boxes and answers each with OK.
-class CountingDialogs : public platform::DialogService {
+class CountingDialogs : public services::DialogService {
 public:
     int Asked = 0;
     std::vector<std::string> Titles;
-    int MsgBox(const std::string&, platform::MsgButtons, platform::MsgIcon, const std::string& title,
-               platform::MsgDefault) override {
+    int MsgBox(const std::string&, services::MsgButtons, services::MsgIcon, const std::string& title,
+               services::MsgDefault) override {
         ++Asked;
         Titles.push_back(title);
-        return platform::ANSWER_OK;
+        return services::ANSWER_OK;
     }
     std::string InputBox(const std::string&, const std::string&, const std::string&) override {
         ++Asked;
         return "";
     }
-    platform::FileDialogResult FileDialog(const platform::FileDialogRequest&) override {
+    services::FileDialogResult FileDialog(const services::FileDialogRequest&) override {
         ++Asked;
         return {};
     }
@@ -47,17 +47,17 @@ class FaultTestBase : public QObject {
 
 protected:
     void Install() {
-        platform::SetSoundSystem(&sounds);
-        platform::SetDialogs(&dialogs);
+        services::SetSoundSystem(&sounds);
+        services::SetDialogs(&dialogs);
         ResetPlayMod();
     }
     void Uninstall() {
         ResetPlayMod();
-        platform::SetSoundSystem(nullptr);
-        platform::SetDialogs(nullptr);
+        services::SetSoundSystem(nullptr);
+        services::SetDialogs(nullptr);
     }
 
-    platform::QtSoundSystem sounds;
+    services::QtSoundSystem sounds;
     CountingDialogs dialogs;
 };
 
@@ -73,7 +73,7 @@ private slots:
     void noOutputDeviceIsFound() {
         QVERIFY(!sounds.HasOutputDevice());
         int32_t version = -1, revision = -1;
-        QCOMPARE(platform::DirectXSetupGetVersion(version, revision), 0);
+        QCOMPARE(services::DirectXSetupGetVersion(version, revision), 0);
         QCOMPARE(version, 0);
     }
 

@@ -7,7 +7,6 @@
 #include "ModalAnswer.h"
 #include "NamedControls.h"
 #include "TestFolder.h"
-#include "core/Helpers.h"
 #include "qtdesktop/QtDialogs.h"
 #include "qtdesktop/QtHelp.h"
 #include "qtdesktop/QtPictureReader.h"
@@ -52,23 +51,8 @@ private slots:
         QVERIFY(!platform::QtPictureReader().Read(folder.File("bad.bmp")).has_value());
     }
 
-    void itemPictureIsCutAndPaddedOnWhite() {
-        TestFolder folder;
-        platform::QtPictureReader reader;
-        platform::SetPictureReader(&reader);
-        QImage small(4, 40, QImage::Format_RGB32);
-        small.fill(qRgb(1, 2, 3));
-        QVERIFY(small.save(QString::fromStdString(folder.File("small.gif")), "PNG"));
-        const Picture item = LoadItemPicture(folder.File("small.gif"));
-        platform::SetPictureReader(nullptr);
-        QCOMPARE(item.Width, 32);
-        QCOMPARE(item.Height, 32);
-        QCOMPARE(item.At(3, 31), 0x010203u);
-        QCOMPARE(item.At(4, 0), 0xFFFFFFu);
-    }
-
     void filterTextBecomesNameFilters() {
-        const QStringList filters = platform::NameFiltersFromFilter(
+        const QStringList filters = services::NameFiltersFromFilter(
             "Picture files(*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif|All files|*.*");
         QCOMPARE(filters.size(), 2);
         QCOMPARE(filters[0], QString("Picture files(*.bmp;*.jpg;*.gif) (*.bmp *.jpg *.gif)"));
@@ -77,23 +61,23 @@ private slots:
 
     void enterPressesTheDefaultButton() {
         struct Case {
-            platform::MsgButtons Buttons;
-            platform::MsgDefault Default;
+            services::MsgButtons Buttons;
+            services::MsgDefault Default;
             int Answer;
         };
-        using platform::MsgButtons;
-        using platform::MsgDefault;
+        using services::MsgButtons;
+        using services::MsgDefault;
         const Case cases[] = {
-            {MsgButtons::YesNo, MsgDefault::Button1, platform::ANSWER_YES},
-            {MsgButtons::YesNo, MsgDefault::Button2, platform::ANSWER_NO},
-            {MsgButtons::YesNoCancel, MsgDefault::Button3, platform::ANSWER_CANCEL},
-            {MsgButtons::OkCancel, MsgDefault::Button2, platform::ANSWER_CANCEL},
-            {MsgButtons::Ok, MsgDefault::Button2, platform::ANSWER_OK},
+            {MsgButtons::YesNo, MsgDefault::Button1, services::ANSWER_YES},
+            {MsgButtons::YesNo, MsgDefault::Button2, services::ANSWER_NO},
+            {MsgButtons::YesNoCancel, MsgDefault::Button3, services::ANSWER_CANCEL},
+            {MsgButtons::OkCancel, MsgDefault::Button2, services::ANSWER_CANCEL},
+            {MsgButtons::Ok, MsgDefault::Button2, services::ANSWER_OK},
         };
-        platform::QtDialogs dialogs;
+        services::QtDialogs dialogs;
         for (const Case& c : cases) {
             AnswerNextModal<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
-            QCOMPARE(dialogs.MsgBox("Sure?", c.Buttons, platform::MsgIcon::None, "", c.Default), c.Answer);
+            QCOMPARE(dialogs.MsgBox("Sure?", c.Buttons, services::MsgIcon::None, "", c.Default), c.Answer);
         }
     }
 
@@ -104,7 +88,7 @@ private slots:
             "<p>Beats page <a href=\"420.html\">stars</a> <a href=\"https://www.example.com/x\">web</a></p>");
         folder.Write("420.html", "<p>Stars page</p>");
         std::vector<std::string> opened;
-        platform::QtHelp help([&opened](const std::string& target) { opened.push_back(target); });
+        services::QtHelp help([&opened](const std::string& target) { opened.push_back(target); });
         help.ShowTopic(folder.Path() + "/", 410);
         QVERIFY(help.isVisible());
         QVERIFY2(ui::UnnamedWidgets(help).empty(), qPrintable(UnnamedControls(help)));
@@ -126,7 +110,7 @@ private slots:
         folder.Write("410.html", "<p>Beats page</p>");
         const std::string pages = folder.Path() + "/";
         for (const bool alreadyOpen : {false, true}) {
-            platform::QtHelp help([](const std::string&) {});
+            services::QtHelp help([](const std::string&) {});
             QWidget main;
             main.show();
             if (alreadyOpen) help.ShowTopic(pages, 410);

@@ -17,8 +17,8 @@ class QtDxEventFrmTest : public QObject {
 
     std::vector<Delivery> deliveries;
 
-    std::unique_ptr<platform::QtDxEventFrm> Window(int32_t number) {
-        auto window = std::make_unique<platform::QtDxEventFrm>();
+    std::unique_ptr<services::QtDxEventFrm> Window(int32_t number) {
+        auto window = std::make_unique<services::QtDxEventFrm>();
         window->DxEventForward = [this, number](int32_t eventid) {
             deliveries.push_back({number, eventid, QThread::currentThread()});
         };

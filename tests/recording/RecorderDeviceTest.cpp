@@ -10,11 +10,11 @@
 #include "ScriptedDialogs.h"
 #include "TestFolder.h"
 #include "kit/PictureButton.h"
-#include "platform/WaveIn.h"
 #include "playback/PlayMod.h"
 #include "qtsound/QtCaptureSystem.h"
 #include "qtsound/QtSoundSystem.h"
 #include "recording/Recd_Frm.h"
+#include "services/WaveIn.h"
 
 namespace {
 
@@ -23,14 +23,14 @@ constexpr int32_t BLOCK_FRAMES = 4410;
 // Where each filled buffer was reported from.
 struct CallbackLog {
     std::mutex Lock;
-    std::vector<std::pair<platform::WAVEHDR*, QThread*>> Calls;
+    std::vector<std::pair<services::WAVEHDR*, QThread*>> Calls;
 };
 
-void LogCallback(platform::HWAVEIN, uint32_t uMsg, uintptr_t dwInstance, uintptr_t dwParam1, uintptr_t) {
-    if (uMsg != platform::WIM_DATA) return;
+void LogCallback(services::HWAVEIN, uint32_t uMsg, uintptr_t dwInstance, uintptr_t dwParam1, uintptr_t) {
+    if (uMsg != services::WIM_DATA) return;
     auto* log = reinterpret_cast<CallbackLog*>(dwInstance);
     std::lock_guard<std::mutex> guard(log->Lock);
-    log->Calls.emplace_back(reinterpret_cast<platform::WAVEHDR*>(dwParam1), QThread::currentThread());
+    log->Calls.emplace_back(reinterpret_cast<services::WAVEHDR*>(dwParam1), QThread::currentThread());
 }
 
 struct Take {
@@ -44,8 +44,8 @@ struct Take {
 class RecorderDeviceTest : public QObject {
     Q_OBJECT
 
-    platform::QtSoundSystem sounds;
-    platform::QtCaptureSystem captures;
+    services::QtSoundSystem sounds;
+    services::QtCaptureSystem captures;
 
     // Records while a quarter second of noise plays, then finishes; how well each channel of the
     // recording matches what was played.
@@ -84,8 +84,8 @@ private slots:
         if (!qEnvironmentVariableIsSet("ZUBI_SOUND_SERVER")) {
             QSKIP("needs the private sound server that ./test.sh starts (ZUBI_SOUND_SERVER=1)");
         }
-        platform::SetSoundSystem(&sounds);
-        platform::SetCaptureSystem(&captures);
+        services::SetSoundSystem(&sounds);
+        services::SetCaptureSystem(&captures);
     }
 
     void init() {
@@ -97,47 +97,47 @@ private slots:
     void cleanup() { ResetPlayMod(); }
 
     void cleanupTestCase() {
-        platform::SetCaptureSystem(nullptr);
-        platform::SetSoundSystem(nullptr);
+        services::SetCaptureSystem(nullptr);
+        services::SetSoundSystem(nullptr);
     }
 
     void serverSourcesAreTheCaptureDevices() {
-        const std::vector<platform::CaptureDeviceInfo> devices = captures.CaptureDevices();
+        const std::vector<services::CaptureDeviceInfo> devices = captures.CaptureDevices();
         QVERIFY(!devices.empty());
-        QCOMPARE(platform::waveInGetNumDevs(), static_cast<uint32_t>(devices.size()));
-        for (const platform::CaptureDeviceInfo& device : devices)
+        QCOMPARE(services::waveInGetNumDevs(), static_cast<uint32_t>(devices.size()));
+        for (const services::CaptureDeviceInfo& device : devices)
             QVERIFY(!device.Id.empty() && !device.Name.empty());
     }
 
     void filledBuffersAreReportedInOrderFromTheCaptureThread() {
         CallbackLog log;
-        platform::WAVEFORMATEX format{platform::WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
-        platform::HWAVEIN handle = 0;
-        QCOMPARE(platform::waveInOpen(handle, 0, format, LogCallback, reinterpret_cast<uintptr_t>(&log),
-                                      platform::CALLBACK_FUNCTION),
-                 platform::MMSYSERR_NOERROR);
+        services::WAVEFORMATEX format{services::WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
+        services::HWAVEIN handle = 0;
+        QCOMPARE(services::waveInOpen(handle, 0, format, LogCallback, reinterpret_cast<uintptr_t>(&log),
+                                      services::CALLBACK_FUNCTION),
+                 services::MMSYSERR_NOERROR);
         std::array<std::vector<char>, 3> data;
-        std::array<platform::WAVEHDR, 3> headers{};
+        std::array<services::WAVEHDR, 3> headers{};
         for (size_t i = 0; i < headers.size(); ++i) {
             data[i].resize(4410 * 4 / 4);
             headers[i].lpData = data[i].data();
             headers[i].dwBufferLength = static_cast<uint32_t>(data[i].size());
-            QCOMPARE(platform::waveInPrepareHeader(handle, headers[i]), platform::MMSYSERR_NOERROR);
-            QCOMPARE(platform::waveInAddBuffer(handle, headers[i]), platform::MMSYSERR_NOERROR);
+            QCOMPARE(services::waveInPrepareHeader(handle, headers[i]), services::MMSYSERR_NOERROR);
+            QCOMPARE(services::waveInAddBuffer(handle, headers[i]), services::MMSYSERR_NOERROR);
         }
-        QCOMPARE(platform::waveInStart(handle), platform::MMSYSERR_NOERROR);
+        QCOMPARE(services::waveInStart(handle), services::MMSYSERR_NOERROR);
         QVERIFY(QTest::qWaitFor(
             [&] {
                 std::lock_guard<std::mutex> guard(log.Lock);
                 return log.Calls.size() == headers.size();
             },
             3000));
-        QCOMPARE(platform::waveInClose(handle), platform::MMSYSERR_NOERROR);
+        QCOMPARE(services::waveInClose(handle), services::MMSYSERR_NOERROR);
         for (size_t i = 0; i < headers.size(); ++i) {
             QCOMPARE(log.Calls[i].first, &headers[i]);
             QVERIFY(log.Calls[i].second != QThread::currentThread());
             QCOMPARE(headers[i].dwBytesRecorded, headers[i].dwBufferLength);
-            QVERIFY(headers[i].dwFlags & platform::WHDR_DONE);
+            QVERIFY(headers[i].dwFlags & services::WHDR_DONE);
         }
     }
 
@@ -159,7 +159,7 @@ private slots:
                          .arg(take.Left)
                          .arg(take.Right)
                          .arg(take.Trouble);
-            QCOMPARE(platform::WaveInDevicesOpen(), 0);
+            QCOMPARE(services::WaveInDevicesOpen(), 0);
             if (take.Trouble.isEmpty() && take.Left > 0.95 && take.Right > 0.95) return;
         }
         QFAIL(qPrintable(takes));

@@ -33,7 +33,7 @@ protected:
     void TearDown() {
         recorder.reset();
         const int capturing = input->Capturing();
-        const int waveInsOpen = platform::WaveInDevicesOpen();
+        const int waveInsOpen = services::WaveInDevicesOpen();
         ResetPlayMod();
         shell.reset();
         input.reset();

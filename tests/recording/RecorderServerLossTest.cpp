@@ -11,18 +11,18 @@
 #include "TestFolder.h"
 #include "kit/PictureButton.h"
 #include "kit/SkinLabel.h"
-#include "platform/WaveIn.h"
 #include "playback/PlayMod.h"
 #include "qtsound/QtCaptureSystem.h"
 #include "qtsound/QtSoundSystem.h"
 #include "recording/Recd_Frm.h"
+#include "services/WaveIn.h"
 
 class RecorderServerLossTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir folder;
-    platform::QtSoundSystem sounds;
-    platform::QtCaptureSystem captures;
+    services::QtSoundSystem sounds;
+    services::QtCaptureSystem captures;
 
     int Server(const char* command) {
         return QProcess::execute(ZUBI_SOUND_SERVER_SCRIPT, {command, folder.path()});
@@ -42,13 +42,13 @@ class RecorderServerLossTest : public QObject {
 
 private slots:
     void initTestCase() {
-        platform::SetSoundSystem(&sounds);
-        platform::SetCaptureSystem(&captures);
+        services::SetSoundSystem(&sounds);
+        services::SetCaptureSystem(&captures);
     }
 
     void cleanupTestCase() {
-        platform::SetCaptureSystem(nullptr);
-        platform::SetSoundSystem(nullptr);
+        services::SetCaptureSystem(nullptr);
+        services::SetSoundSystem(nullptr);
         Server("stop");
     }
 
@@ -77,7 +77,7 @@ private slots:
             stopped = Server("stop") == 0;
             ended = QTest::qWaitFor([&] { return shown->RecordState == 0; }, 5000);
             status = shown->Rec_Stat_Lbl->text();
-            devicesOpen = platform::WaveInDevicesOpen();
+            devicesOpen = services::WaveInDevicesOpen();
             QTest::mouseClick(shown->FinishBtn, Qt::LeftButton);
         });
         recorder.CaptureStartRemote();

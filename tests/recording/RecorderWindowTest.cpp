@@ -162,7 +162,7 @@ private slots:
                     QCOMPARE(shown->Rec_Stat_Lbl->text(), QString("Recording Done"));
                     QCOMPARE(shown->FinishBtn->text(), QString("OK"));
                     QCOMPARE(input->Capturing(), 0);
-                    QCOMPARE(platform::WaveInDevicesOpen(), 0);
+                    QCOMPARE(services::WaveInDevicesOpen(), 0);
                     QTest::mouseClick(shown->FinishBtn, Qt::LeftButton);
                 });
                 QVERIFY2(recorder->OKClicked, moment.name);
@@ -185,7 +185,7 @@ private slots:
                     if (closeBox) {
                         shown->close();
                         QCOMPARE(input->Capturing(), 0);
-                        QCOMPARE(platform::WaveInDevicesOpen(), 0);
+                        QCOMPARE(services::WaveInDevicesOpen(), 0);
                     } else {
                         QTest::mouseClick(shown->Cancel_Btn, Qt::LeftButton);
                         QCOMPARE(input->Capturing(), 1);
@@ -194,7 +194,7 @@ private slots:
                 QVERIFY(!recorder->OKClicked);
                 recorder.reset();
                 QCOMPARE(input->Capturing(), 0);
-                QCOMPARE(platform::WaveInDevicesOpen(), 0);
+                QCOMPARE(services::WaveInDevicesOpen(), 0);
             }
         }
     }
@@ -242,7 +242,7 @@ private slots:
             {"mono and 8-bit only", 1,
              [](ManualCaptureSystem& s) {
                  s.Formats =
-                     platform::WAVE_FORMAT_1M16 | platform::WAVE_FORMAT_4M16 | platform::WAVE_FORMAT_4S08;
+                     services::WAVE_FORMAT_1M16 | services::WAVE_FORMAT_4M16 | services::WAVE_FORMAT_4S08;
              },
              "Format not supported for recording\r\n\r\nSupported formats:\r\n11.025 kHz, mono, "
              "16-bit\r\n44.1 kHz, "
@@ -274,7 +274,7 @@ private slots:
             QCOMPARE(recorder->Rec_Stat_Lbl->text(), c.status);
             QCOMPARE(input->Capturing(), 0);
             recorder.reset();
-            QCOMPARE(platform::WaveInDevicesOpen(), 0);
+            QCOMPARE(services::WaveInDevicesOpen(), 0);
         }
     }
 

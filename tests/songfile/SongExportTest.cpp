@@ -38,8 +38,8 @@ void MakeSoundingSong() {
     for (int c = 10; c <= 11; ++c) track.Cells[c] = CELL_BRUSH;
 }
 
-platform::FileDialogResult Chosen(const std::string& path) {
-    platform::FileDialogResult result;
+services::FileDialogResult Chosen(const std::string& path) {
+    services::FileDialogResult result;
     result.Cancelled = false;
     result.FileName = path;
     result.FileTitle = std::filesystem::path(path).filename().string();
@@ -107,7 +107,7 @@ TEST_F(SongExport, TheChosenFolderIsWhereTheNextDialogOpens) {
 
 TEST_F(SongExport, CancelWritesNothingAndSaysNothing) {
     MakeSoundingSong();
-    dialogs.ExpectFileDialog(DIALOG_TITLE, platform::FileDialogResult{});
+    dialogs.ExpectFileDialog(DIALOG_TITLE, services::FileDialogResult{});
     ExportSongAsWave();
     EXPECT_TRUE(std::filesystem::is_empty(folder.File("out")));
 }

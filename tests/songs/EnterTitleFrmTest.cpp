@@ -76,12 +76,12 @@ private slots:
         Open("Mine", "Me");
         Retype(dialog->NameTxt, "taken");
         dialogs->ExpectMsgBox("A song with this name already exists\r\ntaken\r\nPlease type another name", "",
-                              platform::ANSWER_OK);
+                              services::ANSWER_OK);
         QTest::mouseClick(dialog->OkBtn, Qt::LeftButton);
         QVERIFY(dialog->isVisible());
         QVERIFY(!dialog->OKClicked);
         dialogs->ExpectMsgBox("A song with this name already exists\r\ntaken\r\nPlease type another name", "",
-                              platform::ANSWER_CANCEL);
+                              services::ANSWER_CANCEL);
         QTest::mouseClick(dialog->OkBtn, Qt::LeftButton);
         QVERIFY(dialog->isHidden());
         QVERIFY(!dialog->OKClicked);
@@ -92,7 +92,7 @@ private slots:
         Open("New song", "Me");
         Retype(dialog->NameTxt, "Mine");
         dialogs->ExpectMsgBox("A song with this name already exists\r\nMine\r\nPlease type another name", "",
-                              platform::ANSWER_CANCEL);
+                              services::ANSWER_CANCEL);
         QTest::mouseClick(dialog->OkBtn, Qt::LeftButton);
         QVERIFY(!dialog->OKClicked);
     }

@@ -130,8 +130,8 @@ private slots:
         };
         const Case cases[] = {
             {"mINE", false, 0, true},
-            {"Other", true, platform::ANSWER_NO, false},
-            {"OTHER", true, platform::ANSWER_YES, true},
+            {"Other", true, services::ANSWER_NO, false},
+            {"OTHER", true, services::ANSWER_YES, true},
             {"Fresh", false, 0, true},
         };
         for (const Case& c : cases) {
@@ -139,7 +139,7 @@ private slots:
             Retype(window->SongNameTxt, c.Typed);
             if (c.Asked) {
                 dialogs->ExpectMsgBox(OverwriteQuestion(c.Typed), "", c.Answer,
-                                      platform::MsgDefault::Button2);
+                                      services::MsgDefault::Button2);
             }
             Click(window->OkBtn);
             QCOMPARE(window->OKClicked, c.Accepted);
@@ -154,8 +154,8 @@ private slots:
         SongFileName = "Mine";
         Open(3);
         Retype(window->SongNameTxt, "mine");
-        dialogs->ExpectMsgBox(OverwriteQuestion("mine"), "", platform::ANSWER_NO,
-                              platform::MsgDefault::Button2);
+        dialogs->ExpectMsgBox(OverwriteQuestion("mine"), "", services::ANSWER_NO,
+                              services::MsgDefault::Button2);
         Click(window->OkBtn);
         QVERIFY(!window->OKClicked);
     }
@@ -241,12 +241,12 @@ private slots:
         CurrentSong.Title = "abc";
         Open(1);
         window->SetAdvancedMode(1);
-        for (int answer : {platform::ANSWER_NO, platform::ANSWER_YES}) {
+        for (int answer : {services::ANSWER_NO, services::ANSWER_YES}) {
             QVERIFY(ClickRow(window->SngNmLst, "abc"));
             dialogs->ExpectMsgBox("Do you want to delete this song?\r\nabc", "", answer,
-                                  platform::MsgDefault::Button2);
+                                  services::MsgDefault::Button2);
             Click(window->DeleteBtn);
-            QCOMPARE(SongOnDisk("abc"), answer == platform::ANSWER_NO);
+            QCOMPARE(SongOnDisk("abc"), answer == services::ANSWER_NO);
             QCOMPARE(hint, QString());
         }
         QCOMPARE(Rows(window->SngNmLst), QStringList{"No song found"});
@@ -269,8 +269,8 @@ private slots:
         Click(window->RenameBtn);
         QCOMPARE(ReadSong("renamed"), std::string("moved.QVSNG"));
         QVERIFY(ClickRow(window->SngNmLst, "gone"));
-        dialogs->ExpectMsgBox("Do you want to delete this song?\r\ngone", "", platform::ANSWER_YES,
-                              platform::MsgDefault::Button2);
+        dialogs->ExpectMsgBox("Do you want to delete this song?\r\ngone", "", services::ANSWER_YES,
+                              services::MsgDefault::Button2);
         Click(window->DeleteBtn);
         QCOMPARE(Rows(window->SngNmLst), (QStringList{"copied", "copied1", "renamed"}));
         QCOMPARE(std::distance(std::filesystem::directory_iterator(SongFolder), {}), 3);
@@ -285,8 +285,8 @@ private slots:
         Open(2);
         PutSong("Late");
         Retype(window->SongNameTxt, "late");
-        dialogs->ExpectMsgBox(OverwriteQuestion("late"), "", platform::ANSWER_NO,
-                              platform::MsgDefault::Button2);
+        dialogs->ExpectMsgBox(OverwriteQuestion("late"), "", services::ANSWER_NO,
+                              services::MsgDefault::Button2);
         Click(window->OkBtn);
         QVERIFY(!window->OKClicked);
     }
@@ -385,7 +385,7 @@ private slots:
     void exportButtonAsksForAWaveFile() {
         Open(2);
         window->SetAdvancedMode(1);
-        dialogs->ExpectFileDialog("Please select a .wav file to save", platform::FileDialogResult{});
+        dialogs->ExpectFileDialog("Please select a .wav file to save", services::FileDialogResult{});
         hint = "previous";
         Click(window->SavWavBtn);
         QCOMPARE(hint, QString());

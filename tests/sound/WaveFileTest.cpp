@@ -204,17 +204,17 @@ TEST_F(WaveFileTest, BlankOrMissingNameGivesTheEmptySoundSilently) {
 }
 
 // Any bytes at all: either a refusal with one message, or a sound no bigger than the file's frames.
-class AnswerEverything : public platform::DialogService {
+class AnswerEverything : public services::DialogService {
 public:
-    AnswerEverything() { platform::SetDialogs(this); }
-    ~AnswerEverything() override { platform::SetDialogs(nullptr); }
-    int MsgBox(const std::string&, platform::MsgButtons, platform::MsgIcon, const std::string&,
-               platform::MsgDefault) override {
+    AnswerEverything() { services::SetDialogs(this); }
+    ~AnswerEverything() override { services::SetDialogs(nullptr); }
+    int MsgBox(const std::string&, services::MsgButtons, services::MsgIcon, const std::string&,
+               services::MsgDefault) override {
         ++Shown;
-        return platform::ANSWER_OK;
+        return services::ANSWER_OK;
     }
     std::string InputBox(const std::string&, const std::string&, const std::string&) override { return ""; }
-    platform::FileDialogResult FileDialog(const platform::FileDialogRequest&) override { return {}; }
+    services::FileDialogResult FileDialog(const services::FileDialogRequest&) override { return {}; }
     int Shown = 0;
 };
 

@@ -53,7 +53,7 @@ class UninstallerTest : public QObject, DialogFixture {
 
     fs::path Program(const std::string& relative = "") const { return fs::path(folder->Path()) / relative; }
 
-    void Expect(const std::string& text, const std::string& product, int answer = platform::ANSWER_OK) {
+    void Expect(const std::string& text, const std::string& product, int answer = services::ANSWER_OK) {
         dialogs->ExpectMsgBox(text, "Uninstall " + product, answer);
     }
 
@@ -94,7 +94,7 @@ class UninstallerTest : public QObject, DialogFixture {
     }
 
     void StartConfirmed(const std::string& product) {
-        Expect("Do you wish to Uninstall " + product + "?", product, platform::ANSWER_YES);
+        Expect("Do you wish to Uninstall " + product + "?", product, services::ANSWER_YES);
         QVERIFY(UninstMain(SetupCommand()));
         QVERIFY(FeedBack().isVisible());
     }
@@ -162,12 +162,12 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("opens");
         QTest::newRow("as written, Yes")
-            << QStringList{"/opt/setup/St6unst.exe", "-n", "log"} << int(platform::ANSWER_YES) << true;
+            << QStringList{"/opt/setup/St6unst.exe", "-n", "log"} << int(services::ANSWER_YES) << true;
         QTest::newRow("lower case, Yes")
-            << QStringList{"/opt/setup/st6unst.exe"} << int(platform::ANSWER_YES) << true;
+            << QStringList{"/opt/setup/st6unst.exe"} << int(services::ANSWER_YES) << true;
         QTest::newRow("upper case, No")
-            << QStringList{"/opt/setup/ST6UNST.EXE"} << int(platform::ANSWER_NO) << false;
-        QTest::newRow("Cancel") << QStringList{"St6unst.exe"} << int(platform::ANSWER_CANCEL) << false;
+            << QStringList{"/opt/setup/ST6UNST.EXE"} << int(services::ANSWER_NO) << false;
+        QTest::newRow("Cancel") << QStringList{"St6unst.exe"} << int(services::ANSWER_CANCEL) << false;
     }
 
     void confirmationDecides() {
@@ -179,7 +179,7 @@ private slots:
         Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, answer);
         QCOMPARE(UninstMain(Words(arguments)), opens);
         QCOMPARE(QString::fromStdString(CommandLine), arguments.join(' '));
-        QCOMPARE(dialogs->Asked().back().Buttons, platform::MsgButtons::YesNoCancel);
+        QCOMPARE(dialogs->Asked().back().Buttons, services::MsgButtons::YesNoCancel);
         QCOMPARE(FeedBackLoaded(), opens);
         if (opens) {
             QVERIFY(FeedBack().isVisible());
@@ -356,7 +356,7 @@ private slots:
         WriteLibrary("Zubi", "Beats", "Stars", "Songs");
         const std::vector<std::string> command{folder->File("St6unst.exe"), "-n",
                                                "\"" + folder->File("Setup Logs/ST6UNST.LOG") + "\""};
-        Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, platform::ANSWER_YES);
+        Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, services::ANSWER_YES);
         QVERIFY(UninstMain(command));
         // The library is already gone while the setup uninstaller runs; its end is waited for however
         // long it takes, then half a second more before the completion is reported.
@@ -384,7 +384,7 @@ private slots:
         WriteSetupUninstaller(setup.toStdString());
         std::vector<std::string> command{folder->File(setup.toStdString())};
         for (const std::string& word : Words(arguments)) command.push_back(word);
-        Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, platform::ANSWER_YES);
+        Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, services::ANSWER_YES);
         QVERIFY(UninstMain(command));
         ContinueToTheEnd(COMPOSER);
         ExpectSetupRanWith(command);
@@ -415,7 +415,7 @@ private slots:
         fs::create_directories(Program("folder/St6unst.exe"));
         WriteSetupUninstaller("script/St6unst.exe", folder->File("gone/sh"));
         const std::string program = folder->File(setup.toStdString());
-        Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, platform::ANSWER_YES);
+        Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, services::ANSWER_YES);
         QVERIFY(UninstMain({program, "-n"}));
         Expect("Part of the uninstall routine failed.\r\nCould not start " + program + ": " +
                    reason.toStdString(),
