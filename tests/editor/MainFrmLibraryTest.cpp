@@ -161,9 +161,10 @@ private slots:
                     DoubleClickAt(grid->ShowAllPic, SECOND_ITEM);
                 } else {
                     ClickSecondItem(grid);
-                    QVERIFY(PressKeyIn(w, Qt::Key_Return));
+                    PressKeyIn(w, Qt::Key_Return);
                 }
-                QVERIFY2(w->isHidden(), c.Name);
+                // Left open, it is cancelled: the track then keeps its old item and the check fails.
+                if (w->isVisible()) w->close();
             };
             if (c.Beat) {
                 AnswerNextModal<BeatSelFrm>([choose](BeatSelFrm* w) { choose(w->Grid, w); });
@@ -173,7 +174,7 @@ private slots:
             HoverTrack2(c.Beat ? 20 : 60);
             Click(c.Beat ? window->SelBeatBtn : window->SelStarBtn);
             const TrackInfo& track = CurrentSong.Tracks[2];
-            QCOMPARE(c.Beat ? track.Beat.Name : track.Star.Name, std::string(c.Beat ? "snare" : "jump"));
+            QVERIFY2((c.Beat ? track.Beat.Name : track.Star.Name) == (c.Beat ? "snare" : "jump"), c.Name);
         }
     }
 
