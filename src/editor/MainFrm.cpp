@@ -308,16 +308,18 @@ void MainFrm::UpdateSongTitle() {
                         !place.intersects(SngCreateLbl->geometry()));
 }
 
+bool MainFrm::MayDropChangedSong(const std::string& lastLine) {
+    if (!SongModified) return true;
+    ShowHint("Song changed - Please save if you need it");
+    return services::MsgBox(
+               "Your song is changed, you need to save it\r\n" + CurrentSong.Title + "\r\n" + lastLine,
+               services::MsgButtons::YesNo, services::MsgDefault::Button2) == services::ANSWER_YES;
+}
+
 void MainFrm::Form_QueryUnload(int& Cancel) {
-    if (SongModified) {
-        ShowHint("Song changed - Please save if you need it");
-        const int answer = services::MsgBox("Your song is changed, you need to save it\r\n" +
-                                                CurrentSong.Title + "\r\nClose with out saving?",
-                                            services::MsgButtons::YesNo, services::MsgDefault::Button2);
-        if (answer != services::ANSWER_YES) {
-            Cancel = 1;
-            return;
-        }
+    if (!MayDropChangedSong("Close with out saving?")) {
+        Cancel = 1;
+        return;
     }
     ShowHint("");
     ui::BeginHourglass();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "kit/ClassicScrollBar.h"
@@ -243,6 +244,8 @@ private:
     void ConnectHandlers();
     void PlaceFromSettings();
     void StoreWindowPlacement();
+    // True when nothing unsaved is at stake, or the child agreed to lose it; lastLine names what follows.
+    bool MayDropChangedSong(const std::string& lastLine);
     void FitOuterFrame();
     void KeepMinimumSize();
     QSize LayoutLeastSize() const;

@@ -50,8 +50,11 @@ void MainFrm::ShowReplacedSong() {
     UpdateSongTitle();
 }
 
+// A changed song is asked about before the library window, so that No shows nothing more and a
+// cancelled library window loses nothing either.
 void MainFrm::NewBtn_Click() {
     try {
+        if (!MayDropChangedSong("Start a new song with out saving?")) return;
         ShowHint("");
         PlayDllCls->StopPlay();
         const std::optional<ListedSong> chosen =
@@ -70,6 +73,7 @@ void MainFrm::NewBtn_Click() {
 
 void MainFrm::OpenBtn_Click() {
     try {
+        if (!MayDropChangedSong("Open another song with out saving?")) return;
         ShowHint("");
         PlayDllCls->StopPlay();
         const std::optional<ListedSong> chosen = AskSongLibrary(this, SongSelFrm::MODE_OPEN);

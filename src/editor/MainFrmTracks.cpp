@@ -40,7 +40,8 @@ void LetGoOfPlayingTrack(int32_t t, bool removed) {
 
 bool ConfirmDelete(int32_t t) {
     return services::MsgBox("Are you sure to delete this track?\r\nTrack No: " + std::to_string(t),
-                            services::MsgButtons::YesNo) == services::ANSWER_YES;
+                            services::MsgButtons::YesNo,
+                            services::MsgDefault::Button2) == services::ANSWER_YES;
 }
 
 }  // namespace

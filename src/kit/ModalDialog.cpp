@@ -26,7 +26,6 @@ QPushButton* AnswerButton(QWidget* parent, const QString& caption, const QFont& 
     auto* button = new QPushButton(caption, parent);
     button->setFont(font);
     button->setAccessibleName(caption);
-    button->setAutoDefault(false);
     return button;
 }
 

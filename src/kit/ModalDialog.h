@@ -14,7 +14,7 @@ namespace ui {
 void SetUpModalDialog(QDialog& dialog, const QString& title);
 // Fills the window's background with the colour, given blue byte first.
 void SetBackColor(QWidget& window, uint32_t bgr);
-// A button that answers the dialog, named by its caption; Enter alone never presses it.
+// A button that answers the dialog, named by its caption; Enter presses it while it has the focus.
 QPushButton* AnswerButton(QWidget* parent, const QString& caption, const QFont& font);
 
 // A dialog whose close box and Escape answer as its Cancel button does. Its buttons end the showing

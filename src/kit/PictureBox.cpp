@@ -220,6 +220,12 @@ void PictureBox::mousePressEvent(QMouseEvent* event) { EmitMouse(event, &Picture
 void PictureBox::mouseMoveEvent(QMouseEvent* event) { EmitMouse(event, &PictureBox::MouseMove); }
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) { EmitMouse(event, &PictureBox::MouseUp); }
 
+// The second press counts as a press too: quick clicks while painting must each paint.
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    EmitMouse(event, &PictureBox::MouseDown);
+    EmitMouse(event, &PictureBox::DblClick);
+}
+
 void PictureBox::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
     emit MouseLeave();

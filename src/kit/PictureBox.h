@@ -69,6 +69,8 @@ signals:
     void MouseDown(int button, int shift, float x, float y);
     void MouseMove(int button, int shift, float x, float y);
     void MouseUp(int button, int shift, float x, float y);
+    // After the second press of a double-click, at the same place.
+    void DblClick(int button, int shift, float x, float y);
     // The pointer left the box and its children, however fast it went.
     void MouseLeave();
     void Resize();
@@ -79,6 +81,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:

@@ -207,8 +207,8 @@ void BeatSelFrm::DeleteBeat() {
         return;
     }
     ShowHint("Click Yes to delete, No to keep");
-    if (services::MsgBox("Are you sure to delete this beat\r\n" + name, services::MsgButtons::YesNo) !=
-        services::ANSWER_YES) {
+    if (services::MsgBox("Are you sure to delete this beat\r\n" + name, services::MsgButtons::YesNo,
+                         services::MsgDefault::Button2) != services::ANSWER_YES) {
         return;
     }
     ShowHint("");

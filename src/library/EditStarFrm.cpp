@@ -101,6 +101,7 @@ void EditStarFrm::CreateControls() {
     OkBtn->setGeometry(176, 336, 105, 37);
     CancelBtn = ui::AnswerButton(this, "Cancel", ui::KitFont(ui::COMIC_FAMILY, 14.25));
     CancelBtn->setGeometry(304, 336, 105, 37);
+    OkBtn->setDefault(true);
     connect(OkBtn, &QPushButton::clicked, this, &EditStarFrm::OkBtn_Click);
     connect(CancelBtn, &QPushButton::clicked, this, &EditStarFrm::CancelBtn_Click);
 

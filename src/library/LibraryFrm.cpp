@@ -90,7 +90,9 @@ void LibraryFrm::CreateControls() {
     CancelBtn = ui::AnswerButton(this, "Cancel", ui::KitFont(ui::COMIC_FAMILY, 14.25));
     OkBtn->setGeometry(TwipsRect(2040, design.OkTopTwips, 1575, design.OkHeightTwips));
     CancelBtn->setGeometry(TwipsRect(3840, design.OkTopTwips, 1575, design.OkHeightTwips));
+    OkBtn->setDefault(true);
     connect(OkBtn, &QPushButton::clicked, this, &LibraryFrm::OkBtn_Click);
+    connect(Grid, &PictureGrid::ItemChosen, this, &LibraryFrm::OkBtn_Click);
     connect(CancelBtn, &QPushButton::clicked, this, &LibraryFrm::CancelBtn_Click);
 
     Label1 = new SkinLabel(design.ChosenCaption, this);
@@ -123,7 +125,6 @@ QPushButton* LibraryFrm::SideButton(const QString& caption, const QString& tip, 
     button->setGeometry(TwipsRect(SIDE_LEFT_TWIPS, topTwips, SIDE_WIDTH_TWIPS, SIDE_HEIGHT_TWIPS));
     button->setFont(ui::KitFont(ui::SANS_SERIF_FAMILY, 9.75));
     button->setToolTip(tip);
-    button->setAutoDefault(false);
     return button;
 }
 

@@ -44,6 +44,7 @@ PictureGrid::PictureGrid(QWidget* window, LibraryModel& model, PictureGridKind k
     : QObject(window), model(model), kind(std::move(kind)) {
     MakeControls(window);
     connect(ShowAllPic, &PictureBox::MouseDown, this, &PictureGrid::ShowAllPic_MouseDown);
+    connect(ShowAllPic, &PictureBox::DblClick, this, &PictureGrid::ShowAllPic_DblClick);
     connect(VScroll1, &ClassicScrollBar::Change, this, &PictureGrid::VScroll1_Change);
     connect(VScroll1, &ClassicScrollBar::Scroll, this, &PictureGrid::VScroll1_Change);
     for (int index = 0; index < static_cast<int>(MoveMnu.size()); ++index)
@@ -162,19 +163,23 @@ void PictureGrid::SetScrollRange() {
     InRefresh = false;
 }
 
-void PictureGrid::ShowAllPic_MouseDown(int button, int /*shift*/, float x, float y) {
-    bool hit = false;
+int32_t PictureGrid::ItemAt(float x, float y) const {
     const int32_t drawn = std::min<int32_t>(model.ItemCount, static_cast<int32_t>(PosX.size()) - 1);
     for (int32_t i = 1; i <= drawn; ++i) {
         // Only a drawn picture can be clicked: a row cut by the grid's edge shows nothing to aim at.
         if (x >= PosX[i] && y >= PosY[i] && x <= PosX[i] + PICTURE_SIZE && y <= PosY[i] + PICTURE_SIZE &&
             IsWhollyInside(PosY[i])) {
-            model.SelIndex = i;
-            hit = true;
+            return i;
         }
     }
+    return 0;
+}
+
+void PictureGrid::ShowAllPic_MouseDown(int button, int /*shift*/, float x, float y) {
+    const int32_t hit = ItemAt(x, y);
+    if (hit != 0) model.SelIndex = hit;
     RefreshShowAllPic();
-    if (!hit) return;
+    if (hit == 0) return;
     if (button == LEFT_BUTTON) {
         emit PlaySelected();
     } else if (button == RIGHT_BUTTON) {
@@ -182,6 +187,11 @@ void PictureGrid::ShowAllPic_MouseDown(int button, int /*shift*/, float x, float
                            static_cast<int>(y) + ShowAllPic->Inset());
         PopPosiMnu->popup(ShowAllPic->mapToGlobal(inner));
     }
+}
+
+// The press before it selected the item.
+void PictureGrid::ShowAllPic_DblClick(int button, int /*shift*/, float x, float y) {
+    if (button == LEFT_BUTTON && ItemAt(x, y) != 0) emit ItemChosen();
 }
 
 int32_t PictureGrid::MoveTarget(int index) const {

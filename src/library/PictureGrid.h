@@ -33,6 +33,7 @@ public:
     void ShowNewList();
     void RefreshShowAllPic();
     void ShowAllPic_MouseDown(int button, int shift, float x, float y);
+    void ShowAllPic_DblClick(int button, int shift, float x, float y);
     void MoveMnu_Click(int index);
     void VScroll1_Change();
 
@@ -53,6 +54,8 @@ public:
 signals:
     // A left click selected an item: the window plays it.
     void PlaySelected();
+    // A double-click on an item chose it, as OK after a click does.
+    void ItemChosen();
     // The text for the window's note line when the library is empty.
     void NoteChanged(const QString& note);
 
@@ -63,6 +66,8 @@ private:
     void ShowSelectedItem();
     void SetScrollRange();
     bool IsWhollyInside(int32_t y) const;
+    // The drawn item under the point, 0 for none.
+    int32_t ItemAt(float x, float y) const;
     int32_t MoveTarget(int index) const;
 
     LibraryModel& model;

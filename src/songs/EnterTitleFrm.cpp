@@ -47,6 +47,7 @@ void EnterTitleFrm::CreateControls() {
     OkBtn = Button(this, "OK", QRect(156, 98, 80, 30));
     CancelBtn = Button(this, "Cancel", QRect(248, 98, 80, 30));
     songui::KeepValidSongName(NameTxt);
+    OkBtn->setDefault(true);
     connect(OkBtn, &QPushButton::clicked, this, &EnterTitleFrm::OkBtn_Click);
     connect(CancelBtn, &QPushButton::clicked, this, &EnterTitleFrm::CancelBtn_Click);
 }

@@ -32,8 +32,6 @@ QPushButton* Button(QWidget* parent, const QString& caption, QRect place, const 
     button->setFont(ui::KitFont(ui::COMIC_FAMILY, 9.75));
     button->setGeometry(place);
     button->setToolTip(tip);
-    // Enter does nothing on its own: every answer is a click the child meant.
-    button->setAutoDefault(false);
     return button;
 }
 

@@ -88,8 +88,10 @@ SongSelFrm::~SongSelFrm() { Form_Unload(); }
 void SongSelFrm::ConnectHandlers() {
     for (int i = 0; i < 2; ++i)
         connect(AdvBtn[i], &QPushButton::clicked, this, [this, i] { AdvBtn_Click(i); });
+    OkBtn->setDefault(true);
     for (QPushButton* ok : {OkBtn, Ok2Btn})
         connect(ok, &QPushButton::clicked, this, &SongSelFrm::OkBtn_Click);
+    connect(SngNmLst, &QListWidget::itemDoubleClicked, this, &SongSelFrm::SngNmLst_DblClick);
     for (QPushButton* cancel : {CancelBtn, Cancel2Btn})
         connect(cancel, &QPushButton::clicked, this, &SongSelFrm::CancelBtn_Click);
     connect(CopyBtn, &QPushButton::clicked, this, &SongSelFrm::CopyBtn_Click);
@@ -180,6 +182,11 @@ int32_t SongSelFrm::SongToWorkOn(const std::string& refusal) {
     services::MsgBox(refusal);
     ShowHint("");
     return 0;
+}
+
+// Only the open mode takes its song from the list; the other modes take the typed name.
+void SongSelFrm::SngNmLst_DblClick(QListWidgetItem* item) {
+    if (DialogMode == MODE_OPEN && SngNmLst->row(item) < ItemCount) OkBtn_Click();
 }
 
 void SongSelFrm::OkBtn_Click() {

@@ -13,6 +13,7 @@ class ImageBox;
 class PictureButton;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class SkinLabel;
 
@@ -36,6 +37,7 @@ public:
 
     void AdvBtn_Click(int Index);
     void OkBtn_Click();
+    void SngNmLst_DblClick(QListWidgetItem* item);
     void CancelBtn_Click();
     void CopyBtn_Click();
     void RenameBtn_Click();

@@ -1,10 +1,17 @@
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
+#include <filesystem>
+#include <functional>
 
 #include "LibraryFolders.h"
 #include "ModalAnswer.h"
+#include "ModalWatch.h"
 #include "PlayingWindow.h"
 #include "PointerMoves.h"
+#include "SongQuestions.h"
 #include "SongSetup.h"
+#include "WidgetInput.h"
 #include "core/Startup.h"
 #include "library/BeatSelFrm.h"
 #include "library/PictureGrid.h"
@@ -13,6 +20,7 @@
 #include "platform/BmpFile.h"
 #include "platform/PictureFile.h"
 #include "qtdesktop/QtPictureReader.h"
+#include "songs/SongSelFrm.h"
 #include "sound/StarFile.h"
 #include "sound/WaveFile.h"
 
@@ -40,8 +48,42 @@ void MakeStar(const std::string& name, uint32_t rgb) {
                                   platform::BmpBytes(Picture::Filled(32, 32, rgb)));
 }
 
+// Where the second item of a grid is drawn.
+const QPoint SECOND_ITEM(45 + 16, 5 + 16);
+
 void ClickSecondItem(PictureGrid* grid) {
-    QTest::mouseClick(grid->ShowAllPic, Qt::LeftButton, Qt::NoModifier, QPoint(45 + 16, 5 + 16));
+    QTest::mouseClick(grid->ShowAllPic, Qt::LeftButton, Qt::NoModifier, SECOND_ITEM);
+}
+
+void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
+
+// Answers the library window of type W with a click on its second picture, then its delete button.
+template <typename W>
+void DeleteSecondItem() {
+    AnswerNextModal<W>([](W* w) {
+        ClickSecondItem(w->Grid);
+        Click(w->DeleteBtn);
+        w->CancelBtn_Click();
+    });
+}
+
+// A song library the click shows fails the test and is cancelled.
+void ClickShowingNoLibrary(QWidget* command) {
+    QVERIFY(!ShowsModal<SongSelFrm>([command] { Click(command); }));
+}
+
+// Answers the song library with the song picked or typed, then the button given, then Cancel.
+void InSongLibrary(const QString& song, std::function<QPushButton*(SongSelFrm*)> button) {
+    AnswerNextModal<SongSelFrm>([song, button = std::move(button)](SongSelFrm* library) {
+        library->SetAdvancedMode(1);
+        if (library->DialogMode == SongSelFrm::MODE_OPEN) {
+            ClickRow(library->SngNmLst, song);
+        } else {
+            Retype(library->SongNameTxt, song);
+        }
+        Click(button(library));
+        if (library->isVisible()) library->CancelBtn_Click();
+    });
 }
 
 }  // namespace
@@ -99,6 +141,109 @@ private slots:
         QCOMPARE(BoxColour(7), int64_t{0xFF0000});
         QVERIFY(CurrentSong.Tracks[2].Star.PreviewValid);
         QVERIFY(SongModified);
+    }
+
+    // Enter, or a double-click on the picture, chooses it as OK does.
+    void doubleClickOrEnterChoosesThePicture() {
+        struct Case {
+            const char* Name;
+            bool Beat;
+            bool DoubleClick;
+        };
+        const Case cases[] = {{"beat, double-click", true, true},
+                              {"beat, Enter", true, false},
+                              {"star, double-click", false, true},
+                              {"star, Enter", false, false}};
+        for (const Case& c : cases) {
+            InitTrack(2);
+            const auto choose = [c](PictureGrid* grid, QWidget* w) {
+                if (c.DoubleClick) {
+                    DoubleClickAt(grid->ShowAllPic, SECOND_ITEM);
+                } else {
+                    ClickSecondItem(grid);
+                    PressKeyIn(w, Qt::Key_Return);
+                }
+                // Left open, it is cancelled: the track then keeps its old item and the check fails.
+                if (w->isVisible()) w->close();
+            };
+            if (c.Beat) {
+                AnswerNextModal<BeatSelFrm>([choose](BeatSelFrm* w) { choose(w->Grid, w); });
+            } else {
+                AnswerNextModal<StarSelFrm>([choose](StarSelFrm* w) { choose(w->Grid, w); });
+            }
+            HoverTrack2(c.Beat ? 20 : 60);
+            Click(c.Beat ? window->SelBeatBtn : window->SelStarBtn);
+            const TrackInfo& track = CurrentSong.Tracks[2];
+            QVERIFY2((c.Beat ? track.Beat.Name : track.Star.Name) == (c.Beat ? "snare" : "jump"), c.Name);
+        }
+    }
+
+    // Enter answers with the button that loses nothing wherever Yes deletes or replaces.
+    void everyQuestionWhoseYesDestroysDefaultsToNo() {
+        std::filesystem::create_directories(SongFolder);
+        folder->Write("Zubi/Songs/Kept.QvSng", "kept song");
+        // The beats count as the child's own: the factory's cannot be deleted at all.
+        folder->Write("Zubi/Beats/QvBeats.ini", "[General]\r\nProtected=1\r\n");
+        const std::string changed = "Your song is changed, you need to save it\r\nMine\r\n";
+        struct Case {
+            std::string Question;
+            std::function<void()> Ask;
+            std::function<bool()> Survived;
+        };
+        const auto songKept = [] { return SongModified && CurrentSong.Tracks[1].Cells[4] == CELL_BRUSH; };
+        const auto keptFile = [this] { return folder->Read("Zubi/Songs/Kept.QvSng") == "kept song"; };
+        const Case cases[] = {
+            {changed + "Close with out saving?", [this] { window->close(); },
+             [this, songKept] { return window->isVisible() && songKept(); }},
+            {changed + "Start a new song with out saving?", [this] { ClickShowingNoLibrary(window->NewBtn); },
+             songKept},
+            {changed + "Open another song with out saving?",
+             [this] { ClickShowingNoLibrary(window->OpenBtn); }, songKept},
+            {"Are you sure to delete this track?\r\nTrack No: 2",
+             [this] {
+                 window->HoverTrack = 2;
+                 window->TrackDeleteBtn_Click();
+             },
+             [] { return CurrentSong.NumTracks == 3; }},
+            {"Are you sure to delete this beat\r\nsnare",
+             [this] {
+                 DeleteSecondItem<BeatSelFrm>();
+                 HoverTrack2(20);
+                 Click(window->SelBeatBtn);
+             },
+             [] { return std::filesystem::exists(BeatFolder + "snare.wav"); }},
+            {"Are you sure to delete this Star\r\njump",
+             [this] {
+                 DeleteSecondItem<StarSelFrm>();
+                 HoverTrack2(60);
+                 Click(window->SelStarBtn);
+             },
+             [] { return std::filesystem::exists(StarFolder + "jump.QvSta"); }},
+            {"Do you want to delete this song?\r\nKept",
+             [this] {
+                 SongModified = false;
+                 InSongLibrary("Kept", [](SongSelFrm* library) { return library->DeleteBtn; });
+                 Click(window->OpenBtn);
+             },
+             keptFile},
+            {OverwriteQuestion("Kept"),
+             [this] {
+                 InSongLibrary("Kept", [](SongSelFrm* library) { return library->OkBtn; });
+                 Click(window->SaveBtn);
+             },
+             keptFile},
+        };
+        for (const Case& c : cases) {
+            CurrentSong.Title = "Mine";
+            CurrentSong.Tracks[1].Cells[4] = CELL_BRUSH;
+            SongModified = true;
+            const std::size_t asked = dialogs->Asked().size();
+            dialogs->ExpectMsgBox(c.Question, "", services::ANSWER_NO, services::MsgDefault::Button2);
+            c.Ask();
+            QVERIFY2(dialogs->Asked().size() == asked + 1, c.Question.c_str());
+            QVERIFY2(dialogs->Asked()[asked].Buttons == services::MsgButtons::YesNo, c.Question.c_str());
+            QVERIFY2(c.Survived(), c.Question.c_str());
+        }
     }
 
     void starButtonChoosesTheStarAndCancelKeepsIt() {

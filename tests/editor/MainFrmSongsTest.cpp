@@ -9,6 +9,7 @@
 #include "FileSizeLimit.h"
 #include "LibraryFolders.h"
 #include "ModalAnswer.h"
+#include "ModalWatch.h"
 #include "PlayingWindow.h"
 #include "SongQuestions.h"
 #include "SongSetup.h"
@@ -50,6 +51,14 @@ Samples BothChannels(const WaveBuffer& wave) {
 }
 
 std::string Saved(const std::string& title) { return "Good!\r\nYour song \"" + title + "\" is saved"; }
+
+// The question before a changed song is given up, as the close question words it.
+std::string DropQuestion(const std::string& title, const std::string& lastLine) {
+    return "Your song is changed, you need to save it\r\n" + title + "\r\n" + lastLine;
+}
+
+constexpr const char* NEW_LAST_LINE = "Start a new song with out saving?";
+constexpr const char* OPEN_LAST_LINE = "Open another song with out saving?";
 
 }  // namespace
 
@@ -184,6 +193,8 @@ private slots:
         for (const Case& c : cases) {
             for (const std::string& file : c.Files) PutSong(file, "song");
             PaintWithTheMouse(1, 1, 3);
+            dialogs->ExpectMsgBox(DropQuestion(CurrentSong.Title, NEW_LAST_LINE), "", services::ANSWER_YES,
+                                  services::MsgDefault::Button2);
             QString proposed;
             InLibrary([&proposed](SongSelFrm* library) {
                 proposed = library->SongNameTxt->text();
@@ -202,9 +213,14 @@ private slots:
         QVERIFY(!std::filesystem::exists(SongFolder + "New Song 2.QvSng"));
     }
 
+    // Giving up the changed song and then cancelling the library window loses nothing either.
     void cancelledCommandsChangeNothing() {
         PaintWithTheMouse(1, 1, 3);
         const SongInfo before = CurrentSong;
+        for (const char* lastLine : {NEW_LAST_LINE, OPEN_LAST_LINE}) {
+            dialogs->ExpectMsgBox(DropQuestion(before.Title, lastLine), "", services::ANSWER_YES,
+                                  services::MsgDefault::Button2);
+        }
         for (QWidget* command :
              {static_cast<QWidget*>(window->NewBtn), static_cast<QWidget*>(window->OpenBtn),
               static_cast<QWidget*>(window->SaveBtn)}) {
@@ -258,6 +274,54 @@ private slots:
         QCOMPARE(SongBytes("Mine"), old);
         QVERIFY(SongModified);
         QCOMPARE(std::distance(std::filesystem::directory_iterator(SongFolder), {}), 1);
+    }
+
+    // A changed song is asked about before the library window shows: No keeps it and shows nothing more.
+    void newAndOpenAskBeforeGivingUpAChangedSong() {
+        PaintWithTheMouse(1, 5, 9);
+        dialogs->ExpectMsgBox(Saved("Kept"));
+        SaveAs("Kept");
+        struct Case {
+            const char* Name;
+            QWidget* Command;
+            const char* LastLine;  // nullptr: the song is unchanged, nothing is asked
+            int Answer;
+            std::function<void(SongSelFrm*)> InLibrary;
+            const char* TitleAfter;
+        };
+        const auto pickKept = [](SongSelFrm* library) { PickAndOk(library, "Kept"); };
+        const auto okNew = [](SongSelFrm* library) { Click(library->OkBtn); };
+        const Case cases[] = {
+            {"new, no", window->NewBtn, NEW_LAST_LINE, services::ANSWER_NO, nullptr, "Mine"},
+            {"open, no", window->OpenBtn, OPEN_LAST_LINE, services::ANSWER_NO, nullptr, "Mine"},
+            {"new, yes", window->NewBtn, NEW_LAST_LINE, services::ANSWER_YES, okNew, "New Song"},
+            {"open, yes", window->OpenBtn, OPEN_LAST_LINE, services::ANSWER_YES, pickKept, "Kept"},
+            {"new, unchanged", window->NewBtn, nullptr, 0, okNew, "New Song"},
+            {"open, unchanged", window->OpenBtn, nullptr, 0, pickKept, "Kept"},
+        };
+        for (const Case& c : cases) {
+            CurrentSong.Title = "Mine";
+            PaintWithTheMouse(2, 100, 130);
+            if (CurrentSong.NumTracks < 3) window->TrackAddBtn_Click();
+            SongModified = c.LastLine != nullptr;
+            const SongInfo before = CurrentSong;
+            const std::size_t asked = dialogs->Asked().size();
+            if (c.LastLine != nullptr) {
+                dialogs->ExpectMsgBox(DropQuestion("Mine", c.LastLine), "", c.Answer,
+                                      services::MsgDefault::Button2);
+            }
+            const bool goesOn = c.Answer != services::ANSWER_NO;
+            QCOMPARE(ShowsModal<SongSelFrm>([&] { Click(c.Command); }, c.InLibrary), goesOn);
+            QCOMPARE(dialogs->Asked().size(), asked + (c.LastLine != nullptr ? 1 : 0));
+            if (c.LastLine != nullptr)
+                QVERIFY(dialogs->Asked()[asked].Buttons == services::MsgButtons::YesNo);
+            QCOMPARE(CurrentSong.Title, std::string(c.TitleAfter));
+            QCOMPARE(SongModified, !goesOn);
+            const bool kept = !goesOn;
+            QCOMPARE(CurrentSong.NumTracks, kept ? before.NumTracks : 2);
+            QCOMPARE(CurrentSong.Tracks[2].Cells == before.Tracks[2].Cells, kept);
+            if (kept) QCOMPARE(Hint(), QString("Song changed - Please save if you need it"));
+        }
     }
 
     void titleAndAuthorChangeFromTheButtonAndTheLabels() {

@@ -329,7 +329,8 @@ private slots:
         Paint(2, 1, 1);
         Open();
         Hover(94, 25);
-        dialogs->ExpectMsgBox("Are you sure to delete this track?\r\nTrack No: 2", "", services::ANSWER_YES);
+        dialogs->ExpectMsgBox("Are you sure to delete this track?\r\nTrack No: 2", "", services::ANSWER_YES,
+                              services::MsgDefault::Button2);
         QTest::mouseClick(window->TrackDeleteBtn, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(CurrentSong.NumTracks, 2);
         // Only the painted track was the second one.

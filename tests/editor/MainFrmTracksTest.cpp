@@ -132,7 +132,7 @@ private slots:
             window->DrawTracksAll();
             Settle();
             window->StatusLbl->setText("old hint");
-            dialogs->ExpectMsgBox(DeleteQuestion(c.hover), "", c.answer);
+            dialogs->ExpectMsgBox(DeleteQuestion(c.hover), "", c.answer, services::MsgDefault::Button2);
             DeleteTrack(c.hover);
             QVERIFY2(dialogs->AllAnswered(), c.name);
             QVERIFY2(dialogs->Asked().back().Buttons == services::MsgButtons::YesNo, c.name);
@@ -202,7 +202,7 @@ private slots:
         Open();
         window->TrackVScroll->SetValue(7);
         QCOMPARE(window->TopTrack, 7);
-        dialogs->ExpectMsgBox(DeleteQuestion(12), "", services::ANSWER_YES);
+        dialogs->ExpectMsgBox(DeleteQuestion(12), "", services::ANSWER_YES, services::MsgDefault::Button2);
         DeleteTrack(12);
         QCOMPARE(CurrentSong.NumTracks, 11);
         QCOMPARE(window->TrackVScroll->maximum(), 6);
@@ -229,7 +229,8 @@ private slots:
             window->HoverTrack = 3;
             window->PlayOneBtn_Click();
             QCOMPARE(PlayTrackNo, 3);
-            dialogs->ExpectMsgBox(DeleteQuestion(c.deleted), "", services::ANSWER_YES);
+            dialogs->ExpectMsgBox(DeleteQuestion(c.deleted), "", services::ANSWER_YES,
+                                  services::MsgDefault::Button2);
             DeleteTrack(c.deleted);
             QVERIFY2(PlayTrackNo == c.playingAfter, c.name);
             device->Advance(1000);

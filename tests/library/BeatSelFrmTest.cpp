@@ -212,8 +212,10 @@ private slots:
     }
 
     void deleteAsksAndMovesTheSelection() {
-        dialogs->ExpectMsgBox("Are you sure to delete this beat\r\nsnare", "", services::ANSWER_NO);
-        dialogs->ExpectMsgBox("Are you sure to delete this beat\r\nsnare", "", services::ANSWER_YES);
+        dialogs->ExpectMsgBox("Are you sure to delete this beat\r\nsnare", "", services::ANSWER_NO,
+                              services::MsgDefault::Button2);
+        dialogs->ExpectMsgBox("Are you sure to delete this beat\r\nsnare", "", services::ANSWER_YES,
+                              services::MsgDefault::Button2);
         std::vector<std::string> selected;
         WithWindow([&](BeatSelFrm* w) {
             ClickItem(w->Grid->ShowAllPic, 3);

@@ -7,6 +7,7 @@
 
 #include "LibraryWindowFixture.h"
 #include "ModalAnswer.h"
+#include "WidgetInput.h"
 #include "core/Settings.h"
 #include "kit/ClassicScrollBar.h"
 #include "kit/PictureBox.h"
@@ -284,6 +285,30 @@ private slots:
         QVERIFY(!std::filesystem::exists(StarFolder + "skip.QvSta"));
         QVERIFY(std::filesystem::exists(StarFolder + "skip2.QvSta"));
         QVERIFY(!std::filesystem::exists(StarFolder + "hop.QvSta"));
+    }
+
+    // Enter in the boxes and the step-count list presses OK; on Cancel with the focus it cancels.
+    void enterPressesOkOrTheFocusedButton() {
+        struct Case {
+            const char* Name;
+            std::function<QWidget*(EditStarFrm*)> Focus;
+            bool Accepted;
+        };
+        const Case cases[] = {
+            {"NameBox", [](EditStarFrm* e) { return e->NameTxt; }, true},
+            {"AuthorBox", [](EditStarFrm* e) { return e->CreatedTxt; }, true},
+            {"StepCount", [](EditStarFrm* e) { return e->StepNosCmb; }, true},
+            {"CancelButton", [](EditStarFrm* e) { return e->CancelBtn; }, false},
+        };
+        for (const Case& c : cases) {
+            const Result result = Edit(Steps(8), std::string("New") + c.Name, true, [&](EditStarFrm* editor) {
+                PressKeyOn(c.Focus(editor), Qt::Key_Return);
+                // Left open, it is cancelled, and an Enter that should have accepted fails the check.
+                if (editor->isVisible()) editor->close();
+            });
+            QVERIFY2(result.Flag == c.Accepted, c.Name);
+            QCOMPARE(std::filesystem::exists(StarFolder + "New" + c.Name + ".QvSta"), c.Accepted);
+        }
     }
 
     void newStarAcceptedUnchangedWritesBothFiles() {

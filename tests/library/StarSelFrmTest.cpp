@@ -119,8 +119,10 @@ private slots:
     }
 
     void deleteOfAnOwnStarAsksFirst() {
-        dialogs->ExpectMsgBox("Are you sure to delete this Star\r\nhop", "", services::ANSWER_NO);
-        dialogs->ExpectMsgBox("Are you sure to delete this Star\r\nhop", "", services::ANSWER_YES);
+        dialogs->ExpectMsgBox("Are you sure to delete this Star\r\nhop", "", services::ANSWER_NO,
+                              services::MsgDefault::Button2);
+        dialogs->ExpectMsgBox("Are you sure to delete this Star\r\nhop", "", services::ANSWER_YES,
+                              services::MsgDefault::Button2);
         std::vector<std::string> selected;
         WithWindow([&](StarSelFrm* w) {
             ClickItem(w->Grid->ShowAllPic, 2);

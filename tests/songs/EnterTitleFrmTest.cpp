@@ -2,6 +2,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "NamedControls.h"
@@ -58,6 +59,29 @@ private slots:
             QVERIFY(dialog->isHidden());
             QCOMPARE(dialog->NameTxt->text(), QString(c.Title));
             QCOMPARE(dialog->CreatedTxt->text(), QString(c.Author));
+        }
+    }
+
+    // Enter presses OK from either box; on a button with the focus it presses that button.
+    void enterPressesOkOrTheFocusedButton() {
+        struct Case {
+            const char* Name;
+            std::function<QWidget*(EnterTitleFrm*)> Focus;
+            Qt::Key Key;
+            bool Accepted;
+        };
+        const Case cases[] = {
+            {"title box, Return", [](EnterTitleFrm* d) { return d->NameTxt; }, Qt::Key_Return, true},
+            {"author box, Enter", [](EnterTitleFrm* d) { return d->CreatedTxt; }, Qt::Key_Enter, true},
+            {"Cancel button", [](EnterTitleFrm* d) { return d->CancelBtn; }, Qt::Key_Return, false},
+        };
+        for (const Case& c : cases) {
+            Open("Mine", "Me");
+            Retype(dialog->NameTxt, "Fresh");
+            QVERIFY2(PressKeyOn(c.Focus(dialog.get()), c.Key), c.Name);
+            QVERIFY2(dialog->isHidden(), c.Name);
+            QCOMPARE(dialog->OKClicked, c.Accepted);
+            QCOMPARE(dialog->NameTxt->text(), QString("Fresh"));
         }
     }
 

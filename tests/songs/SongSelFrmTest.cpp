@@ -117,6 +117,56 @@ private slots:
         QCOMPARE(window->NameSelected, std::string("b"));
     }
 
+    // Enter presses OK: from the name box when a name is typed, from the list when a song is picked.
+    void enterPressesOk() {
+        PutSong("b");
+        struct Case {
+            int32_t Mode;
+            Qt::Key Key;
+            const char* Chosen;
+        };
+        for (const Case& c : {Case{SongSelFrm::MODE_NEW, Qt::Key_Return, "Fresh"},
+                              Case{SongSelFrm::MODE_SAVE, Qt::Key_Enter, "Fresh"},
+                              Case{SongSelFrm::MODE_OPEN, Qt::Key_Return, "b"}}) {
+            Open(c.Mode);
+            QWidget* focus = window->SongNameTxt;
+            if (c.Mode == SongSelFrm::MODE_OPEN) {
+                QVERIFY(ClickRow(window->SngNmLst, "b"));
+                focus = window->SngNmLst;
+            } else {
+                Retype(window->SongNameTxt, "Fresh");
+            }
+            QVERIFY(PressKeyOn(focus, c.Key));
+            QVERIFY(window->isHidden());
+            QVERIFY(window->OKClicked);
+            QCOMPARE(window->NameSelected, std::string(c.Chosen));
+        }
+    }
+
+    // Only the open mode takes its answer from the list; a row that is no song chooses nothing.
+    void doubleClickOnASongChoosesItWhenOpening() {
+        PutSong("b");
+        struct Case {
+            int32_t Mode;
+            const char* Row;
+            bool Accepted;
+        };
+        for (const Case& c : {Case{SongSelFrm::MODE_OPEN, "b", true}, Case{SongSelFrm::MODE_SAVE, "b", false},
+                              Case{SongSelFrm::MODE_NEW, "b", false}}) {
+            Open(c.Mode);
+            Retype(window->SongNameTxt, "Typed");
+            QVERIFY(DoubleClickRow(window->SngNmLst, c.Row));
+            QCOMPARE(window->OKClicked, c.Accepted);
+            QCOMPARE(window->isHidden(), c.Accepted);
+            if (c.Accepted) QCOMPARE(window->NameSelected, std::string(c.Row));
+        }
+        std::filesystem::remove(SongFolder + "b.QvSng");
+        Open(SongSelFrm::MODE_OPEN);
+        QVERIFY(DoubleClickRow(window->SngNmLst, "No song found"));
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->OKClicked);
+    }
+
     // The song's own name (in any case) is saved over at once; another song's name asks first.
     void saveModeAsksBeforeReplacingAnotherSong() {
         PutSong("Mine");
