@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
+#include <functional>
 
 #include "ModalAnswer.h"
 #include "RecordedSignal.h"
@@ -66,25 +67,32 @@ private slots:
                Pactl({"set-default-source", "zubi_tone"});
     }
 
+    // Opens the recorder on the capture path, runs the step while it is shown and says whether the
+    // recording was finished and stopped.
+    static bool Record(int32_t driver, const std::function<void(Recd_Frm*)>& whileShown) {
+        Recd_Frm recorder;
+        recorder.InitilizeForm();
+        SoundDriver = driver;
+        int32_t which = 0;
+        if (!recorder.InitilizeDriver(which)) return false;
+        AnswerNextModal<Recd_Frm>(whileShown);
+        recorder.CaptureStartRemote();
+        return recorder.OKClicked && recorder.RecordState == 0;
+    }
+
     // Records for half a second, playing the sound meanwhile when there is one; the RMS of the
     // recording, or -1 when the recording did not run.
     static double RecordedRms(int32_t driver, const WaveBuffer* played) {
         TestFolder files;
         ScriptedDialogs dialogs;
-        Recd_Frm recorder;
-        recorder.InitilizeForm();
-        SoundDriver = driver;
-        int32_t which = 0;
-        if (!recorder.InitilizeDriver(which)) return -1;
         bool recorded = false;
-        AnswerNextModal<Recd_Frm>([&](Recd_Frm* shown) {
+        const bool finished = Record(driver, [&](Recd_Frm* shown) {
             QTest::qWait(300);
             if (played != nullptr) PlayWave(*played, "Playing Beat", false);
             recorded = QTest::qWaitFor([shown] { return shown->RecordedFrames >= 44100 / 2; }, 5000);
             QTest::mouseClick(shown->FinishBtn, Qt::LeftButton);
         });
-        recorder.CaptureStartRemote();
-        if (!recorded || !recorder.OKClicked) return -1;
+        if (!recorded || !finished) return -1;
         const size_t frames = static_cast<size_t>(RecordedWave.Length);
         return (Rms(RecordedWave.LeftData.data() + 1, frames) +
                 Rms(RecordedWave.RightData.data() + 1, frames)) /
@@ -104,16 +112,11 @@ private slots:
         QVERIFY(StartServer());
         TestFolder files;
         ScriptedDialogs dialogs;
-        Recd_Frm recorder;
-        recorder.InitilizeForm();
-        SoundDriver = driver;
-        int32_t which = 0;
-        QVERIFY(recorder.InitilizeDriver(which));
         bool stopped = false;
         bool ended = false;
         QString status;
         int devicesOpen = -1;
-        AnswerNextModal<Recd_Frm>([&](Recd_Frm* shown) {
+        const bool finished = Record(driver, [&](Recd_Frm* shown) {
             QTest::qWait(500);
             stopped = Server("stop") == 0;
             ended = QTest::qWaitFor([&] { return shown->RecordState == 0; }, 5000);
@@ -121,13 +124,11 @@ private slots:
             devicesOpen = services::WaveInDevicesOpen();
             QTest::mouseClick(shown->FinishBtn, Qt::LeftButton);
         });
-        recorder.CaptureStartRemote();
         QVERIFY(stopped);
         QVERIFY(ended);
         QCOMPARE(status, QString("Recording Done"));
-        QCOMPARE(recorder.RecordState, 0);
         QCOMPARE(devicesOpen, 0);
-        QVERIFY(recorder.OKClicked);
+        QVERIFY(finished);
         QVERIFY(RecordedWave.Length > 0);
         QCOMPARE(RecordedWave.Length % 4410, 0);
         QVERIFY(dialogs.Asked().empty());
