@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-multimedia-dev libgl-dev
+  qt6-base-dev qt6-multimedia-dev libgl-dev libpulse-dev
   pulseaudio pulseaudio-utils pavucontrol
   xdg-utils
   fonts-comic-neue fonts-dejavu-core

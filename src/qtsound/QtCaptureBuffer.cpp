@@ -12,15 +12,15 @@ constexpr int MAX_TRAVELLING_SECONDS = 5;
 }  // namespace
 
 QtCaptureBuffer::QtCaptureBuffer(std::shared_ptr<SoundEvents> events, const PcmFormat& format, int32_t bytes,
-                                 const QAudioDevice& device)
-    : CaptureBuffer(std::move(events), format, bytes), device(device) {}
+                                 std::string source)
+    : CaptureBuffer(std::move(events), format, bytes), source(std::move(source)) {}
 
 QtCaptureBuffer::~QtCaptureBuffer() { StopStream(); }
 
 void QtCaptureBuffer::StartStream() {
     ++generation;
     stream = std::make_unique<QtCaptureStream>(
-        device, Format(), [this](const char* bytes, qsizetype size) { Received(bytes, size); },
+        source, Format(), [this](const char* bytes, size_t size) { Received(bytes, size); },
         [this, started = generation.load()] {
             QMetaObject::invokeMethod(
                 this,
@@ -44,12 +44,13 @@ void QtCaptureBuffer::StopStream() {
 }
 
 // On the stream's thread.
-void QtCaptureBuffer::Received(const char* bytes, qsizetype size) {
-    if (travelling + size > int64_t{Format().BytesPerSecond()} * MAX_TRAVELLING_SECONDS) return;
-    travelling += size;
+void QtCaptureBuffer::Received(const char* bytes, size_t size) {
+    const auto length = static_cast<int64_t>(size);
+    if (travelling + length > int64_t{Format().BytesPerSecond()} * MAX_TRAVELLING_SECONDS) return;
+    travelling += length;
     QMetaObject::invokeMethod(
         this,
-        [this, piece = QByteArray(bytes, size), started = generation.load()] {
+        [this, piece = QByteArray(bytes, static_cast<qsizetype>(size)), started = generation.load()] {
             travelling -= piece.size();
             if (started == generation)
                 Write(reinterpret_cast<const uint8_t*>(piece.constData()), static_cast<size_t>(piece.size()));

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QAudioDevice>
 #include <QObject>
 #include <atomic>
 #include <memory>
+#include <string>
 
 #include "services/SoundCapture.h"
 
@@ -17,7 +17,7 @@ class QtCaptureStream;
 class QtCaptureBuffer : public QObject, public CaptureBuffer {
 public:
     QtCaptureBuffer(std::shared_ptr<SoundEvents> events, const PcmFormat& format, int32_t bytes,
-                    const QAudioDevice& device);
+                    std::string source);
     ~QtCaptureBuffer() override;
 
 protected:
@@ -25,9 +25,9 @@ protected:
     void StopStream() override;
 
 private:
-    void Received(const char* bytes, qsizetype size);
+    void Received(const char* bytes, size_t size);
 
-    QAudioDevice device;
+    std::string source;
     std::unique_ptr<QtCaptureStream> stream;
     // Pieces of an earlier stream still on their way are dropped.
     std::atomic<int> generation{0};

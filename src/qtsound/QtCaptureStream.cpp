@@ -1,72 +1,76 @@
 #include "qtsound/QtCaptureStream.h"
 
-#include <QAudioSource>
-
 #include "platform/RunTimeError.h"
-#include "qtsound/QtSoundBuffer.h"
+#include "qtsound/PulseConnection.h"
 
 namespace services {
 namespace {
 
 constexpr int DEVICE_ERROR = 5;
 // Small pieces keep the hand-over steady; the server delivers at least this often.
-constexpr int SOURCE_BUFFER_MS = 20;
+constexpr int PIECE_MS = 20;
 
 }  // namespace
 
-QtCaptureStream::QtCaptureStream(const QAudioDevice& device, const PcmFormat& format, ReceivedFn received,
+QtCaptureStream::QtCaptureStream(std::string source, const PcmFormat& format, ReceivedFn received,
                                  std::function<void()> lost)
-    : device(device), format(format), received(std::move(received)), lost(std::move(lost)) {}
+    : source(std::move(source)), format(format), received(std::move(received)), lost(std::move(lost)) {}
 
 QtCaptureStream::~QtCaptureStream() { Stop(); }
 
 void QtCaptureStream::Start() {
-    if (thread.isRunning()) return;
-    thread.start();
-    context = new QObject;
-    context->moveToThread(&thread);
-    bool opened = false;
-    QMetaObject::invokeMethod(
-        context, [this, &opened] { opened = OpenSource(); }, Qt::BlockingQueuedConnection);
-    if (!opened) {
-        Stop();
+    if (stream != nullptr) return;
+    connection = PulseConnection::Current();
+    if (!connection) throw RunTimeError(DEVICE_ERROR, "The sound input device does not record");
+    PulseConnection::Lock hold(*connection);
+    const pa_sample_spec spec = SampleSpecOf(format);
+    stream = pa_stream_new(connection->Context(), "Quorvel Zubi Composer recording", &spec, nullptr);
+    if (stream == nullptr) throw RunTimeError(DEVICE_ERROR, "The sound input device does not record");
+    pa_stream_set_state_callback(
+        stream, [](pa_stream*, void* self) { static_cast<QtCaptureStream*>(self)->StateChanged(); }, this);
+    const auto piece = static_cast<uint32_t>(format.BytesPerSecond() * PIECE_MS / 1000);
+    const pa_buffer_attr attributes{UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX, piece};
+    if (pa_stream_connect_record(stream, source.c_str(), &attributes, PA_STREAM_ADJUST_LATENCY) < 0 ||
+        !connection->WaitReady(stream)) {
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_unref(stream);
+        stream = nullptr;
         throw RunTimeError(DEVICE_ERROR, "The sound input device does not record");
     }
+    pa_stream_set_read_callback(
+        stream, [](pa_stream*, size_t, void* self) { static_cast<QtCaptureStream*>(self)->Read(); }, this);
+    started = true;
 }
 
 void QtCaptureStream::Stop() {
-    if (!thread.isRunning()) return;
-    QMetaObject::invokeMethod(
-        context, [this] { CloseSource(); }, Qt::BlockingQueuedConnection);
-    thread.quit();
-    thread.wait();
-    context = nullptr;
-}
-
-bool QtCaptureStream::OpenSource() {
-    source = new QAudioSource(device, QtSoundBuffer::ToAudioFormat(format), context);
-    source->setBufferSize(format.BytesPerSecond() * SOURCE_BUFFER_MS / 1000);
-    QIODevice* input = source->start();
-    if (input == nullptr || source->error() != QAudio::NoError) return false;
-    QObject::connect(input, &QIODevice::readyRead, context, [this, input] {
-        const QByteArray bytes = input->readAll();
-        if (!bytes.isEmpty()) received(bytes.constData(), bytes.size());
-    });
-    QObject::connect(source, &QAudioSource::stateChanged, context, [this](QAudio::State state) {
-        if (state == QAudio::StoppedState && source->error() != QAudio::NoError) lost();
-    });
-    return true;
-}
-
-// The context goes when the thread ends.
-void QtCaptureStream::CloseSource() {
-    if (source != nullptr) {
-        QObject::disconnect(source, nullptr, context, nullptr);
-        source->stop();
-        delete source;
+    if (stream != nullptr) {
+        PulseConnection::Lock hold(*connection);
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_set_read_callback(stream, nullptr, nullptr);
+        pa_stream_disconnect(stream);
+        pa_stream_unref(stream);
     }
-    source = nullptr;
-    context->deleteLater();
+    stream = nullptr;
+    started = false;
+    connection.reset();
+}
+
+// On the event thread.
+void QtCaptureStream::Read() {
+    const void* bytes = nullptr;
+    size_t size = 0;
+    while (pa_stream_readable_size(stream) > 0 && pa_stream_peek(stream, &bytes, &size) == 0 && size > 0) {
+        // A hole in the server's record comes without bytes; it is skipped.
+        if (bytes != nullptr) received(static_cast<const char*>(bytes), size);
+        pa_stream_drop(stream);
+    }
+}
+
+// On the event thread: wakes a start that waits, and reports a source that went away after it started.
+void QtCaptureStream::StateChanged() {
+    connection->Wake();
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (started && (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED)) lost();
 }
 
 }  // namespace services

@@ -1,44 +1,45 @@
 #pragma once
 
-#include <QAudioDevice>
-#include <QThread>
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "services/SoundBuffer.h"
 
-class QAudioSource;
+struct pa_stream;
 
 namespace services {
 
-// Records a sound-server source on a thread of its own. Every piece of sound heard goes to Received and a
-// failure of the source to Lost, both called on that thread; the audio source is made, used and dropped
-// there too.
+class PulseConnection;
+
+// Records a sound-server source through the server's connection of the moment. Every piece of sound heard
+// goes to Received and a failure of the source to Lost, both called on the connection's event thread.
 class QtCaptureStream {
 public:
-    using ReceivedFn = std::function<void(const char* bytes, qsizetype size)>;
+    using ReceivedFn = std::function<void(const char* bytes, size_t size)>;
 
-    QtCaptureStream(const QAudioDevice& device, const PcmFormat& format, ReceivedFn received,
+    QtCaptureStream(std::string source, const PcmFormat& format, ReceivedFn received,
                     std::function<void()> lost);
     ~QtCaptureStream();
     QtCaptureStream(const QtCaptureStream&) = delete;
     QtCaptureStream& operator=(const QtCaptureStream&) = delete;
 
-    // Throws RunTimeError when the source does not start; the thread has ended then.
+    // Throws RunTimeError when the source does not start.
     void Start();
-    // Returns once the thread has ended, so nothing is received afterwards.
+    // Nothing is received once it returns.
     void Stop();
 
 private:
-    bool OpenSource();
-    void CloseSource();
+    void Read();
+    void StateChanged();
 
-    QAudioDevice device;
+    std::string source;
     PcmFormat format;
     ReceivedFn received;
     std::function<void()> lost;
-    QThread thread;
-    QObject* context = nullptr;  // lives on the thread
-    QAudioSource* source = nullptr;
+    std::shared_ptr<PulseConnection> connection;
+    pa_stream* stream = nullptr;
+    bool started = false;  // set and read with the connection locked
 };
 
 }  // namespace services

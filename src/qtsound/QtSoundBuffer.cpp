@@ -1,81 +1,113 @@
 #include "qtsound/QtSoundBuffer.h"
 
-#include <QAudioSink>
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "platform/RunTimeError.h"
-#include "qtsound/QtSoundFeed.h"
+#include "qtsound/PulseConnection.h"
 
 namespace services {
 namespace {
 
 constexpr int PUMP_MS = 5;
-// Enough for the sink's 20 ms reads to never run dry; the cursor follows what is heard, so a longer
-// queue does not delay it.
-constexpr int SINK_BUFFER_MS = 100;
+// Enough queued for the pump's turns to never let the server run dry; the cursor follows what is heard,
+// so a longer queue does not delay it.
+constexpr int QUEUE_MS = 100;
 constexpr int DEVICE_ERROR = 5;
+
+[[noreturn]] void DoesNotPlay() { throw RunTimeError(DEVICE_ERROR, "The sound device does not play"); }
 
 }  // namespace
 
-QtSoundBuffer::QtSoundBuffer(std::shared_ptr<SoundEvents> events, const PcmFormat& format, int32_t bytes,
-                             const QAudioDevice& device)
-    : SoundBuffer(std::move(events), format, bytes), device(device) {
+QtSoundBuffer::QtSoundBuffer(std::shared_ptr<SoundEvents> events, const PcmFormat& format, int32_t bytes)
+    : SoundBuffer(std::move(events), format, bytes) {
     pump.setInterval(PUMP_MS);
     pump.setTimerType(Qt::PreciseTimer);
-    connect(&pump, &QTimer::timeout, this, [this] { Refresh(); });
+    connect(&pump, &QTimer::timeout, this, &QtSoundBuffer::Pump);
 }
 
 QtSoundBuffer::~QtSoundBuffer() { StopStream(); }
 
-QAudioFormat QtSoundBuffer::ToAudioFormat(const PcmFormat& format) {
-    QAudioFormat audio;
-    audio.setSampleRate(format.SampleRate);
-    audio.setChannelCount(format.Channels);
-    audio.setSampleFormat(format.Bits == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-    return audio;
-}
-
 void QtSoundBuffer::StartStream(int32_t offset) {
     StopStream();
-    auto* newSink = new QAudioSink(device, ToAudioFormat(Format()), this);
-    newSink->setBufferSize(Format().BytesPerSecond() * SINK_BUFFER_MS / 1000);
-    auto* newFeed = new QtSoundFeed(*this, offset);
-    newFeed->setParent(this);
-    newFeed->open(QIODevice::ReadOnly);
-    newSink->start(newFeed);
-    if (newSink->error() != QAudio::NoError) {
-        newSink->deleteLater();
-        newFeed->deleteLater();
-        throw RunTimeError(DEVICE_ERROR, "The sound device does not play");
+    connection = PulseConnection::Current();
+    if (!connection) DoesNotPlay();
+    PulseConnection::Lock hold(*connection);
+    const pa_sample_spec spec = SampleSpecOf(Format());
+    stream = pa_stream_new(connection->Context(), "Quorvel Zubi Composer", &spec, nullptr);
+    if (stream == nullptr) DoesNotPlay();
+    pa_stream_set_state_callback(
+        stream, [](pa_stream*, void* owner) { static_cast<PulseConnection*>(owner)->Wake(); },
+        connection.get());
+    const auto queue = static_cast<uint32_t>(Format().BytesPerSecond() * QUEUE_MS / 1000);
+    const pa_buffer_attr attributes{UINT32_MAX, queue, UINT32_MAX, UINT32_MAX, UINT32_MAX};
+    const auto flags = static_cast<pa_stream_flags_t>(
+        PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
+    next = offset;
+    fed = 0;
+    if (pa_stream_connect_playback(stream, nullptr, &attributes, flags, nullptr, nullptr) < 0 ||
+        !connection->WaitReady(stream) || !Fill()) {
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_unref(stream);
+        stream = nullptr;
+        DoesNotPlay();
     }
-    connect(newSink, &QAudioSink::stateChanged, this, &QtSoundBuffer::SinkStateChanged);
-    sink = newSink;
-    feed = newFeed;
     pump.start();
 }
 
-// The sink may be in the middle of one of its own signals, so it goes at the next turn of the loop.
 void QtSoundBuffer::StopStream() {
     pump.stop();
-    if (sink) {
-        sink->disconnect(this);
-        sink->stop();
-        sink->deleteLater();
+    if (stream != nullptr) {
+        PulseConnection::Lock hold(*connection);
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_disconnect(stream);
+        pa_stream_unref(stream);
     }
-    if (feed) feed->deleteLater();
-    sink = nullptr;
-    feed = nullptr;
+    stream = nullptr;
+    connection.reset();
 }
 
-// Never ahead of what was handed over: the sink's clock may run on through an underrun.
+// Never ahead of what was handed over: the server's clock may run on through an underrun.
 int64_t QtSoundBuffer::HeardMicroseconds() {
-    if (!sink || !feed) return 0;
-    const int64_t fedMicroseconds = feed->Fed() * 1'000'000 / Format().BytesPerSecond();
-    return std::min<int64_t>(sink->processedUSecs(), fedMicroseconds);
+    if (stream == nullptr) return 0;
+    PulseConnection::Lock hold(*connection);
+    pa_usec_t heard = 0;
+    if (pa_stream_get_time(stream, &heard) < 0) return 0;
+    return std::min<int64_t>(static_cast<int64_t>(heard), fed * 1'000'000 / Format().BytesPerSecond());
 }
 
-void QtSoundBuffer::SinkStateChanged() {
-    if (sink && sink->state() == QAudio::StoppedState && sink->error() != QAudio::NoError) MarkLost();
+void QtSoundBuffer::Pump() {
+    bool working = false;
+    {
+        PulseConnection::Lock hold(*connection);
+        working = Fill();
+    }
+    if (working) {
+        Refresh();
+    } else {
+        MarkLost();
+    }
+}
+
+// Round and round while the buffer loops, else silence after its end, so the stream runs on until the
+// last sample has been heard.
+bool QtSoundBuffer::Fill() {
+    if (pa_stream_get_state(stream) != PA_STREAM_READY) return false;
+    const size_t room = pa_stream_writable_size(stream);
+    const int64_t wanted = static_cast<int64_t>(room) - static_cast<int64_t>(room) % Format().BlockAlign();
+    if (wanted <= 0) return true;
+    std::vector<uint8_t> piece(static_cast<size_t>(wanted), Format().Bits == 8 ? 128 : 0);
+    const int64_t size = Size();
+    for (int64_t done = 0; done < wanted;) {
+        if (next >= size && Looping()) next = 0;
+        const int64_t step = next < size ? std::min(wanted - done, size - next) : wanted - done;
+        if (next < size) std::memcpy(piece.data() + done, Data().data() + next, static_cast<size_t>(step));
+        next += step;
+        done += step;
+    }
+    fed += wanted;
+    return pa_stream_write(stream, piece.data(), piece.size(), nullptr, 0, PA_SEEK_RELATIVE) == 0;
 }
 
 }  // namespace services

@@ -1,30 +1,27 @@
 #pragma once
 
-#include <QAudioDevice>
-#include <QAudioFormat>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
+#include <memory>
 
 #include "services/SoundBuffer.h"
 
-class QAudioSink;
+struct pa_stream;
 
 namespace services {
 
-class QtSoundFeed;
+class PulseConnection;
 
-// A sound buffer played by a pull-mode audio sink. A fast timer on the user-interface thread follows the
-// sink's count of heard sound and moves the cursor; the sink is made and used on that thread only.
+// A sound buffer played by a stream of the sound server. A fast timer on the user-interface thread keeps
+// the stream's queue topped up from the buffer and moves the cursor along what the server reports heard,
+// so the buffer's samples are only read on that thread. Each start takes the server's connection of the
+// moment, so a play after the server came back reaches it.
 class QtSoundBuffer : public QObject, public SoundBuffer {
     Q_OBJECT
 
 public:
-    QtSoundBuffer(std::shared_ptr<SoundEvents> events, const PcmFormat& format, int32_t bytes,
-                  const QAudioDevice& device);
+    QtSoundBuffer(std::shared_ptr<SoundEvents> events, const PcmFormat& format, int32_t bytes);
     ~QtSoundBuffer() override;
-
-    static QAudioFormat ToAudioFormat(const PcmFormat& format);
 
 protected:
     void StartStream(int32_t offset) override;
@@ -32,11 +29,14 @@ protected:
     int64_t HeardMicroseconds() override;
 
 private:
-    void SinkStateChanged();
+    void Pump();
+    // With the connection locked: hands the stream what it has room for; false when the stream failed.
+    bool Fill();
 
-    QAudioDevice device;
-    QPointer<QAudioSink> sink;
-    QPointer<QtSoundFeed> feed;
+    std::shared_ptr<PulseConnection> connection;
+    pa_stream* stream = nullptr;
+    int64_t next = 0;  // the byte of the buffer handed over next
+    int64_t fed = 0;   // bytes handed over since the start, silence after the end included
     QTimer pump;
 };
 

@@ -4,17 +4,15 @@
 
 namespace services {
 
-QtWaveInDevice::QtWaveInDevice(const PcmFormat& format, const QAudioDevice& device)
-    : WaveInDevice(format), device(device) {}
+QtWaveInDevice::QtWaveInDevice(const PcmFormat& format, std::string source)
+    : WaveInDevice(format), source(std::move(source)) {}
 
 QtWaveInDevice::~QtWaveInDevice() { StopStream(); }
 
 void QtWaveInDevice::StartStream() {
     stream = std::make_unique<QtCaptureStream>(
-        device, Format(),
-        [this](const char* bytes, qsizetype size) {
-            Feed(reinterpret_cast<const uint8_t*>(bytes), static_cast<size_t>(size));
-        },
+        source, Format(),
+        [this](const char* bytes, size_t size) { Feed(reinterpret_cast<const uint8_t*>(bytes), size); },
         [this] { Fail(); });
     try {
         stream->Start();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QAudioDevice>
 #include <memory>
+#include <string>
 
 #include "services/WaveIn.h"
 
@@ -13,7 +13,7 @@ class QtCaptureStream;
 // runs there, as a driver's does.
 class QtWaveInDevice : public WaveInDevice {
 public:
-    QtWaveInDevice(const PcmFormat& format, const QAudioDevice& device);
+    QtWaveInDevice(const PcmFormat& format, std::string source);
     ~QtWaveInDevice() override;
 
 protected:
@@ -21,7 +21,7 @@ protected:
     void StopStream() override;
 
 private:
-    QAudioDevice device;
+    std::string source;
     std::unique_ptr<QtCaptureStream> stream;
 };
 

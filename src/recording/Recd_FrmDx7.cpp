@@ -34,7 +34,7 @@ constexpr CaptureFormatRow CAPTURE_FORMATS[] = {
 }  // namespace
 
 bool Recd_Frm::InitDx7Capture() {
-    const std::vector<services::CaptureDeviceInfo> devices = services::Captures().CaptureDevices();
+    const std::vector<services::CaptureDeviceInfo> devices = services::NumberedCaptureDevices();
     const auto n = static_cast<int32_t>(devices.size());
     DeviceIds.assign(1, "");
     for (const services::CaptureDeviceInfo& device : devices) DeviceIds.push_back(device.Id);

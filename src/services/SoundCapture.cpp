@@ -149,4 +149,11 @@ CaptureSystem& Captures() { return *current; }
 
 void SetCaptureSystem(CaptureSystem* system) { current = system != nullptr ? system : &noCapture; }
 
+std::vector<CaptureDeviceInfo> NumberedCaptureDevices() {
+    std::vector<CaptureDeviceInfo> devices = Captures().CaptureDevices();
+    std::stable_partition(devices.begin(), devices.end(),
+                          [](const CaptureDeviceInfo& device) { return device.Default; });
+    return devices;
+}
+
 }  // namespace services

@@ -14,10 +14,12 @@ namespace services {
 class WaveInDevice;
 struct WAVEFORMATEX;
 
-// One sound input of the machine: the identifier it is opened by and the name shown to people.
+// One sound input of the machine: the identifier it is opened by, the name shown to people and whether
+// the desktop records from it by default.
 struct CaptureDeviceInfo {
     std::string Id;
     std::string Name;
+    bool Default = false;
 };
 
 // Capture format bits of the standard wave formats (rate, channels, bits), as the device reports them.
@@ -106,8 +108,7 @@ protected:
 class CaptureSystem {
 public:
     virtual ~CaptureSystem() = default;
-    // The inputs in the order their numbers count them (1-based for the buffered device, 0-based for
-    // waveform-audio input).
+    // The inputs as the system lists them now, the default one marked.
     virtual std::vector<CaptureDeviceInfo> CaptureDevices() = 0;
     // Throws RunTimeError when no device has the identifier.
     virtual std::unique_ptr<DirectSoundCapture> DirectSoundCaptureCreate(const std::string& id) = 0;
@@ -122,5 +123,9 @@ public:
 CaptureSystem& Captures();
 // nullptr puts back the system without any input device.
 void SetCaptureSystem(CaptureSystem* system);
+
+// The inputs in the order their numbers count them (1-based for the buffered device, 0-based for
+// waveform-audio input): the desktop's default input of the moment first, the others in the system's order.
+std::vector<CaptureDeviceInfo> NumberedCaptureDevices();
 
 }  // namespace services

@@ -29,12 +29,12 @@ bool Valid(const WAVEFORMATEX& format) {
 
 }  // namespace
 
-uint32_t waveInGetNumDevs() { return static_cast<uint32_t>(Captures().CaptureDevices().size()); }
+uint32_t waveInGetNumDevs() { return static_cast<uint32_t>(NumberedCaptureDevices().size()); }
 
 uint32_t waveInOpen(HWAVEIN& phwi, uint32_t uDeviceID, const WAVEFORMATEX& format, WaveInProc dwCallback,
                     uintptr_t dwInstance, uint32_t fdwOpen) {
     if (fdwOpen != CALLBACK_FUNCTION || dwCallback == nullptr) return MMSYSERR_INVALPARAM;
-    const std::vector<CaptureDeviceInfo> devices = Captures().CaptureDevices();
+    const std::vector<CaptureDeviceInfo> devices = NumberedCaptureDevices();
     if (uDeviceID >= devices.size()) return MMSYSERR_BADDEVICEID;
     if (!Valid(format)) return WAVERR_BADFORMAT;
     const PcmFormat pcm{format.nChannels, static_cast<int32_t>(format.nSamplesPerSec), format.wBitsPerSample};

@@ -1,12 +1,15 @@
-// Sound output without a sound server, and with one that goes away in the middle of a play. Each case
-// needs a process of its own, as the sound library connects once per process.
+// Sound output without a sound server, and with one that goes away in the middle of a play and comes
+// back after a long while. Each case runs in a process of its own, as each needs its own server state.
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "RecordedSignal.h"
 #include "playback/PlayMod.h"
 #include "qtsound/QtSoundSystem.h"
 #include "services/Dialogs.h"
@@ -96,22 +99,27 @@ class ServerLossTest : public FaultTestBase {
     Q_OBJECT
 
     QTemporaryDir folder;
+    QElapsedTimer away;
 
     int Server(const char* command) {
         return QProcess::execute(ZUBI_SOUND_SERVER_SCRIPT, {command, folder.path()});
     }
 
-private slots:
-    void initTestCase() {
+    bool StartServer() {
         QProcess start;
         start.start(ZUBI_SOUND_SERVER_SCRIPT, {"start", folder.path()});
-        QVERIFY(start.waitForFinished(120000));
-        QCOMPARE(start.exitCode(), 0);
+        if (!start.waitForFinished(120000) || start.exitCode() != 0) return false;
         for (const QByteArray& line : start.readAllStandardOutput().split('\n')) {
             const QList<QByteArray> parts =
                 line.mid(static_cast<qsizetype>(std::strlen("export "))).split('=');
             if (line.startsWith("export ") && parts.size() == 2) qputenv(parts[0].constData(), parts[1]);
         }
+        return true;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(StartServer());
         Install();
     }
 
@@ -128,18 +136,40 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(PlayStatus, 2);
         QCOMPARE(Server("stop"), 0);
+        away.start();
         QTRY_COMPARE_WITH_TIMEOUT(PlayStatus, 0, 3000);
     }
 
     // While the server is away every play tries the device again and says that it cannot play, instead of
-    // ending quietly. (Playing again once the server is back is left to the sound library, which looks
-    // for a restarted server only once, three seconds after it went away; the manual device covers it.)
+    // ending quietly.
     void laterPlaysSayWhy() {
         PlayWave(Tone(4410), "Playing Beat", false);
         QCOMPARE(PlayStatus, 0);
         QCOMPARE(dialogs.Titles, std::vector<std::string>{"Play Failed"});
         PlaySong(Tone(4410), -1, 1, false);
         QCOMPARE(PlayStatus, 0);
+        QCOMPARE(dialogs.Titles, (std::vector<std::string>{"Play Failed", "Play Failed"}));
+    }
+
+    // A server away for ten seconds: the first play after it is back is heard through its virtual source.
+    void playsAgainOnceTheServerIsBack() {
+        QTest::qWait(static_cast<int>(std::max<qint64>(0, 10000 - away.elapsed())));
+        QVERIFY(StartServer());
+        QProcess listener;
+        listener.start("parec", {"--device=zubi_source", "--format=s16le", "--rate=44100", "--channels=2",
+                                 "--raw", "--latency-msec=20"});
+        QVERIFY(listener.waitForStarted(5000));
+        QTest::qWait(300);
+        PlayWave(Tone(22050), "Playing Beat", false);
+        QCOMPARE(PlayStatus, PLAY_PLAYING);
+        QTRY_COMPARE_WITH_TIMEOUT(PlayStatus, 0, 3000);
+        QTest::qWait(300);
+        listener.terminate();
+        QVERIFY(listener.waitForFinished(5000));
+        const QByteArray heard = listener.readAllStandardOutput();
+        const double rms =
+            Rms(reinterpret_cast<const int16_t*>(heard.constData()), static_cast<size_t>(heard.size()) / 2);
+        QVERIFY2(rms > 1000, qPrintable(QString("RMS heard %1 in %2 bytes").arg(rms).arg(heard.size())));
         QCOMPARE(dialogs.Titles, (std::vector<std::string>{"Play Failed", "Play Failed"}));
     }
 };

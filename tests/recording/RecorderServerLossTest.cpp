@@ -1,12 +1,14 @@
-// The sound server goes away in the middle of a recording. The test runs a server of its own, since the
-// one shared by the other tests must stay; each capture path needs a process of its own, as the sound
-// library connects to a server once per process.
+// The sound server goes away in the middle of a recording, comes back after a long while, and gets a new
+// default input while the program runs. The test runs a server of its own, since the one shared by the
+// other tests must stay; each capture path runs in a process of its own.
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
+#include <functional>
 
 #include "ModalAnswer.h"
+#include "RecordedSignal.h"
 #include "ScriptedDialogs.h"
 #include "TestFolder.h"
 #include "kit/PictureButton.h"
@@ -52,7 +54,54 @@ private slots:
         Server("stop");
     }
 
-    void recordingEndsWhenTheServerGoesAway_data() {
+    static bool Pactl(const QStringList& arguments) {
+        QProcess pactl;
+        pactl.start("pactl", arguments);
+        return pactl.waitForFinished(10000) && pactl.exitStatus() == QProcess::NormalExit &&
+               pactl.exitCode() == 0;
+    }
+
+    // A tone source of the server's own made the default input, as the desktop's sound settings would.
+    static bool ToneBecomesTheDefaultInput() {
+        return Pactl({"load-module", "module-sine-source", "source_name=zubi_tone", "frequency=440"}) &&
+               Pactl({"set-default-source", "zubi_tone"});
+    }
+
+    // Opens the recorder on the capture path, runs the step while it is shown and says whether the
+    // recording was finished and stopped.
+    static bool Record(int32_t driver, const std::function<void(Recd_Frm*)>& whileShown) {
+        Recd_Frm recorder;
+        recorder.InitilizeForm();
+        SoundDriver = driver;
+        int32_t which = 0;
+        if (!recorder.InitilizeDriver(which)) return false;
+        AnswerNextModal<Recd_Frm>(whileShown);
+        recorder.CaptureStartRemote();
+        return recorder.OKClicked && recorder.RecordState == 0;
+    }
+
+    // Records for half a second, playing the sound meanwhile when there is one; the RMS of the
+    // recording, or -1 when the recording did not run.
+    static double RecordedRms(int32_t driver, const WaveBuffer* played) {
+        TestFolder files;
+        ScriptedDialogs dialogs;
+        bool recorded = false;
+        const bool finished = Record(driver, [&](Recd_Frm* shown) {
+            QTest::qWait(300);
+            if (played != nullptr) PlayWave(*played, "Playing Beat", false);
+            recorded = QTest::qWaitFor([shown] { return shown->RecordedFrames >= 44100 / 2; }, 5000);
+            QTest::mouseClick(shown->FinishBtn, Qt::LeftButton);
+        });
+        if (!recorded || !finished) return -1;
+        const size_t frames = static_cast<size_t>(RecordedWave.Length);
+        return (Rms(RecordedWave.LeftData.data() + 1, frames) +
+                Rms(RecordedWave.RightData.data() + 1, frames)) /
+               2;
+    }
+
+    void recordingEndsWhenTheServerGoesAway_data() { CapturePaths(); }
+
+    static void CapturePaths() {
         QTest::addColumn<int32_t>("driver");
         QTest::newRow("buffered capture") << 1;
         QTest::newRow("waveform-audio input") << 2;
@@ -63,16 +112,11 @@ private slots:
         QVERIFY(StartServer());
         TestFolder files;
         ScriptedDialogs dialogs;
-        Recd_Frm recorder;
-        recorder.InitilizeForm();
-        SoundDriver = driver;
-        int32_t which = 0;
-        QVERIFY(recorder.InitilizeDriver(which));
         bool stopped = false;
         bool ended = false;
         QString status;
         int devicesOpen = -1;
-        AnswerNextModal<Recd_Frm>([&](Recd_Frm* shown) {
+        const bool finished = Record(driver, [&](Recd_Frm* shown) {
             QTest::qWait(500);
             stopped = Server("stop") == 0;
             ended = QTest::qWaitFor([&] { return shown->RecordState == 0; }, 5000);
@@ -80,16 +124,42 @@ private slots:
             devicesOpen = services::WaveInDevicesOpen();
             QTest::mouseClick(shown->FinishBtn, Qt::LeftButton);
         });
-        recorder.CaptureStartRemote();
         QVERIFY(stopped);
         QVERIFY(ended);
         QCOMPARE(status, QString("Recording Done"));
-        QCOMPARE(recorder.RecordState, 0);
         QCOMPARE(devicesOpen, 0);
-        QVERIFY(recorder.OKClicked);
+        QVERIFY(finished);
         QVERIFY(RecordedWave.Length > 0);
         QCOMPARE(RecordedWave.Length % 4410, 0);
         QVERIFY(dialogs.Asked().empty());
+    }
+
+    void recordsTheDefaultInputOfTheMoment_data() { CapturePaths(); }
+
+    // The default input changes while the program runs, and again after the server was away for ten
+    // seconds: each recording comes from the default of its moment, and play and recording work again.
+    void recordsTheDefaultInputOfTheMoment() {
+        QFETCH(int32_t, driver);
+        QVERIFY(StartServer());
+        ResetPlayMod();
+        InitSoundDriver(true);
+        SoundDriver = driver;
+        QCOMPARE(RecordedRms(driver, nullptr), 0.0);
+        QVERIFY(ToneBecomesTheDefaultInput());
+        const double toneBefore = RecordedRms(driver, nullptr);
+        QCOMPARE(Server("stop"), 0);
+        QTest::qWait(10000);
+        QVERIFY(StartServer());
+        const WaveBuffer sound = Noise(44100 / 4, 1);
+        const double played = RecordedRms(driver, &sound);
+        QVERIFY(ToneBecomesTheDefaultInput());
+        const double toneAfter = RecordedRms(driver, nullptr);
+        const QString figures = QString("RMS: tone %1, played after the outage %2, tone after it %3")
+                                    .arg(toneBefore)
+                                    .arg(played)
+                                    .arg(toneAfter);
+        QVERIFY2(toneBefore > 1000 && played > 1000 && toneAfter > 1000, qPrintable(figures));
+        ResetPlayMod();
     }
 };
 

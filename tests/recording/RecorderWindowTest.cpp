@@ -278,21 +278,29 @@ private slots:
         }
     }
 
-    // A device number outside the devices means the first device, which is then remembered.
+    // Device 1 is the desktop's default input, wherever the system lists it; a device number outside the
+    // devices means device 1, which is then remembered.
     void deviceNumbersComeFromTheSettings() {
         const struct {
             const char* stored;
             int32_t driver;
+            int defaultAt;  // index in the system's list of the default input, -1 for none
             std::string opened;
             const char* kept;
         } cases[] = {
-            {"2", 1, "manual-line", "2"},   {"abc", 1, "manual-mic", "1"}, {"-4", 1, "manual-mic", "1"},
-            {"1.6", 2, "manual-line", "2"}, {"3", 2, "manual-mic", "1"},   {"", 2, "manual-mic", "1"},
+            {"2", 1, -1, "manual-line", "2"}, {"abc", 1, -1, "manual-mic", "1"},
+            {"-4", 1, -1, "manual-mic", "1"}, {"1.6", 2, -1, "manual-line", "2"},
+            {"3", 2, -1, "manual-mic", "1"},  {"", 2, -1, "manual-mic", "1"},
+            {"1", 1, 1, "manual-line", "1"},  {"2", 1, 1, "manual-mic", "2"},
+            {"0", 1, 1, "manual-line", "1"},  {"1", 2, 1, "manual-line", "1"},
+            {"2", 2, 1, "manual-mic", "2"},   {"", 2, 1, "manual-line", "1"},
+            {"1", 1, 0, "manual-mic", "1"},   {"1", 2, 0, "manual-mic", "1"},
         };
         for (const auto& c : cases) {
             const char* key = c.driver == 1 ? "Dx7Div" : "ApiDiv";
             WriteSetting("Record", key, c.stored);
             input = std::make_unique<ManualCaptureSystem>();
+            if (c.defaultAt >= 0) input->Devices[static_cast<size_t>(c.defaultAt)].Default = true;
             QVERIFY(Open(c.driver));
             const std::string opened = c.driver == 1
                                            ? input->LastOpenedId

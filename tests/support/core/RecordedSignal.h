@@ -46,3 +46,10 @@ inline size_t FindStart(const Samples& played, const Samples& recorded) {
     }
     return best;
 }
+
+// Root mean square of the samples, in sample units.
+inline double Rms(const int16_t* samples, size_t count) {
+    double energy = 0;
+    for (size_t i = 0; i < count; ++i) energy += static_cast<double>(samples[i]) * samples[i];
+    return count > 0 ? std::sqrt(energy / static_cast<double>(count)) : 0;
+}
