@@ -4,10 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <sstream>
 #include <thread>
 
 #include "platform/ProgramFile.h"
@@ -46,6 +46,20 @@ private:
     pid_t pid;
 };
 
+// What execvp meets where the file is missing or may not be run by us: it tries the next folder.
+bool LookFurther(int error) {
+    return error == ENOENT || error == EACCES || error == ENOTDIR || error == ESTALE || error == ENODEV ||
+           error == ETIMEDOUT;
+}
+
+std::string SearchPath() {
+    if (const char* path = std::getenv("PATH"); path != nullptr) return path;
+    // The system's default, as execvp takes it when there is no PATH; cut at its closing NUL.
+    std::string path(confstr(_CS_PATH, nullptr, 0), '\0');
+    confstr(_CS_PATH, path.data(), path.size());
+    return path.c_str();
+}
+
 ProcessService realProcesses;
 ProcessService* current = &realProcesses;
 
@@ -59,7 +73,7 @@ std::unique_ptr<RunningProgram> ProcessService::Start(const std::string& program
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     pid_t child = 0;
-    error = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    error = posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
     if (error != 0) return nullptr;
     return std::make_unique<SpawnedProgram>(child);
 }
@@ -82,18 +96,30 @@ ChildProcess::WaitResult ChildProcess::Wait(int timeoutMs) {
     return result;
 }
 
-int RunError(const std::string& program) {
-    if (program.empty()) return ENOENT;
-    if (program.find('/') != std::string::npos) return ProgramFileError(program);
-    const char* searchPath = std::getenv("PATH");
-    std::istringstream folders(searchPath != nullptr ? searchPath : "");
-    int error = ENOENT;
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        const int found = ProgramFileError((folder.empty() ? std::string(".") : folder) + "/" + program);
-        if (found == 0) return 0;
-        if (found != ENOENT && found != ENOTDIR) error = found;
+std::string FindProgram(const std::string& program, int& error) {
+    if (program.empty()) {
+        error = ENOENT;
+        return "";
     }
-    return error;
+    if (program.find('/') != std::string::npos) {
+        error = ProgramFileError(program);
+        return error == 0 ? program : "";
+    }
+    const std::string folders = SearchPath();
+    bool denied = false;
+    for (size_t start = 0;;) {
+        const size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string folder = folders.substr(start, end - start);
+        const std::string file = (folder.empty() ? "." : folder) + "/" + program;
+        error = ProgramFileError(file);
+        if (error == 0) return file;
+        if (!LookFurther(error)) return "";
+        denied = denied || error == EACCES;
+        if (end == folders.size()) break;
+        start = end + 1;
+    }
+    if (denied) error = EACCES;
+    return "";
 }
 
 void Sleep(int ms) { Processes().Sleep(ms); }

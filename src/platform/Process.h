@@ -23,8 +23,8 @@ public:
 class ProcessService {
 public:
     virtual ~ProcessService() = default;
-    // The started program, or nullptr with the errno of the failed start in error. A program named
-    // without a folder is looked for along PATH.
+    // The started program, or nullptr with the errno of the failed start in error. The program is the
+    // path of the file to start, never looked for along PATH (FindProgram finds one for a bare name).
     virtual std::unique_ptr<RunningProgram> Start(const std::string& program,
                                                   const std::vector<std::string>& arguments, int& error);
     virtual void Sleep(int ms);
@@ -51,9 +51,11 @@ private:
     int startError = 0;
 };
 
-// 0 when Start could run the program (named with a folder or found along PATH, and known to start as
-// ProgramFileError tells), else the errno a start would meet.
-int RunError(const std::string& program);
+// The file a program name stands for, found as execvp finds it, known to start as ProgramFileError
+// tells: a name with a "/" is that file; a bare name is looked for in the PATH folders in order (an empty
+// entry is the current folder, no PATH the system's default path), passing over folders where it is
+// missing or may not be run. "" with the errno a start would meet in error when there is none.
+std::string FindProgram(const std::string& program, int& error);
 
 // Blocks the calling thread.
 void Sleep(int ms);

@@ -67,21 +67,21 @@ bool Confirmed() {
                        "Could not start " + program + ": " + std::strerror(error));
 }
 
-// A start that fails after the data is gone would leave the product half removed: look first.
-void CheckSetupUninstaller(const std::vector<std::string>& words) {
+// A start that fails after the data is gone would leave the product half removed: look first, once,
+// and start the very file found.
+std::string FindSetupUninstaller(const std::vector<std::string>& words) {
     const std::string program = words.empty() ? std::string() : words.front();
-    const int error = platform::RunError(program);
-    if (error != 0) CannotStart(program, error);
+    int error = 0;
+    std::string file = platform::FindProgram(program, error);
+    if (file.empty()) CannotStart(program, error);
+    return file;
 }
 
 // The words go to the program as they came: re-reading them as one line would cut paths with blanks
 // or quotes into other programs and arguments.
-void StartAndWait(const std::vector<std::string>& words) {
+void StartAndWait(const std::string& file, const std::vector<std::string>& words) {
     platform::ChildProcess process;
-    if (words.empty()) CannotStart("", ENOENT);
-    if (!process.Start(words.front(), {words.begin() + 1, words.end()})) {
-        CannotStart(words.front(), process.StartError());
-    }
+    if (!process.Start(file, {words.begin() + 1, words.end()})) CannotStart(file, process.StartError());
     while (process.Wait(WAIT_STEP_MS) == platform::ChildProcess::WaitResult::TimedOut) {
     }
 }
@@ -122,15 +122,16 @@ void FindInstalledProduct() {
 }
 
 void ContinueUninstall() {
+    std::string setup;
     try {
-        CheckSetupUninstaller(CommandArguments);
+        setup = FindSetupUninstaller(CommandArguments);
     } catch (const std::exception& error) {
         ShowFailure(error);
         EndProgram(1);
         return;
     }
     DeleteProductData();
-    RunSetupUninstaller();
+    RunSetupUninstaller(setup);
 }
 
 void DeleteProductData() {
@@ -142,9 +143,9 @@ void DeleteProductData() {
     }
 }
 
-void RunSetupUninstaller() {
+void RunSetupUninstaller(const std::string& program) {
     try {
-        StartAndWait(CommandArguments);
+        StartAndWait(program, CommandArguments);
         platform::Sleep(WAIT_STEP_MS);
         Say(ProductName + " UnInstall Completed");
     } catch (const std::exception& error) {

@@ -169,6 +169,10 @@ TEST(ProgramFile, KnownToStartExactlyWhenTheSystemStartsIt) {
         SCOPED_TRACE(c.name);
         WriteProgram(folder, "program", c.bytes);
         EXPECT_EQ(platform::ProgramFileError(folder.File("program")), c.error) << std::strerror(c.error);
+        int error = -1;
+        EXPECT_EQ(platform::FindProgram(folder.File("program"), error),
+                  c.error == 0 ? folder.File("program") : "");
+        EXPECT_EQ(error, c.error);
         platform::ChildProcess process;
         EXPECT_EQ(process.Start(folder.File("program")), c.error == 0);
         EXPECT_EQ(process.StartError(), c.error);

@@ -10,6 +10,7 @@
 #include "DialogFixture.h"
 #include "ManualProcesses.h"
 #include "NamedControls.h"
+#include "ProgramSearchScope.h"
 #include "RecordingShell.h"
 #include "kit/SkinLabel.h"
 #include "kit/UiUnits.h"
@@ -426,6 +427,53 @@ private slots:
         QVERIFY(Exists(Program(SETTINGS)));
         QVERIFY(Exists(Program("Zubi/Songs/My own song.QvSng")));
         QVERIFY(processes->Started.empty());
+    }
+
+    void bareSetupNameStartsTheFileLookedAt_data() {
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QString>("started");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("found along PATH") << QStringList{"bin"} << "bin/St6unst.exe"
+                                          << "";
+        QTest::newRow("past a file that is no program") << QStringList{"text", "bin"} << ""
+                                                        << "Exec format error";
+        // An empty entry is the current folder; the file found there is started by that relative path.
+        QTest::newRow("empty entry") << QStringList{"none", ""} << "./St6unst.exe"
+                                     << "";
+    }
+
+    void bareSetupNameStartsTheFileLookedAt() {
+        QFETCH(QStringList, folders);
+        QFETCH(QString, started);
+        QFETCH(QString, reason);
+        InstallComposer();
+        WriteLibrary("Zubi", "Beats", "Stars", "Songs");
+        WriteSetupUninstaller("bin/St6unst.exe");
+        WriteSetupUninstaller("St6unst.exe");
+        MakeFile(Program("text/St6unst.exe"));
+        fs::permissions(Program("text/St6unst.exe"), fs::perms::owner_all);
+        QStringList path;
+        for (const QString& name : folders) {
+            path << (name.isEmpty() ? name : QString::fromStdString(folder->File(name.toStdString())));
+        }
+        const ProgramSearchScope scope(path.join(':').toStdString(), folder->Path());
+        const std::vector<std::string> command{"St6unst.exe", "-n", "ST6UNST.LOG"};
+        Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, platform::ANSWER_YES);
+        QVERIFY(UninstMain(command));
+        if (started.isEmpty()) {
+            Expect("Part of the uninstall routine failed.\r\nCould not start St6unst.exe: " +
+                       reason.toStdString(),
+                   COMPOSER);
+            FeedBack().ContinueBtn_Click();
+            QVERIFY(processes->Started.empty());
+        } else {
+            ContinueToTheEnd(COMPOSER);
+            const std::string file =
+                started.startsWith("./") ? started.toStdString() : folder->File(started.toStdString());
+            ExpectSetupRanWith({file, "-n", "ST6UNST.LOG"});
+        }
+        QCOMPARE(Exists(Program("Zubi/Songs/My own song.QvSng")), started.isEmpty());
+        QCOMPARE(Exists(Program(SETTINGS)), started.isEmpty());
     }
 
     void feedbackLinks_data() {
