@@ -31,9 +31,11 @@ public:
     WaitResult Wait(int timeoutMs) override {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
-            const pid_t done = waitpid(pid, nullptr, WNOHANG);
+            int how = 0;
+            const pid_t done = waitpid(pid, &how, WNOHANG);
             if (done == pid) {
                 pid = 0;
+                status = WIFSIGNALED(how) ? ExitStatus{0, WTERMSIG(how)} : ExitStatus{WEXITSTATUS(how), 0};
                 return WaitResult::Ended;
             }
             if (done < 0 && errno != EINTR) return WaitResult::Failed;
@@ -42,8 +44,11 @@ public:
         }
     }
 
+    ExitStatus Status() const override { return status; }
+
 private:
     pid_t pid;
+    ExitStatus status;
 };
 
 // What execvp meets where the file is missing or may not be run by us: it tries the next folder.
@@ -92,7 +97,10 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
 ChildProcess::WaitResult ChildProcess::Wait(int timeoutMs) {
     if (running == nullptr) return WaitResult::Failed;
     const WaitResult result = running->Wait(timeoutMs);
-    if (result == WaitResult::Ended) running.reset();
+    if (result == WaitResult::Ended) {
+        status = running->Status();
+        running.reset();
+    }
     return result;
 }
 

@@ -11,12 +11,20 @@ namespace platform {
 
 enum class WaitResult { Ended, TimedOut, Failed };
 
+// How a program ended: the code it exited with, or the signal that ended it.
+struct ExitStatus {
+    int Code = 0;
+    int Signal = 0;
+};
+
 // One started program, as the process service hands it out.
 class RunningProgram {
 public:
     virtual ~RunningProgram() = default;
     // Waits up to the time-out for the program to end.
     virtual WaitResult Wait(int timeoutMs) = 0;
+    // How the program ended, once Wait has said so.
+    virtual ExitStatus Status() const = 0;
 };
 
 // Starts programs and blocks the calling thread; tests install one that waits on a clock of their own.
@@ -45,10 +53,13 @@ public:
     // The errno of the last failed start, 0 after a good one.
     int StartError() const { return startError; }
     WaitResult Wait(int timeoutMs);
+    // How the program ended, once Wait has said so.
+    ExitStatus Status() const { return status; }
 
 private:
     std::unique_ptr<RunningProgram> running;
     int startError = 0;
+    ExitStatus status;
 };
 
 // The file a program name stands for, found as execvp finds it, known to start as ProgramFileError

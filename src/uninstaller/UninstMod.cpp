@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 
 #include "platform/Dialogs.h"
 #include "platform/Process.h"
@@ -79,10 +80,20 @@ std::string FindSetupUninstaller(const std::vector<std::string>& words) {
 
 // The words go to the program as they came: re-reading them as one line would cut paths with blanks
 // or quotes into other programs and arguments.
+// A setup uninstaller that reports a failure has not finished the uninstall: that is said, not hidden
+// behind the completion message.
 void StartAndWait(const std::string& file, const std::vector<std::string>& words) {
     platform::ChildProcess process;
     if (!process.Start(file, {words.begin() + 1, words.end()})) CannotStart(file, process.StartError());
     while (process.Wait(WAIT_STEP_MS) == platform::ChildProcess::WaitResult::TimedOut) {
+    }
+    const platform::ExitStatus status = process.Status();
+    if (status.Signal != 0) {
+        throw std::runtime_error(file + " was ended by signal " + std::to_string(status.Signal) + " (" +
+                                 strsignal(status.Signal) + ")");
+    }
+    if (status.Code != 0) {
+        throw std::runtime_error(file + " ended with exit status " + std::to_string(status.Code));
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -64,6 +65,31 @@ TEST(ChildProcess, WaitTimesOutWhileProgramRunsAndEndsOnceItHas) {
     WaitToEnd(process);
     EXPECT_FALSE(process.Started());
     EXPECT_EQ(process.Wait(0), platform::ChildProcess::WaitResult::Failed);
+}
+
+TEST(ChildProcess, TellsHowTheProgramEnded) {
+    TestFolder folder;
+    struct Case {
+        const char* name;
+        std::string script;
+        int code;
+        int signal;
+    };
+    const Case cases[] = {
+        {"success", "exit 0", 0, 0},
+        {"failure", "exit 3", 3, 0},
+        {"command not found", "'" + folder.File("missing") + "'", 127, 0},
+        {"killed", "kill -KILL $$", 0, SIGKILL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(folder, "ends", "#!/bin/sh\n" + c.script + "\n", std::filesystem::perms::owner_all);
+        platform::ChildProcess process;
+        ASSERT_TRUE(process.Start(folder.File("ends")));
+        WaitToEnd(process);
+        EXPECT_EQ(process.Status().Code, c.code);
+        EXPECT_EQ(process.Status().Signal, c.signal);
+    }
 }
 
 // A bare name is found once, as execvp would find it, so the file checked is the file started.

@@ -476,6 +476,44 @@ private slots:
         QCOMPARE(Exists(Program(SETTINGS)), started.isEmpty());
     }
 
+    void setupUninstallerThatFailsIsReported_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("exits 0") << "#!/bin/sh\nexit 0\n"
+                                 << "";
+        QTest::newRow("exits 3") << "#!/bin/sh\nexit 3\n"
+                                 << "ended with exit status 3";
+        // The interpreter starts, then cannot find the program it was asked to run.
+        QTest::newRow("interpreter's program missing") << "#!./env missing\n"
+                                                       << "ended with exit status 127";
+        QTest::newRow("killed") << "#!/bin/sh\nkill -KILL $$\n"
+                                << "was ended by signal 9 (Killed)";
+    }
+
+    void setupUninstallerThatFailsIsReported() {
+        QFETCH(QString, script);
+        QFETCH(QString, outcome);
+        processes.reset();
+        InstallComposer();
+        WriteLibrary("Zubi", "Beats", "Stars", "Songs");
+        folder->Write("env", "#!/bin/sh\nexec \"$@\"\n");
+        fs::permissions(Program("env"), fs::perms::owner_all);
+        folder->Write("St6unst.exe", script.toStdString());
+        fs::permissions(Program("St6unst.exe"), fs::perms::owner_all);
+        fs::create_directories(Program("empty"));
+        const ProgramSearchScope scope(folder->File("empty"), folder->Path());
+        const std::string setup = folder->File("St6unst.exe");
+        Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, platform::ANSWER_YES);
+        QVERIFY(UninstMain({setup, "-n", "ST6UNST.LOG"}));
+        Expect(outcome.isEmpty()
+                   ? COMPOSER + " UnInstall Completed"
+                   : "Part of the uninstall routine failed.\r\n" + setup + " " + outcome.toStdString(),
+               COMPOSER);
+        FeedBack().ContinueBtn_Click();
+        QCOMPARE(UninstExitCode, std::optional<int>(1));
+        QVERIFY(!Exists(Program("Zubi")));
+    }
+
     void feedbackLinks_data() {
         QTest::addColumn<bool>("composerBeside");
         QTest::addColumn<int>("member");
