@@ -112,6 +112,13 @@ void WriteProgram(const TestFolder& folder, const std::string& name, const std::
     fs::permissions(folder.File(name), mode);
 }
 
+// A file's bytes and the errno its start meets.
+struct FileCase {
+    const char* name;
+    std::string bytes;
+    int error;
+};
+
 // "#!" and a path to /bin/sh of the length given, made long with leading slashes.
 std::string ShellLineOfLength(size_t length) { return "#!" + std::string(length - 6, '/') + "bin/sh"; }
 
@@ -128,12 +135,7 @@ TEST(ProgramFile, KnownToStartExactlyWhenTheSystemStartsIt) {
     WriteProgram(folder, "text-loader", comment + "exit 0\n");
     WriteProgram(folder, "short-loader", "#!/bin/sh\n");
     WriteProgram(folder, "foreign-loader", OtherMachineElf(""));
-    struct Case {
-        const char* name;
-        std::string bytes;
-        int error;
-    };
-    const Case cases[] = {
+    const FileCase cases[] = {
         {"script", "#!/bin/sh\nexit 0\n", 0},
         {"script with blank and option", "#! /bin/sh -e\nexit 0\n", 0},
         {"script with tabs around the interpreter", "#!\t/bin/sh\t-e\nexit 0\n", 0},
@@ -165,7 +167,7 @@ TEST(ProgramFile, KnownToStartExactlyWhenTheSystemStartsIt) {
         {"binary naming no loader", ElfNaming(""), 0},
         {"cut binary", ElfNaming(OwnLoader()).substr(0, sizeof(OwnHeader) + 8), ENOEXEC},
     };
-    for (const Case& c : cases) {
+    for (const FileCase& c : cases) {
         SCOPED_TRACE(c.name);
         WriteProgram(folder, "program", c.bytes);
         EXPECT_EQ(platform::ProgramFileError(folder.File("program")), c.error) << std::strerror(c.error);
@@ -185,19 +187,14 @@ TEST(ProgramFile, KnownToStartExactlyWhenTheSystemStartsIt) {
 TEST(ProgramFile, BinariesNotMadeForThisMachineAreRefused) {
     TestFolder folder;
     WriteProgram(folder, "other-class-loader", OtherClassElf(""));
-    struct Case {
-        const char* name;
-        std::string bytes;
-        int error;
-    };
-    const Case cases[] = {
+    const FileCase cases[] = {
         {"another machine", OtherMachineElf(OwnLoader()), ENOEXEC},
         {"another machine naming no loader", OtherMachineElf(""), ENOEXEC},
         {"the other class", OtherClassElf(OwnLoader()), ENOEXEC},
         {"the other byte order", OtherByteOrderElf(OwnLoader()), ENOEXEC},
         {"a loader of the other class", ElfNaming(folder.File("other-class-loader")), ELIBBAD},
     };
-    for (const Case& c : cases) {
+    for (const FileCase& c : cases) {
         SCOPED_TRACE(c.name);
         WriteProgram(folder, "program", c.bytes);
         EXPECT_EQ(platform::ProgramFileError(folder.File("program")), c.error) << std::strerror(c.error);
