@@ -8,9 +8,9 @@
 #include "kit/Pointers.h"
 #include "kit/SkinLabel.h"
 #include "platform/Dialogs.h"
+#include "platform/Process.h"
 #include "platform/RunTimeError.h"
 #include "platform/Shell.h"
-#include "platform/System.h"
 #include "recording/Recd_Frm.h"
 
 // The recorder's buttons and hints.
@@ -50,7 +50,8 @@ void Recd_Frm::Cancel_Btn_Click() {
 void Recd_Frm::RecSrcBtn_Click(int) {
     ui::HourglassScope busy;
     try {
-        const std::string program = platform::FindProgram(VOLUME_PROGRAM, platform::ProgramSearchFolders());
+        int error = 0;
+        const std::string program = platform::FindProgram(VOLUME_PROGRAM, error);
         if (program.empty()) {
             platform::MsgBox(NO_VOLUME_PROGRAM);
             return;
