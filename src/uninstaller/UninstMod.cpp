@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QUrl>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -79,9 +78,8 @@ std::string FindSetupUninstaller(const std::vector<std::string>& words) {
 }
 
 // The words go to the program as they came: re-reading them as one line would cut paths with blanks
-// or quotes into other programs and arguments.
-// A setup uninstaller that reports a failure has not finished the uninstall: that is said, not hidden
-// behind the completion message.
+// or quotes into other programs and arguments. A program that reports a failure has not finished the
+// uninstall, so that is said rather than hidden behind the completion message.
 void StartAndWait(const std::string& file, const std::vector<std::string>& words) {
     platform::ChildProcess process;
     if (!process.Start(file, {words.begin() + 1, words.end()})) CannotStart(file, process.StartError());
