@@ -4,10 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <sstream>
 #include <thread>
 
 #include "platform/ProgramFile.h"
@@ -31,9 +31,11 @@ public:
     WaitResult Wait(int timeoutMs) override {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
-            const pid_t done = waitpid(pid, nullptr, WNOHANG);
+            int how = 0;
+            const pid_t done = waitpid(pid, &how, WNOHANG);
             if (done == pid) {
                 pid = 0;
+                status = WIFSIGNALED(how) ? ExitStatus{0, WTERMSIG(how)} : ExitStatus{WEXITSTATUS(how), 0};
                 return WaitResult::Ended;
             }
             if (done < 0 && errno != EINTR) return WaitResult::Failed;
@@ -42,9 +44,26 @@ public:
         }
     }
 
+    ExitStatus Status() const override { return status; }
+
 private:
     pid_t pid;
+    ExitStatus status;
 };
+
+// What execvp meets where the file is missing or may not be run by us: it tries the next folder.
+bool LookFurther(int error) {
+    return error == ENOENT || error == EACCES || error == ENOTDIR || error == ESTALE || error == ENODEV ||
+           error == ETIMEDOUT;
+}
+
+std::string SearchPath() {
+    if (const char* path = std::getenv("PATH"); path != nullptr) return path;
+    // The system's default, as execvp takes it when there is no PATH; cut at its closing NUL.
+    std::string path(confstr(_CS_PATH, nullptr, 0), '\0');
+    confstr(_CS_PATH, path.data(), path.size());
+    return path.c_str();
+}
 
 ProcessService realProcesses;
 ProcessService* current = &realProcesses;
@@ -59,7 +78,7 @@ std::unique_ptr<RunningProgram> ProcessService::Start(const std::string& program
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     pid_t child = 0;
-    error = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    error = posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
     if (error != 0) return nullptr;
     return std::make_unique<SpawnedProgram>(child);
 }
@@ -78,22 +97,37 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
 ChildProcess::WaitResult ChildProcess::Wait(int timeoutMs) {
     if (running == nullptr) return WaitResult::Failed;
     const WaitResult result = running->Wait(timeoutMs);
-    if (result == WaitResult::Ended) running.reset();
+    if (result == WaitResult::Ended) {
+        status = running->Status();
+        running.reset();
+    }
     return result;
 }
 
-int RunError(const std::string& program) {
-    if (program.empty()) return ENOENT;
-    if (program.find('/') != std::string::npos) return ProgramFileError(program);
-    const char* searchPath = std::getenv("PATH");
-    std::istringstream folders(searchPath != nullptr ? searchPath : "");
-    int error = ENOENT;
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        const int found = ProgramFileError((folder.empty() ? std::string(".") : folder) + "/" + program);
-        if (found == 0) return 0;
-        if (found != ENOENT && found != ENOTDIR) error = found;
+std::string FindProgram(const std::string& program, int& error) {
+    if (program.empty()) {
+        error = ENOENT;
+        return "";
     }
-    return error;
+    if (program.find('/') != std::string::npos) {
+        error = ProgramFileError(program);
+        return error == 0 ? program : "";
+    }
+    const std::string folders = SearchPath();
+    bool denied = false;
+    for (size_t start = 0;;) {
+        const size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string folder = folders.substr(start, end - start);
+        const std::string file = (folder.empty() ? "." : folder) + "/" + program;
+        error = ProgramFileError(file);
+        if (error == 0) return file;
+        if (!LookFurther(error)) return "";
+        denied = denied || error == EACCES;
+        if (end == folders.size()) break;
+        start = end + 1;
+    }
+    if (denied) error = EACCES;
+    return "";
 }
 
 void Sleep(int ms) { Processes().Sleep(ms); }

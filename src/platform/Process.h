@@ -11,20 +11,28 @@ namespace platform {
 
 enum class WaitResult { Ended, TimedOut, Failed };
 
+// How a program ended: the code it exited with, or the signal that ended it.
+struct ExitStatus {
+    int Code = 0;
+    int Signal = 0;
+};
+
 // One started program, as the process service hands it out.
 class RunningProgram {
 public:
     virtual ~RunningProgram() = default;
     // Waits up to the time-out for the program to end.
     virtual WaitResult Wait(int timeoutMs) = 0;
+    // How the program ended, once Wait has said so.
+    virtual ExitStatus Status() const = 0;
 };
 
 // Starts programs and blocks the calling thread; tests install one that waits on a clock of their own.
 class ProcessService {
 public:
     virtual ~ProcessService() = default;
-    // The started program, or nullptr with the errno of the failed start in error. A program named
-    // without a folder is looked for along PATH.
+    // The started program, or nullptr with the errno of the failed start in error. The program is the
+    // path of the file to start, never looked for along PATH (FindProgram finds one for a bare name).
     virtual std::unique_ptr<RunningProgram> Start(const std::string& program,
                                                   const std::vector<std::string>& arguments, int& error);
     virtual void Sleep(int ms);
@@ -45,15 +53,20 @@ public:
     // The errno of the last failed start, 0 after a good one.
     int StartError() const { return startError; }
     WaitResult Wait(int timeoutMs);
+    // How the program ended, once Wait has said so.
+    ExitStatus Status() const { return status; }
 
 private:
     std::unique_ptr<RunningProgram> running;
     int startError = 0;
+    ExitStatus status;
 };
 
-// 0 when Start could run the program (named with a folder or found along PATH, and known to start as
-// ProgramFileError tells), else the errno a start would meet.
-int RunError(const std::string& program);
+// The file a program name stands for, found as execvp finds it, known to start as ProgramFileError
+// tells: a name with a "/" is that file; a bare name is looked for in the PATH folders in order (an empty
+// entry is the current folder, no PATH the system's default path), passing over folders where it is
+// missing or may not be run. "" with the errno a start would meet in error when there is none.
+std::string FindProgram(const std::string& program, int& error);
 
 // Blocks the calling thread.
 void Sleep(int ms);

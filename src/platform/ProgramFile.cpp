@@ -1,15 +1,15 @@
 #include "platform/ProgramFile.h"
 
-#include <elf.h>
+#include <link.h>
 #include <linux/limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <type_traits>
 
 namespace platform {
@@ -17,8 +17,13 @@ namespace {
 
 // Interpreters that are scripts themselves are followed this deep, as the system follows them.
 constexpr int MAX_SCRIPT_DEPTH = 4;
-// The system reads no more of a script's first line than this.
-constexpr size_t SCRIPT_LINE_MAX = 256;
+// The system reads no more of a file than this to decide how to start it.
+constexpr size_t HEAD_SIZE = 256;
+// What ends a script interpreter's name; the NUL is part of the set.
+const std::string NAME_ENDS(" \t\0", 3);
+
+using ElfHeader = ElfW(Ehdr);
+using ElfProgramHeader = ElfW(Phdr);
 
 int RunnableFileError(const std::string& path) {
     struct stat info {};
@@ -46,53 +51,85 @@ std::string ReadTextAt(std::ifstream& file, uint64_t offset, size_t count) {
     return text;
 }
 
-// The interpreter of a "#!" line: the first word after the mark; "" when there is none.
-std::string ScriptInterpreter(const std::string& line) {
-    const size_t start = line.find_first_not_of(" \t", 2);
-    if (start == std::string::npos) return "";
-    return line.substr(start, line.find_first_of(" \t\r\n", start) - start);
+bool Blank(char c) { return c == ' ' || c == '\t'; }
+
+// The interpreter a "#!" head names, read as the system reads it: only blanks and tabs separate, so a CR
+// before the line end belongs to the name. None when the system refuses the line: no name, or a name
+// that runs to the end of the head and may have been cut there.
+std::optional<std::string> ScriptInterpreter(const std::string& head) {
+    size_t end = head.find('\n');
+    if (end == std::string::npos) {
+        const size_t first = head.find_first_not_of(" \t", 2);
+        if (first == std::string::npos || head.find_first_of(NAME_ENDS, first) == std::string::npos)
+            return {};
+        end = head.size() - 1;
+    }
+    while (Blank(head[end - 1])) --end;
+    const size_t start = head.find_first_not_of(" \t", 2);
+    if (start >= end) return {};
+    return head.substr(start, std::min(head.find_first_of(NAME_ENDS, start), end) - start);
 }
 
-template <typename Header, typename ProgramHeader>
-int LoaderError(std::ifstream& file) {
-    Header header{};
-    if (!ReadAt(file, 0, header) || header.e_phentsize != sizeof(ProgramHeader)) return ENOEXEC;
-    // What the system refuses before it looks for the loader.
-    if ((header.e_type != ET_EXEC && header.e_type != ET_DYN) || header.e_phnum < 1) return ENOEXEC;
+// This program's own class, byte order and machine; zeros, matching no binary, when it cannot be read.
+const ElfHeader& OwnHeader() {
+    static const ElfHeader own = [] {
+        ElfHeader header{};
+        std::ifstream self("/proc/self/exe", std::ios::binary);
+        if (!ReadAt(self, 0, header)) header = {};
+        return header;
+    }();
+    return own;
+}
+
+// A binary of another class, byte order or machine would need an emulator that may not be there.
+bool MadeForThisMachine(const ElfHeader& header) {
+    const ElfHeader& own = OwnHeader();
+    return std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 &&
+           header.e_ident[EI_CLASS] == own.e_ident[EI_CLASS] &&
+           header.e_ident[EI_DATA] == own.e_ident[EI_DATA] && header.e_machine == own.e_machine &&
+           (header.e_type == ET_EXEC || header.e_type == ET_DYN) &&
+           header.e_phentsize == sizeof(ElfProgramHeader) && header.e_phnum >= 1;
+}
+
+int LoaderError(const std::string& loader) {
+    if (const int error = RunnableFileError(loader); error != 0) return error;
+    std::ifstream file(loader, std::ios::binary);
+    ElfHeader header{};
+    // The system's words for a loader too short to read and for one it cannot use.
+    if (!ReadAt(file, 0, header)) return EIO;
+    return MadeForThisMachine(header) ? 0 : ELIBBAD;
+}
+
+int ElfError(std::ifstream& file) {
+    ElfHeader header{};
+    if (!ReadAt(file, 0, header) || !MadeForThisMachine(header)) return ENOEXEC;
     for (uint64_t i = 0; i < header.e_phnum; ++i) {
-        ProgramHeader program{};
-        if (!ReadAt(file, header.e_phoff + i * sizeof(ProgramHeader), program)) return ENOEXEC;
+        ElfProgramHeader program{};
+        if (!ReadAt(file, header.e_phoff + i * sizeof program, program)) return ENOEXEC;
         if (program.p_type != PT_INTERP) continue;
         if (program.p_filesz < 2 || program.p_filesz > PATH_MAX) return ENOEXEC;
-        std::string loader = ReadTextAt(file, program.p_offset, program.p_filesz);
+        const std::string loader = ReadTextAt(file, program.p_offset, program.p_filesz);
         if (loader.size() != program.p_filesz || loader.back() != '\0') return ENOEXEC;
-        loader.resize(loader.find('\0'));
-        return RunnableFileError(loader);
+        return LoaderError(loader.substr(0, loader.find('\0')));
     }
     return 0;
-}
-
-int ElfError(std::ifstream& file, const unsigned char (&ident)[EI_NIDENT]) {
-    // A binary of the other byte order is refused by the system before its loader is looked for.
-    const unsigned char ownOrder = std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
-    if (ident[EI_DATA] != ownOrder) return ENOEXEC;
-    if (ident[EI_CLASS] == ELFCLASS64) return LoaderError<Elf64_Ehdr, Elf64_Phdr>(file);
-    if (ident[EI_CLASS] == ELFCLASS32) return LoaderError<Elf32_Ehdr, Elf32_Phdr>(file);
-    return ENOEXEC;
 }
 
 int StartError(const std::string& path, int depth) {
     if (const int error = RunnableFileError(path); error != 0) return error;
     std::ifstream file(path, std::ios::binary);
-    unsigned char ident[EI_NIDENT] = {};
-    if (!ReadAt(file, 0, ident) && file.gcount() < 2) return file.is_open() ? ENOEXEC : EACCES;
-    if (ident[0] == '#' && ident[1] == '!') {
-        const std::string line = ReadTextAt(file, 0, SCRIPT_LINE_MAX);
-        const std::string interpreter = ScriptInterpreter(line.substr(0, line.find('\n')));
-        if (interpreter.empty()) return ENOEXEC;
-        return depth >= MAX_SCRIPT_DEPTH ? ELOOP : StartError(interpreter, depth + 1);
+    if (!file.is_open()) return EACCES;
+    // Zeros past the end of a short file, as the system pads what it reads.
+    std::string head = ReadTextAt(file, 0, HEAD_SIZE);
+    head.resize(HEAD_SIZE, '\0');
+    if (head.starts_with("#!")) {
+        const std::optional<std::string> interpreter = ScriptInterpreter(head);
+        if (!interpreter) return ENOEXEC;
+        if (depth >= MAX_SCRIPT_DEPTH) return ELOOP;
+        // The system looks an empty name up as the current folder.
+        return StartError(interpreter->empty() ? "." : *interpreter, depth + 1);
     }
-    if (std::memcmp(ident, ELFMAG, SELFMAG) == 0) return ElfError(file, ident);
+    if (head.starts_with(ELFMAG)) return ElfError(file);
     return ENOEXEC;
 }
 

@@ -1,9 +1,7 @@
 #include "platform/System.h"
 
 #include <sys/sysinfo.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -87,30 +85,6 @@ void ResetSystem() {
     programFolder.reset();
     executableBaseName.reset();
     tempPath.reset();
-}
-
-std::vector<std::string> ProgramSearchFolders() {
-    const char* path = std::getenv("PATH");
-    const std::string folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-    std::vector<std::string> found;
-    size_t start = 0;
-    while (start <= folders.size()) {
-        const size_t end = std::min(folders.find(':', start), folders.size());
-        if (end > start) found.push_back(folders.substr(start, end - start));
-        start = end + 1;
-    }
-    return found;
-}
-
-std::string FindProgram(const std::string& name, const std::vector<std::string>& folders) {
-    for (const std::string& folder : folders) {
-        const std::filesystem::path candidate = std::filesystem::path(folder) / name;
-        std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error) && access(candidate.c_str(), X_OK) == 0) {
-            return candidate.string();
-        }
-    }
-    return "";
 }
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 // Facts about the running program and the machine. Tests and the start-up code may set the program
 // folder, the executable's name and the temporary folder.
@@ -29,11 +28,6 @@ struct MemoryStatus {
     uint32_t LoadPercent = 0;
 };
 MemoryStatus ReadMemoryStatus();
-
-// The folders where programs named without a folder are looked for ($PATH), in order.
-std::vector<std::string> ProgramSearchFolders();
-// The path of the first executable file of that name in the folders, "" when there is none.
-std::string FindProgram(const std::string& name, const std::vector<std::string>& folders);
 
 // Puts every setting above back to what the platform reports.
 void ResetSystem();

@@ -7,8 +7,8 @@
 #include "kit/PictureButton.h"
 #include "kit/Pointers.h"
 #include "kit/SkinLabel.h"
+#include "platform/Process.h"
 #include "platform/RunTimeError.h"
-#include "platform/System.h"
 #include "recording/Recd_Frm.h"
 #include "services/Dialogs.h"
 #include "services/Shell.h"
@@ -50,7 +50,8 @@ void Recd_Frm::Cancel_Btn_Click() {
 void Recd_Frm::RecSrcBtn_Click(int) {
     ui::HourglassScope busy;
     try {
-        const std::string program = platform::FindProgram(VOLUME_PROGRAM, platform::ProgramSearchFolders());
+        int error = 0;
+        const std::string program = platform::FindProgram(VOLUME_PROGRAM, error);
         if (program.empty()) {
             services::MsgBox(NO_VOLUME_PROGRAM);
             return;

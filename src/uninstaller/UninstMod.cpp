@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QUrl>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 
 #include "platform/Process.h"
 #include "platform/RunTimeError.h"
@@ -67,22 +67,31 @@ bool Confirmed() {
                        "Could not start " + program + ": " + std::strerror(error));
 }
 
-// A start that fails after the data is gone would leave the product half removed: look first.
-void CheckSetupUninstaller(const std::vector<std::string>& words) {
+// A start that fails after the data is gone would leave the product half removed: look first, once,
+// and start the very file found.
+std::string FindSetupUninstaller(const std::vector<std::string>& words) {
     const std::string program = words.empty() ? std::string() : words.front();
-    const int error = platform::RunError(program);
-    if (error != 0) CannotStart(program, error);
+    int error = 0;
+    std::string file = platform::FindProgram(program, error);
+    if (file.empty()) CannotStart(program, error);
+    return file;
 }
 
 // The words go to the program as they came: re-reading them as one line would cut paths with blanks
-// or quotes into other programs and arguments.
-void StartAndWait(const std::vector<std::string>& words) {
+// or quotes into other programs and arguments. A program that reports a failure has not finished the
+// uninstall, so that is said rather than hidden behind the completion message.
+void StartAndWait(const std::string& file, const std::vector<std::string>& words) {
     platform::ChildProcess process;
-    if (words.empty()) CannotStart("", ENOENT);
-    if (!process.Start(words.front(), {words.begin() + 1, words.end()})) {
-        CannotStart(words.front(), process.StartError());
-    }
+    if (!process.Start(file, {words.begin() + 1, words.end()})) CannotStart(file, process.StartError());
     while (process.Wait(WAIT_STEP_MS) == platform::ChildProcess::WaitResult::TimedOut) {
+    }
+    const platform::ExitStatus status = process.Status();
+    if (status.Signal != 0) {
+        throw std::runtime_error(file + " was ended by signal " + std::to_string(status.Signal) + " (" +
+                                 strsignal(status.Signal) + ")");
+    }
+    if (status.Code != 0) {
+        throw std::runtime_error(file + " ended with exit status " + std::to_string(status.Code));
     }
 }
 
@@ -122,15 +131,16 @@ void FindInstalledProduct() {
 }
 
 void ContinueUninstall() {
+    std::string setup;
     try {
-        CheckSetupUninstaller(CommandArguments);
+        setup = FindSetupUninstaller(CommandArguments);
     } catch (const std::exception& error) {
         ShowFailure(error);
         EndProgram(1);
         return;
     }
     DeleteProductData();
-    RunSetupUninstaller();
+    RunSetupUninstaller(setup);
 }
 
 void DeleteProductData() {
@@ -142,9 +152,9 @@ void DeleteProductData() {
     }
 }
 
-void RunSetupUninstaller() {
+void RunSetupUninstaller(const std::string& program) {
     try {
-        StartAndWait(CommandArguments);
+        StartAndWait(program, CommandArguments);
         platform::Sleep(WAIT_STEP_MS);
         Say(ProductName + " UnInstall Completed");
     } catch (const std::exception& error) {

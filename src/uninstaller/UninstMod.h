@@ -29,8 +29,9 @@ void FindInstalledProduct();
 void ContinueUninstall();
 // The product's settings file and, for the composer, its library with all its files.
 void DeleteProductData();
-// Runs the setup uninstaller, waits for it and ends the program.
-void RunSetupUninstaller();
+// Runs the setup uninstaller from the file found for it, with the arguments as received, waits for it and
+// ends the program.
+void RunSetupUninstaller(const std::string& program);
 void CancelUninstall();
 
 // Unloads the feedback window and leaves the event loop with the code.

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 
+#include "ProgramSearchScope.h"
 #include "TestFolder.h"
 #include "platform/Process.h"
 
@@ -14,6 +18,13 @@ std::string WriteEchoProgram(const TestFolder& folder) {
                                   folder.File("args.txt") + "'\n");
     std::filesystem::permissions(folder.File("echo-args"), std::filesystem::perms::owner_all);
     return folder.File("echo-args");
+}
+
+void WriteFile(const TestFolder& folder, const std::string& name, const std::string& bytes,
+               std::filesystem::perms mode) {
+    std::filesystem::create_directories(std::filesystem::path(folder.File(name)).parent_path());
+    folder.Write(name, bytes);
+    std::filesystem::permissions(folder.File(name), mode);
 }
 
 void WaitToEnd(platform::ChildProcess& process) {
@@ -54,4 +65,76 @@ TEST(ChildProcess, WaitTimesOutWhileProgramRunsAndEndsOnceItHas) {
     WaitToEnd(process);
     EXPECT_FALSE(process.Started());
     EXPECT_EQ(process.Wait(0), platform::ChildProcess::WaitResult::Failed);
+}
+
+TEST(ChildProcess, TellsHowTheProgramEnded) {
+    TestFolder folder;
+    struct Case {
+        const char* name;
+        std::string script;
+        int code;
+        int signal;
+    };
+    const Case cases[] = {
+        {"success", "exit 0", 0, 0},
+        {"failure", "exit 3", 3, 0},
+        {"command not found", "'" + folder.File("missing") + "'", 127, 0},
+        {"killed", "kill -KILL $$", 0, SIGKILL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(folder, "ends", "#!/bin/sh\n" + c.script + "\n", std::filesystem::perms::owner_all);
+        platform::ChildProcess process;
+        ASSERT_TRUE(process.Start(folder.File("ends")));
+        WaitToEnd(process);
+        EXPECT_EQ(process.Status().Code, c.code);
+        EXPECT_EQ(process.Status().Signal, c.signal);
+    }
+}
+
+// A bare name is found once, as execvp would find it, so the file checked is the file started.
+TEST(FindProgram, LooksAlongPathAsExecvpDoes) {
+    TestFolder folder;
+    const auto runnable = std::filesystem::perms::owner_all;
+    WriteFile(folder, "a/prog", "#!/bin/sh\n", runnable);
+    WriteFile(folder, "b/prog", "#!/bin/sh\n", runnable);
+    WriteFile(folder, "data/prog", "#!/bin/sh\n", std::filesystem::perms::owner_read);
+    std::filesystem::create_directories(folder.File("folder/prog"));
+    WriteFile(folder, "text/prog", "exit 0\n", runnable);
+    WriteFile(folder, "lost/prog", "#!" + folder.File("no-shell") + "\n", runnable);
+    WriteFile(folder, "prog", "#!/bin/sh\n", runnable);
+    WriteFile(folder, "here-only", "#!/bin/sh\n", runnable);
+    const auto in = [&folder](const std::string& first, const std::string& second) {
+        return folder.File(first) + ":" + folder.File(second);
+    };
+    struct Case {
+        const char* name;
+        std::optional<std::string> path;
+        std::string program;
+        std::string found;
+        int error;
+    };
+    const Case cases[] = {
+        {"first folder that has it", in("a", "b"), "prog", folder.File("a/prog"), 0},
+        {"past a file that may not be run", in("data", "b"), "prog", folder.File("b/prog"), 0},
+        {"past a folder of that name", in("folder", "b"), "prog", folder.File("b/prog"), 0},
+        {"past a script whose interpreter is missing", in("lost", "b"), "prog", folder.File("b/prog"), 0},
+        {"stops at a file that is no program", in("text", "b"), "prog", "", ENOEXEC},
+        {"only one that may not be run", in("data", "none"), "prog", "", EACCES},
+        {"nowhere", in("a", "b"), "missing", "", ENOENT},
+        {"empty entry first is the current folder", ":" + folder.File("b"), "prog", "./prog", 0},
+        {"empty entry last is the current folder", folder.File("b") + ":", "here-only", "./here-only", 0},
+        {"empty PATH is the current folder", "", "prog", "./prog", 0},
+        {"no PATH is the system's default path", std::nullopt, "sh", "/bin/sh", 0},
+        {"no PATH leaves out the current folder", std::nullopt, "here-only", "", ENOENT},
+        {"a name with a folder is that file", in("b", "b"), "a/prog", "a/prog", 0},
+        {"no name", in("a", "b"), "", "", ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramSearchScope scope(c.path, folder.Path());
+        int error = -1;
+        EXPECT_EQ(platform::FindProgram(c.program, error), c.found);
+        EXPECT_EQ(error, c.error) << std::strerror(c.error);
+    }
 }

@@ -1,10 +1,13 @@
 #include <elf.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <type_traits>
 
 #include "TestFolder.h"
 #include "platform/Process.h"
@@ -14,37 +17,84 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using OwnHeader = ElfW(Ehdr);
+using OwnProgramHeader = ElfW(Phdr);
+constexpr bool OWN_IS_64 = std::is_same_v<OwnHeader, Elf64_Ehdr>;
+using OtherClassHeader = std::conditional_t<OWN_IS_64, Elf32_Ehdr, Elf64_Ehdr>;
+using OtherClassProgramHeader = std::conditional_t<OWN_IS_64, Elf32_Phdr, Elf64_Phdr>;
+
 template <typename T>
 std::string BytesOf(const T& value) {
     return std::string(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-// The smallest binary that names a program interpreter, or none when loader is empty; built on this test
-// program's own header, so it is made for this machine.
-std::string ElfNaming(const std::string& loader) {
-    Elf64_Ehdr header{};
+// This test program's own header: made for this machine.
+OwnHeader SelfHeader() {
+    OwnHeader header{};
     std::ifstream("/proc/self/exe", std::ios::binary).read(reinterpret_cast<char*>(&header), sizeof header);
-    header.e_phoff = sizeof header;
-    header.e_phentsize = sizeof(Elf64_Phdr);
+    return header;
+}
+
+// The smallest binary with the header's identity that names a program interpreter, or none when loader
+// is empty; its program header starts at the offset given, else right after the header.
+template <typename ProgramHeader, typename Header>
+std::string ElfImage(Header header, const std::string& loader, size_t start = sizeof(Header)) {
+    header.e_phoff = start;
+    header.e_phentsize = sizeof(ProgramHeader);
     header.e_phnum = 1;
     header.e_shoff = 0;
     header.e_shnum = 0;
     header.e_shstrndx = 0;
-    Elf64_Phdr program{};
-    if (loader.empty()) return BytesOf(header) + BytesOf(program);
+    ProgramHeader program{};
+    const std::string head = BytesOf(header) + std::string(start - sizeof header, '\0');
+    if (loader.empty()) return head + BytesOf(program);
     program.p_type = PT_INTERP;
-    program.p_offset = sizeof header + sizeof program;
+    program.p_offset = start + sizeof program;
     program.p_filesz = loader.size() + 1;
-    return BytesOf(header) + BytesOf(program) + loader + '\0';
+    return head + BytesOf(program) + loader + '\0';
+}
+
+std::string ElfNaming(const std::string& loader) { return ElfImage<OwnProgramHeader>(SelfHeader(), loader); }
+
+// A binary for another processor (aarch64 here on x86-64, x86-64 elsewhere).
+std::string OtherMachineElf(const std::string& loader) {
+    OwnHeader header = SelfHeader();
+    header.e_machine = header.e_machine == EM_AARCH64 ? EM_X86_64 : EM_AARCH64;
+    return ElfImage<OwnProgramHeader>(header, loader);
+}
+
+// A well-formed binary of this machine in the other class (32-bit here on a 64-bit machine) whose first
+// bytes read as a sound header of this class too: only its class tells it apart.
+std::string OtherClassElf(const std::string& loader) {
+    const OwnHeader own = SelfHeader();
+    OtherClassHeader header{};
+    std::memcpy(header.e_ident, own.e_ident, EI_NIDENT);
+    header.e_ident[EI_CLASS] = OWN_IS_64 ? ELFCLASS32 : ELFCLASS64;
+    header.e_type = ET_DYN;
+    header.e_machine = own.e_machine;
+    header.e_version = EV_CURRENT;
+    header.e_ehsize = sizeof header;
+    std::string image = ElfImage<OtherClassProgramHeader>(
+        header, loader, std::max(sizeof(OwnHeader), sizeof(OtherClassHeader)));
+    OwnHeader asOwn{};
+    std::memcpy(&asOwn, image.data(), sizeof asOwn);
+    asOwn.e_phentsize = sizeof(OwnProgramHeader);
+    asOwn.e_phnum = 1;
+    return image.replace(0, sizeof asOwn, BytesOf(asOwn));
+}
+
+std::string OtherByteOrderElf(const std::string& loader) {
+    OwnHeader header = SelfHeader();
+    header.e_ident[EI_DATA] = header.e_ident[EI_DATA] == ELFDATA2LSB ? ELFDATA2MSB : ELFDATA2LSB;
+    return ElfImage<OwnProgramHeader>(header, loader);
 }
 
 // The program interpreter of this test program: one that exists on this machine.
 std::string OwnLoader() {
     std::ifstream self("/proc/self/exe", std::ios::binary);
-    Elf64_Ehdr header{};
-    self.read(reinterpret_cast<char*>(&header), sizeof header);
+    const OwnHeader header = SelfHeader();
     for (int i = 0; i < header.e_phnum; ++i) {
-        Elf64_Phdr program{};
+        OwnProgramHeader program{};
         self.seekg(static_cast<std::streamoff>(header.e_phoff + i * sizeof program));
         self.read(reinterpret_cast<char*>(&program), sizeof program);
         if (program.p_type != PT_INTERP) continue;
@@ -62,6 +112,16 @@ void WriteProgram(const TestFolder& folder, const std::string& name, const std::
     fs::permissions(folder.File(name), mode);
 }
 
+// A file's bytes and the errno its start meets.
+struct FileCase {
+    const char* name;
+    std::string bytes;
+    int error;
+};
+
+// "#!" and a path to /bin/sh of the length given, made long with leading slashes.
+std::string ShellLineOfLength(size_t length) { return "#!" + std::string(length - 6, '/') + "bin/sh"; }
+
 }  // namespace
 
 // What the check says of each file is what happens when the file is started.
@@ -69,37 +129,74 @@ TEST(ProgramFile, KnownToStartExactlyWhenTheSystemStartsIt) {
     TestFolder folder;
     WriteProgram(folder, "data", "just data\n", fs::perms::owner_read | fs::perms::owner_write);
     WriteProgram(folder, "lost-shell-script", "#!" + folder.File("no-shell") + "\nexit 0\n");
-    struct Case {
-        const char* name;
-        std::string bytes;
-        int error;
-    };
-    const Case cases[] = {
+    // Longer than a binary's header, so the system reads one from them.
+    const std::string comment = "# " + std::string(sizeof(OwnHeader), '-') + "\n";
+    WriteProgram(folder, "script-loader", "#!/bin/sh\n" + comment);
+    WriteProgram(folder, "text-loader", comment + "exit 0\n");
+    WriteProgram(folder, "short-loader", "#!/bin/sh\n");
+    WriteProgram(folder, "foreign-loader", OtherMachineElf(""));
+    const FileCase cases[] = {
         {"script", "#!/bin/sh\nexit 0\n", 0},
         {"script with blank and option", "#! /bin/sh -e\nexit 0\n", 0},
+        {"script with tabs around the interpreter", "#!\t/bin/sh\t-e\nexit 0\n", 0},
+        {"script whose first line ends in CR", "#!/bin/sh\r\nexit 0\n", ENOENT},
+        {"script with CR after a blank", "#!/bin/sh \r\nexit 0\n", 0},
+        {"script with NUL after the interpreter", std::string("#!/bin/sh\0-x\nexit 0\n", 20), 0},
+        {"script of one line without line end", "#!/bin/sh", 0},
+        {"script of the mark alone", "#!", EACCES},
+        // The system reads the first 256 bytes: a name ending with the last of them is whole, one that
+        // runs past them is refused.
+        {"script whose interpreter fills the head", ShellLineOfLength(253) + " \nexit 0\n", 0},
+        {"script whose interpreter runs past the head", ShellLineOfLength(254) + "\nexit 0\n", ENOEXEC},
         {"script whose interpreter is missing", "#!" + folder.File("no-shell") + "\nexit 0\n", ENOENT},
         {"script whose interpreter may not run", "#!" + folder.File("data") + "\nexit 0\n", EACCES},
         {"script whose interpreter is a folder", "#!" + folder.Path() + "\nexit 0\n", EACCES},
         {"script run by a script whose interpreter is missing",
          "#!" + folder.File("lost-shell-script") + "\n", ENOENT},
         {"script naming no interpreter", "#!\nexit 0\n", ENOEXEC},
+        {"script naming blanks", "#!  \t \nexit 0\n", ENOEXEC},
         {"text", "exit 0\n", ENOEXEC},
         {"empty", "", ENOEXEC},
         {"binary whose loader is missing", ElfNaming(folder.File("no-loader.so")), ENOENT},
         {"binary whose loader may not run", ElfNaming(folder.File("data")), EACCES},
+        {"binary whose loader is a script", ElfNaming(folder.File("script-loader")), ELIBBAD},
+        {"binary whose loader is text", ElfNaming(folder.File("text-loader")), ELIBBAD},
+        {"binary whose loader is shorter than a header", ElfNaming(folder.File("short-loader")), EIO},
+        {"binary whose loader is for another machine", ElfNaming(folder.File("foreign-loader")), ELIBBAD},
         {"binary with the system's loader", ElfNaming(OwnLoader()), 0},
         {"binary naming no loader", ElfNaming(""), 0},
-        {"cut binary", ElfNaming(OwnLoader()).substr(0, sizeof(Elf64_Ehdr) + 8), ENOEXEC},
+        {"cut binary", ElfNaming(OwnLoader()).substr(0, sizeof(OwnHeader) + 8), ENOEXEC},
     };
-    for (const Case& c : cases) {
+    for (const FileCase& c : cases) {
         SCOPED_TRACE(c.name);
         WriteProgram(folder, "program", c.bytes);
         EXPECT_EQ(platform::ProgramFileError(folder.File("program")), c.error) << std::strerror(c.error);
-        EXPECT_EQ(platform::RunError(folder.File("program")), c.error);
+        int error = -1;
+        EXPECT_EQ(platform::FindProgram(folder.File("program"), error),
+                  c.error == 0 ? folder.File("program") : "");
+        EXPECT_EQ(error, c.error);
         platform::ChildProcess process;
         EXPECT_EQ(process.Start(folder.File("program")), c.error == 0);
         EXPECT_EQ(process.StartError(), c.error);
         while (process.Wait(100) == platform::ChildProcess::WaitResult::TimedOut) {
         }
+    }
+}
+
+// The system may hand such binaries to an emulator that is not there; the check does not count on one.
+TEST(ProgramFile, BinariesNotMadeForThisMachineAreRefused) {
+    TestFolder folder;
+    WriteProgram(folder, "other-class-loader", OtherClassElf(""));
+    const FileCase cases[] = {
+        {"another machine", OtherMachineElf(OwnLoader()), ENOEXEC},
+        {"another machine naming no loader", OtherMachineElf(""), ENOEXEC},
+        {"the other class", OtherClassElf(OwnLoader()), ENOEXEC},
+        {"the other byte order", OtherByteOrderElf(OwnLoader()), ENOEXEC},
+        {"a loader of the other class", ElfNaming(folder.File("other-class-loader")), ELIBBAD},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteProgram(folder, "program", c.bytes);
+        EXPECT_EQ(platform::ProgramFileError(folder.File("program")), c.error) << std::strerror(c.error);
     }
 }

@@ -10,6 +10,7 @@
 #include "DialogFixture.h"
 #include "ManualProcesses.h"
 #include "NamedControls.h"
+#include "ProgramSearchScope.h"
 #include "RecordingShell.h"
 #include "kit/SkinLabel.h"
 #include "kit/UiUnits.h"
@@ -426,6 +427,91 @@ private slots:
         QVERIFY(Exists(Program(SETTINGS)));
         QVERIFY(Exists(Program("Zubi/Songs/My own song.QvSng")));
         QVERIFY(processes->Started.empty());
+    }
+
+    void bareSetupNameStartsTheFileLookedAt_data() {
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QString>("started");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("found along PATH") << QStringList{"bin"} << "bin/St6unst.exe"
+                                          << "";
+        QTest::newRow("past a file that is no program") << QStringList{"text", "bin"} << ""
+                                                        << "Exec format error";
+        // An empty entry is the current folder; the file found there is started by that relative path.
+        QTest::newRow("empty entry") << QStringList{"none", ""} << "./St6unst.exe"
+                                     << "";
+    }
+
+    void bareSetupNameStartsTheFileLookedAt() {
+        QFETCH(QStringList, folders);
+        QFETCH(QString, started);
+        QFETCH(QString, reason);
+        InstallComposer();
+        WriteLibrary("Zubi", "Beats", "Stars", "Songs");
+        WriteSetupUninstaller("bin/St6unst.exe");
+        WriteSetupUninstaller("St6unst.exe");
+        MakeFile(Program("text/St6unst.exe"));
+        fs::permissions(Program("text/St6unst.exe"), fs::perms::owner_all);
+        QStringList path;
+        for (const QString& name : folders) {
+            path << (name.isEmpty() ? name : QString::fromStdString(folder->File(name.toStdString())));
+        }
+        const ProgramSearchScope scope(path.join(':').toStdString(), folder->Path());
+        const std::vector<std::string> command{"St6unst.exe", "-n", "ST6UNST.LOG"};
+        Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, platform::ANSWER_YES);
+        QVERIFY(UninstMain(command));
+        if (started.isEmpty()) {
+            Expect("Part of the uninstall routine failed.\r\nCould not start St6unst.exe: " +
+                       reason.toStdString(),
+                   COMPOSER);
+            FeedBack().ContinueBtn_Click();
+            QVERIFY(processes->Started.empty());
+        } else {
+            ContinueToTheEnd(COMPOSER);
+            const std::string file =
+                started.startsWith("./") ? started.toStdString() : folder->File(started.toStdString());
+            ExpectSetupRanWith({file, "-n", "ST6UNST.LOG"});
+        }
+        QCOMPARE(Exists(Program("Zubi/Songs/My own song.QvSng")), started.isEmpty());
+        QCOMPARE(Exists(Program(SETTINGS)), started.isEmpty());
+    }
+
+    void setupUninstallerThatFailsIsReported_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("exits 0") << "#!/bin/sh\nexit 0\n"
+                                 << "";
+        QTest::newRow("exits 3") << "#!/bin/sh\nexit 3\n"
+                                 << "ended with exit status 3";
+        // The interpreter starts, then cannot find the program it was asked to run.
+        QTest::newRow("interpreter's program missing") << "#!./env missing\n"
+                                                       << "ended with exit status 127";
+        QTest::newRow("killed") << "#!/bin/sh\nkill -KILL $$\n"
+                                << "was ended by signal 9 (Killed)";
+    }
+
+    void setupUninstallerThatFailsIsReported() {
+        QFETCH(QString, script);
+        QFETCH(QString, outcome);
+        processes.reset();
+        InstallComposer();
+        WriteLibrary("Zubi", "Beats", "Stars", "Songs");
+        folder->Write("env", "#!/bin/sh\nexec \"$@\"\n");
+        fs::permissions(Program("env"), fs::perms::owner_all);
+        folder->Write("St6unst.exe", script.toStdString());
+        fs::permissions(Program("St6unst.exe"), fs::perms::owner_all);
+        fs::create_directories(Program("empty"));
+        const ProgramSearchScope scope(folder->File("empty"), folder->Path());
+        const std::string setup = folder->File("St6unst.exe");
+        Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, platform::ANSWER_YES);
+        QVERIFY(UninstMain({setup, "-n", "ST6UNST.LOG"}));
+        Expect(outcome.isEmpty()
+                   ? COMPOSER + " UnInstall Completed"
+                   : "Part of the uninstall routine failed.\r\n" + setup + " " + outcome.toStdString(),
+               COMPOSER);
+        FeedBack().ContinueBtn_Click();
+        QCOMPARE(UninstExitCode, std::optional<int>(1));
+        QVERIFY(!Exists(Program("Zubi")));
     }
 
     void feedbackLinks_data() {

@@ -11,6 +11,7 @@ public:
         processes.AdvanceTo(std::min(child->EndsAtMs, processes.now + timeoutMs));
         return child->Ended ? platform::WaitResult::Ended : platform::WaitResult::TimedOut;
     }
+    platform::ExitStatus Status() const override { return {}; }
 
 private:
     ManualProcesses& processes;

@@ -10,7 +10,7 @@
 
 // Stands in for child programs and sleeping: records every start and keeps a clock that moves only when
 // the code under test waits or sleeps. Each started program runs as the next plan says, else ends at
-// once. While alive it is the installed process service.
+// once; every one ends with exit status 0. While alive it is the installed process service.
 class ManualProcesses : public platform::ProcessService {
 public:
     struct Plan {
