@@ -458,7 +458,7 @@ private slots:
         }
         const ProgramSearchScope scope(path.join(':').toStdString(), folder->Path());
         const std::vector<std::string> command{"St6unst.exe", "-n", "ST6UNST.LOG"};
-        Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, platform::ANSWER_YES);
+        Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, services::ANSWER_YES);
         QVERIFY(UninstMain(command));
         if (started.isEmpty()) {
             Expect("Part of the uninstall routine failed.\r\nCould not start St6unst.exe: " +
@@ -503,7 +503,7 @@ private slots:
         fs::create_directories(Program("empty"));
         const ProgramSearchScope scope(folder->File("empty"), folder->Path());
         const std::string setup = folder->File("St6unst.exe");
-        Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, platform::ANSWER_YES);
+        Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, services::ANSWER_YES);
         QVERIFY(UninstMain({setup, "-n", "ST6UNST.LOG"}));
         Expect(outcome.isEmpty()
                    ? COMPOSER + " UnInstall Completed"
