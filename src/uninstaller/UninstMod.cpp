@@ -57,9 +57,11 @@ void ExplainDoubleClick() {
 }
 
 bool Confirmed() {
-    return services::MsgBox("Do you wish to Uninstall " + ProductName + "?",
-                            services::MsgButtons::YesNoCancel, UninstallTitle(),
-                            services::MsgIcon::Stop) == services::ANSWER_YES;
+    // Yes deletes the child's songs for good, so Enter must not be the key that says it.
+    return services::Dialogs().MsgBox("Do you wish to Uninstall " + ProductName + "?",
+                                      services::MsgButtons::YesNoCancel, services::MsgIcon::Stop,
+                                      UninstallTitle(),
+                                      services::MsgDefault::Button2) == services::ANSWER_YES;
 }
 
 [[noreturn]] void CannotStart(const std::string& program, int error) {

@@ -57,6 +57,11 @@ class UninstallerTest : public QObject, DialogFixture {
     void Expect(const std::string& text, const std::string& product, int answer = services::ANSWER_OK) {
         dialogs->ExpectMsgBox(text, "Uninstall " + product, answer);
     }
+    // The question whose Yes deletes everything; Enter answers No.
+    void ExpectUninstallQuestion(const std::string& product, int answer) {
+        dialogs->ExpectMsgBox("Do you wish to Uninstall " + product + "?", "Uninstall " + product, answer,
+                              services::MsgDefault::Button2);
+    }
 
     void InstallComposer() const {
         folder->Write("QuorvelZubiComposer", "composer");
@@ -95,7 +100,7 @@ class UninstallerTest : public QObject, DialogFixture {
     }
 
     void StartConfirmed(const std::string& product) {
-        Expect("Do you wish to Uninstall " + product + "?", product, services::ANSWER_YES);
+        ExpectUninstallQuestion(product, services::ANSWER_YES);
         QVERIFY(UninstMain(SetupCommand()));
         QVERIFY(FeedBack().isVisible());
     }
@@ -177,7 +182,7 @@ private slots:
         QFETCH(bool, opens);
         InstallComposer();
         WriteLibrary("Zubi", "Beats", "Stars", "Songs");
-        Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, answer);
+        ExpectUninstallQuestion(COMPOSER, answer);
         QCOMPARE(UninstMain(Words(arguments)), opens);
         QCOMPARE(QString::fromStdString(CommandLine), arguments.join(' '));
         QCOMPARE(dialogs->Asked().back().Buttons, services::MsgButtons::YesNoCancel);
@@ -357,7 +362,7 @@ private slots:
         WriteLibrary("Zubi", "Beats", "Stars", "Songs");
         const std::vector<std::string> command{folder->File("St6unst.exe"), "-n",
                                                "\"" + folder->File("Setup Logs/ST6UNST.LOG") + "\""};
-        Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, services::ANSWER_YES);
+        ExpectUninstallQuestion(COMPOSER, services::ANSWER_YES);
         QVERIFY(UninstMain(command));
         // The library is already gone while the setup uninstaller runs; its end is waited for however
         // long it takes, then half a second more before the completion is reported.
@@ -385,7 +390,7 @@ private slots:
         WriteSetupUninstaller(setup.toStdString());
         std::vector<std::string> command{folder->File(setup.toStdString())};
         for (const std::string& word : Words(arguments)) command.push_back(word);
-        Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, services::ANSWER_YES);
+        ExpectUninstallQuestion(COMPOSER, services::ANSWER_YES);
         QVERIFY(UninstMain(command));
         ContinueToTheEnd(COMPOSER);
         ExpectSetupRanWith(command);
@@ -416,7 +421,7 @@ private slots:
         fs::create_directories(Program("folder/St6unst.exe"));
         WriteSetupUninstaller("script/St6unst.exe", folder->File("gone/sh"));
         const std::string program = folder->File(setup.toStdString());
-        Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, services::ANSWER_YES);
+        ExpectUninstallQuestion(COMPOSER, services::ANSWER_YES);
         QVERIFY(UninstMain({program, "-n"}));
         Expect("Part of the uninstall routine failed.\r\nCould not start " + program + ": " +
                    reason.toStdString(),
@@ -458,7 +463,7 @@ private slots:
         }
         const ProgramSearchScope scope(path.join(':').toStdString(), folder->Path());
         const std::vector<std::string> command{"St6unst.exe", "-n", "ST6UNST.LOG"};
-        Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, services::ANSWER_YES);
+        ExpectUninstallQuestion(COMPOSER, services::ANSWER_YES);
         QVERIFY(UninstMain(command));
         if (started.isEmpty()) {
             Expect("Part of the uninstall routine failed.\r\nCould not start St6unst.exe: " +
@@ -503,7 +508,7 @@ private slots:
         fs::create_directories(Program("empty"));
         const ProgramSearchScope scope(folder->File("empty"), folder->Path());
         const std::string setup = folder->File("St6unst.exe");
-        Expect("Do you wish to Uninstall " + COMPOSER + "?", COMPOSER, services::ANSWER_YES);
+        ExpectUninstallQuestion(COMPOSER, services::ANSWER_YES);
         QVERIFY(UninstMain({setup, "-n", "ST6UNST.LOG"}));
         Expect(outcome.isEmpty()
                    ? COMPOSER + " UnInstall Completed"
