@@ -326,6 +326,14 @@ std::vector<SpectralPeak> StrongPeaks(const WaveBuffer& wave, double note, doubl
     return strong;
 }
 
+double HarmonicShare(const std::vector<double>& x, int32_t rate, double fundamental, int32_t count) {
+    const Spectrum spectrum(x, 0, x.size(), rate);
+    double harmonics = 0;
+    for (int32_t k = 1; k <= count; ++k)
+        harmonics += spectrum.Energy(k * fundamental - 3, k * fundamental + 3);
+    return harmonics / spectrum.Energy(0, rate);
+}
+
 double ErrorAboveDb(const WaveBuffer& coarse, const WaveBuffer& fine, double frequency) {
     std::vector<double> error = MixedDown(coarse), sound = MixedDown(fine);
     // The depths' full scales differ by a hair; the gain that best fits one to the other takes that out.

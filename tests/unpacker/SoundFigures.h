@@ -36,6 +36,9 @@ std::vector<SpectralPeak> StrongPeaks(const WaveBuffer& wave, double note, doubl
 // The error a coarse depth adds above a frequency against the sound there, in dB: the coarse wave
 // against the same sound stored at a finer depth.
 double ErrorAboveDb(const WaveBuffer& coarse, const WaveBuffer& fine, double frequency);
+// The share (0..1) of a stretch of sound's energy that lies within 3 Hz of the first count harmonics of
+// the fundamental: how much of a rounding error follows a tone rather than being hiss.
+double HarmonicShare(const std::vector<double>& x, int32_t rate, double fundamental, int32_t count);
 // The pitch of a tuned sound in cents from the reference frequency: the period at which the sound
 // best matches itself after its attack, refined to the peak of its fundamental in the spectrum.
 double PitchCents(const WaveBuffer& wave, double reference);
