@@ -258,11 +258,13 @@ std::vector<StarStep> SoundingSteps(const StarInfo& star) {
 
 TEST(FactoryStars, AreFactoryStarsOfUsefulLengthThatStayInTheMajorScale) {
     const std::set<int32_t> major = {0, 2, 4, 5, 7, 9, 11};
+    const std::set<int32_t> offered(std::begin(STAR_STEP_CHOICES), std::end(STAR_STEP_CHOICES));
     for (const StarInfo& star : MakeFactoryStars()) {
         SCOPED_TRACE(star.Name);
         EXPECT_TRUE(IsLibraryItemName(star.Name));
         EXPECT_EQ(star.CreatedBy.rfind("Quorvel", 0), 0u);
-        EXPECT_GE(star.NumberOfSteps, 4);
+        // The star editor shows a star's length only among the lengths it offers.
+        EXPECT_TRUE(offered.count(star.NumberOfSteps)) << star.NumberOfSteps;
         EXPECT_LE(star.NumberOfSteps, 32);
         ASSERT_EQ(star.Steps.size(), static_cast<size_t>(star.NumberOfSteps) + 1);
         EXPECT_FALSE(SoundingSteps(star).empty());
