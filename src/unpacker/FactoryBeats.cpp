@@ -145,7 +145,7 @@ Sound Cymbal() {
                        r = (ring + 1.6 * highRight.High(right.Next())) * envelope;
                        return (ring + 1.6 * highLeft.High(left.Next())) * envelope;
                    }),
-            8, 0.4};
+            8, 0.36};
 }
 
 Sound Shaker() {
@@ -352,7 +352,7 @@ std::vector<FactorySound> MakeFactorySounds() {
         {"closed hat", BeatKind::Drum, ClosedHat()},
         {"open hat", BeatKind::Drum, OpenHat()},
         {"clap", BeatKind::Drum, Clap()},
-        {"low tom", BeatKind::Drum, Tom(90, 50, 0.6, 97, false, 0.85)},
+        {"low tom", BeatKind::Drum, Tom(90, 50, 0.6, 97, false, 0.9)},
         {"high tom", BeatKind::Drum, Tom(150, 70, 0.45, 101, true, 0.8)},
         {"cymbal", BeatKind::Drum, Cymbal()},
         {"shaker", BeatKind::Drum, Shaker()},
