@@ -25,6 +25,9 @@ struct StarStep {
     bool WaveReady = false;
 };
 
+// The numbers of steps the star editor offers.
+inline constexpr int32_t STAR_STEP_CHOICES[] = {8, 16, 32, 64};
+
 struct StarInfo {
     ::Picture Picture;
     std::string CreatedBy;

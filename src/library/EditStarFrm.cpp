@@ -32,7 +32,6 @@ constexpr int32_t EDITOR_TOPIC = 430;
 constexpr int CLIENT_WIDTH = 9240 / ui::TWIPS_PER_PIXEL;
 constexpr int CLIENT_HEIGHT = 5805 / ui::TWIPS_PER_PIXEL;
 constexpr uint32_t LABEL_TEXT = ui::NAVY;
-constexpr int STEP_CHOICES[] = {8, 16, 32, 64};
 const char* const PICTURE_FOLDER_KEY = "PictureSelectPath";
 
 SkinLabel* Caption(QWidget* parent, const QString& text, int x, int y) {
@@ -81,7 +80,7 @@ void EditStarFrm::CreateControls() {
     StepNosCmb = ui::Named(new QComboBox(this), "Number of steps");
     StepNosCmb->setGeometry(360, 28, 129, 28);
     StepNosCmb->setFont(ui::KitFont(ui::SANS_SERIF_FAMILY, 9.75));
-    for (int steps : STEP_CHOICES) StepNosCmb->addItem(QString("%1 Steps").arg(steps), steps);
+    for (int steps : STAR_STEP_CHOICES) StepNosCmb->addItem(QString("%1 Steps").arg(steps), steps);
     connect(StepNosCmb, &QComboBox::currentIndexChanged, this, &EditStarFrm::StepNosCmb_Click);
 
     StarPic = ui::Named(new PictureBox(this), "Picture of this star");

@@ -5,6 +5,7 @@
 
 #include "core/WaveBuffer.h"
 #include "platform/Picture.h"
+#include "unpacker/Synth.h"
 
 // The beats the program ships with, made in code.
 enum class BeatKind { Drum, Tuned, Fun };
@@ -16,8 +17,18 @@ struct FactoryBeat {
     ::Picture Picture;  // drawn separately, empty until then
 };
 
-// Every factory beat, drums first, then the tuned sounds (all at middle C), then the fun sounds.
+// A factory beat's sound before it is stored.
+struct FactorySound {
+    std::string FileName;
+    BeatKind Kind;
+    synth::Sound Sound;
+};
+
+// Every factory beat's sound, drums first, then the tuned sounds (all at middle C), then the fun sounds.
+std::vector<FactorySound> MakeFactorySounds();
+// Every factory beat, each sound stored in its depth, in the same order.
 std::vector<FactoryBeat> MakeFactoryBeats();
+std::vector<FactoryBeat> StoreFactorySounds(const std::vector<FactorySound>& sounds);
 
 // The beat whose wave file tells the program that the libraries have been unpacked.
 inline constexpr const char* MARKER_BEAT = "Alarm";

@@ -5,4 +5,4 @@
 #include "unpacker/FactoryBeats.h"
 
 // The fun sounds of the factory library: cartoon noises, animals and the alarm clock.
-std::vector<FactoryBeat> MakeFunBeats();
+std::vector<FactorySound> MakeFunSounds();

@@ -79,7 +79,7 @@ SongInfo MakeFactorySong(const std::vector<FactoryBeat>& beats, const std::vecto
         {"clap", "backbeat", 30, {Bars(9, LAST_BAR)}},
         {"cymbal",
          "steady beat",
-         55,
+         38,
          {{BarStart(1), BarStart(1)}, {BarStart(5), BarStart(5)}, {FINAL_CELL, FINAL_CELL}}},
     };
     SongInfo song;

@@ -41,9 +41,10 @@ Step N(int32_t pitch, int32_t volume = FULL) { return Step{1, pitch, volume, 0};
 std::vector<StarInfo> MakeFactoryStars() {
     const Step hit{};
     return {
-        Star("steady beat", {hit, REST, REST, REST}),
-        Star("every step", {N(0, 100), N(0, 60), N(0, 80), N(0, 60)}),
-        Star("off beat", {REST, REST, hit, REST}),
+        Star("steady beat", {hit, REST, REST, REST, hit, REST, REST, REST}),
+        Star("every step",
+             {N(0, 100), N(0, 60), N(0, 80), N(0, 60), N(0, 100), N(0, 60), N(0, 80), N(0, 60)}),
+        Star("off beat", {REST, REST, hit, REST, REST, REST, hit, REST}),
         Star("backbeat", {REST, REST, REST, REST, hit, REST, REST, REST}),
         Star("rock kick",
              {hit, REST, REST, REST, REST, REST, hit, REST, hit, REST, REST, REST, REST, REST, REST, REST}),

@@ -8,6 +8,7 @@ namespace {
 // Short enough not to soften a drum's hit, long enough that the first and last samples are silent.
 constexpr double FADE_IN_SECONDS = 0.002;
 constexpr double FADE_OUT_SECONDS = 0.012;
+constexpr uint32_t LEFT_DITHER_SEED = 101, RIGHT_DITHER_SEED = 211;
 
 int32_t FrameCount(int32_t rate, double seconds) { return static_cast<int32_t>(std::lround(rate * seconds)); }
 
@@ -24,12 +25,23 @@ double FadeGain(size_t frame, size_t frames, int32_t rate) {
     return std::clamp(std::min(in, out), 0.0, 1.0);
 }
 
-Samples Quantise(const std::vector<double>& channel, double gain, int32_t bits, int32_t rate) {
+// Rounding to the depth's steps leaves an error that follows the sound, a gritty buzz at 8 bits;
+// triangular dither of one step each way turns it into a steady hiss the sound covers. Where the sound
+// has died down to a few steps the dither fades with it, so the end stays silent.
+constexpr double DITHER_FULL_STEPS = 2;
+constexpr double DITHER_RELEASE_SECONDS = 0.02;
+
+Samples Quantise(const std::vector<double>& channel, double gain, int32_t bits, int32_t rate, uint32_t seed) {
     const double fullScale = bits == 8 ? 127.0 : 32767.0;
+    const double release = std::exp(-1 / (DITHER_RELEASE_SECONDS * rate));
+    Noise first(seed), second(seed + 1);
+    double level = 0;
     Samples samples(channel.size() + 1, 0);
     for (size_t i = 0; i < channel.size(); ++i) {
         const double value = channel[i] * gain * FadeGain(i, channel.size(), rate) * fullScale;
-        samples[i + 1] = static_cast<int16_t>(std::lround(std::clamp(value, -fullScale, fullScale)));
+        level = std::max(std::abs(value), level * release);
+        const double dither = std::min(1.0, level / DITHER_FULL_STEPS) * 0.5 * (first.Next() + second.Next());
+        samples[i + 1] = static_cast<int16_t>(std::lround(std::clamp(value + dither, -fullScale, fullScale)));
     }
     return samples;
 }
@@ -53,16 +65,19 @@ Signal Stereo(int32_t rate, double seconds, const std::function<double(double, d
     return signal;
 }
 
-WaveBuffer ToWave(const Signal& signal, int32_t bits, double peak) {
+WaveBuffer ToWave(const Sound& sound) {
+    const Signal& signal = sound.Made;
+    const int32_t bits = sound.Bits;
     const double loudest = Peak(signal);
-    const double gain = loudest > 0 ? peak / loudest : 0;
+    const double gain = loudest > 0 ? sound.Peak / loudest : 0;
     WaveBuffer wave;
     wave.Bits = bits;
     wave.Channels = signal.Right.empty() ? 1 : 2;
     wave.SampleRate = signal.Rate;
     wave.Length = static_cast<int32_t>(signal.Left.size());
-    wave.LeftData = Quantise(signal.Left, gain, bits, signal.Rate);
-    if (wave.Channels == 2) wave.RightData = Quantise(signal.Right, gain, bits, signal.Rate);
+    wave.LeftData = Quantise(signal.Left, gain, bits, signal.Rate, LEFT_DITHER_SEED);
+    if (wave.Channels == 2)
+        wave.RightData = Quantise(signal.Right, gain, bits, signal.Rate, RIGHT_DITHER_SEED);
     return wave;
 }
 

@@ -36,9 +36,16 @@ Signal Mono(int32_t rate, double seconds, const std::function<double(double)>& s
 // Both channels from one call per frame; the function returns the left sample and sets the right one.
 Signal Stereo(int32_t rate, double seconds, const std::function<double(double, double&)>& sample);
 
-// Scales the sound to the peak (a fraction of full scale), fades its ends so it starts and stops without
-// a click, and stores it in the bit depth asked for.
-WaveBuffer ToWave(const Signal& signal, int32_t bits, double peak);
+// A sound as made, with the bit depth it is stored in and its peak there (a fraction of full scale).
+struct Sound {
+    Signal Made;
+    int32_t Bits = 16;
+    double Peak = 0;
+};
+
+// Scales the sound to its peak, fades its ends so it starts and stops without a click, and stores it in
+// its bit depth.
+WaveBuffer ToWave(const Sound& sound);
 
 // A phase that advances with a frequency that may change from frame to frame, and the waves made from
 // it. Partials fade out from 0.40 to 0.45 of the band rate, the rate of the file the sound is for (the

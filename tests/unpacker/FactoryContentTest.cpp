@@ -19,10 +19,18 @@ namespace {
 
 class FactoryBeatsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { beats = new std::vector<FactoryBeat>(MakeFactoryBeats()); }
-    static void TearDownTestSuite() { delete beats; }
+    static void SetUpTestSuite() {
+        sounds = new std::vector<FactorySound>(MakeFactorySounds());
+        beats = new std::vector<FactoryBeat>(StoreFactorySounds(*sounds));
+    }
+    static void TearDownTestSuite() {
+        delete beats;
+        delete sounds;
+    }
+    static std::vector<FactorySound>* sounds;
     static std::vector<FactoryBeat>* beats;
 };
+std::vector<FactorySound>* FactoryBeatsTest::sounds = nullptr;
 std::vector<FactoryBeat>* FactoryBeatsTest::beats = nullptr;
 
 TEST_F(FactoryBeatsTest, EveryBeatIsShortAudibleBelowFullScaleAndFadesInAndOut) {
@@ -55,6 +63,25 @@ struct BeatFigures {
 
 constexpr double TAIL_SECONDS = 0.015;
 constexpr double MIDDLE_C_HZ = 261.6256;
+// How much louder a low drum is on a full-range speaker than on a small one: what its body adds.
+constexpr double LOW_BODY_DB = 3;
+
+const FactoryBeat& FindBeat(const std::vector<FactoryBeat>& beats, const std::string& name) {
+    const auto found =
+        std::find_if(beats.begin(), beats.end(), [&](const FactoryBeat& b) { return b.FileName == name; });
+    if (found == beats.end()) throw std::runtime_error("no beat " + name);
+    return *found;
+}
+
+// How far a pitch lies from the nearest note of C major, in cents.
+double CentsFromCMajor(double centsFromC) {
+    double nearest = 1e9;
+    for (int32_t note : {0, 2, 4, 5, 7, 9, 11}) {
+        const double off = std::remainder(centsFromC - 100 * note, 1200);
+        nearest = std::min(nearest, std::abs(off));
+    }
+    return nearest;
+}
 
 std::vector<BeatFigures> Measure(const std::vector<FactoryBeat>& beats) {
     std::vector<BeatFigures> all;
@@ -101,6 +128,75 @@ TEST_F(FactoryBeatsTest, SoundInTuneBalancedAndDieAwayBeforeTheirEnd) {
     }
     EXPECT_LE(Spread(all, std::nullopt), 12);
     EXPECT_LE(Spread(all, BeatKind::Drum), 6);
+}
+
+// A small speaker passes little below 200 Hz: the low drums must still be heard there by what they have
+// above it, without giving up the body a full-range speaker plays.
+TEST_F(FactoryBeatsTest, WholeKitIsHeardOnASmallSpeaker) {
+    double lowest = 1e9, highest = -1e9;
+    for (const FactoryBeat& beat : *beats) {
+        if (beat.Kind != BeatKind::Drum) continue;
+        const double full = figures::MaxMomentaryLoudness(beat.Wave);
+        const double small = figures::SmallSpeakerLoudness(beat.Wave);
+        std::printf("%-12s full range %6.1f LUFS, small speaker %6.1f LUFS\n", beat.FileName.c_str(), full,
+                    small);
+        lowest = std::min(lowest, small);
+        highest = std::max(highest, small);
+    }
+    EXPECT_LE(highest - lowest, 8);
+    for (const char* low : {"kick", "low tom"}) {
+        const WaveBuffer& wave = FindBeat(*beats, low).Wave;
+        EXPECT_GE(figures::MaxMomentaryLoudness(wave) - figures::SmallSpeakerLoudness(wave), LOW_BODY_DB)
+            << low;
+    }
+}
+
+TEST_F(FactoryBeatsTest, EveryBeatDiesAwayBeforeItsEndFade) {
+    for (const FactoryBeat& beat : *beats) {
+        const double decay = figures::DecayBeforeEndDb(beat.Wave);
+        std::printf("%-12s %5.2f s, before the end fade %6.1f dB\n", beat.FileName.c_str(),
+                    static_cast<double>(beat.Wave.Length) / beat.Wave.SampleRate, decay);
+        EXPECT_LE(decay, -40) << beat.FileName;
+    }
+}
+
+// Once the strike has passed, a bar and a tine still ring with more than their note.
+TEST_F(FactoryBeatsTest, TunedSoundsKeepTheirColourAfterTheStrike) {
+    for (const char* name : {"marimba", "music box"}) {
+        const double share = figures::FundamentalShare(FindBeat(*beats, name).Wave, MIDDLE_C_HZ, 0.15, 0.6);
+        std::printf("%-12s fundamental 150-600 ms: %5.1f %%\n", name, 100 * share);
+        EXPECT_LE(share, 0.9) << name;
+    }
+}
+
+// The bell plays the tune of the sample song in C major: it strikes bright, and no strong partial of it
+// sounds a note outside the key.
+TEST_F(FactoryBeatsTest, BellStrikesBrightAndRingsInTheKey) {
+    const WaveBuffer& bell = FindBeat(*beats, "bell").Wave;
+    const double bright = figures::EnergyAboveDb(bell, 2000, 0.05);
+    std::printf("bell: above 2 kHz in the first 50 ms %.1f dB\n", bright);
+    EXPECT_GE(bright, -40);
+    const std::vector<figures::SpectralPeak> peaks = figures::StrongPeaks(bell, MIDDLE_C_HZ, 20);
+    ASSERT_FALSE(peaks.empty());
+    for (const figures::SpectralPeak& peak : peaks) {
+        const double cents = 1200 * std::log2(peak.Frequency / MIDDLE_C_HZ);
+        std::printf("bell partial %7.1f Hz %+6.1f dB, %+6.0f cents\n", peak.Frequency, peak.Db, cents);
+        EXPECT_LE(CentsFromCMajor(cents), 30) << peak.Frequency << " Hz at " << peak.Db << " dB";
+    }
+}
+
+// Dither turns an 8-bit file's rounding into a steady hiss, which must stay under the sound's own
+// brightness: against the same sound stored in 16 bits.
+TEST_F(FactoryBeatsTest, EightBitBeatsHideTheirQuantisationUnderTheirOwnSound) {
+    for (const FactorySound& sound : *sounds) {
+        if (sound.Sound.Bits != 8) continue;
+        synth::Sound fine = sound.Sound;
+        fine.Bits = 16;
+        const double error =
+            figures::ErrorAboveDb(FindBeat(*beats, sound.FileName).Wave, synth::ToWave(fine), 3000);
+        std::printf("%-12s 8-bit error above 3 kHz %6.1f dB\n", sound.FileName.c_str(), error);
+        EXPECT_LE(error, -20) << sound.FileName;
+    }
 }
 
 TEST_F(FactoryBeatsTest, FormatsCoverEveryRateDepthAndChannelCountTheReaderTakes) {
@@ -152,13 +248,6 @@ const StarInfo& FindStar(const std::vector<StarInfo>& stars, const std::string& 
     return *found;
 }
 
-const FactoryBeat& FindBeat(const std::vector<FactoryBeat>& beats, const std::string& name) {
-    const auto found =
-        std::find_if(beats.begin(), beats.end(), [&](const FactoryBeat& b) { return b.FileName == name; });
-    if (found == beats.end()) throw std::runtime_error("no beat " + name);
-    return *found;
-}
-
 std::vector<StarStep> SoundingSteps(const StarInfo& star) {
     std::vector<StarStep> steps;
     for (int32_t s = 1; s <= star.NumberOfSteps; ++s) {
@@ -169,11 +258,13 @@ std::vector<StarStep> SoundingSteps(const StarInfo& star) {
 
 TEST(FactoryStars, AreFactoryStarsOfUsefulLengthThatStayInTheMajorScale) {
     const std::set<int32_t> major = {0, 2, 4, 5, 7, 9, 11};
+    const std::set<int32_t> offered(std::begin(STAR_STEP_CHOICES), std::end(STAR_STEP_CHOICES));
     for (const StarInfo& star : MakeFactoryStars()) {
         SCOPED_TRACE(star.Name);
         EXPECT_TRUE(IsLibraryItemName(star.Name));
         EXPECT_EQ(star.CreatedBy.rfind("Quorvel", 0), 0u);
-        EXPECT_GE(star.NumberOfSteps, 4);
+        // The star editor shows a star's length only among the lengths it offers.
+        EXPECT_TRUE(offered.count(star.NumberOfSteps)) << star.NumberOfSteps;
         EXPECT_LE(star.NumberOfSteps, 32);
         ASSERT_EQ(star.Steps.size(), static_cast<size_t>(star.NumberOfSteps) + 1);
         EXPECT_FALSE(SoundingSteps(star).empty());

@@ -138,24 +138,49 @@ std::vector<double> DownFilter() {
     return taps;
 }
 
-}  // namespace
-
-bool ReachesFullScale(const WaveBuffer& wave) {
-    const int top = wave.Bits == 8 ? 127 : 32767;
-    for (const auto* channel : Channels(wave)) {
-        for (int32_t i = 1; i <= wave.Length; ++i) {
-            if ((*channel)[i] >= top || (*channel)[i] <= -top - 1) return true;
-        }
+// Butterworth high pass of an even order as second-order sections, worked out for the rate.
+void HighPass(std::vector<double>& x, int32_t rate, double frequency, int32_t order) {
+    const double w = 2 * PI * frequency / rate, c = std::cos(w);
+    for (int32_t k = 0; k < order / 2; ++k) {
+        const double q = 1 / (2 * std::cos(PI * (2 * k + 1) / (2.0 * order)));
+        const double alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
+        Biquad{(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0}.Apply(x);
     }
-    return false;
 }
 
-double MaxMomentaryLoudness(const WaveBuffer& wave) {
+// Steep enough that a strong partial an octave below the edge adds nothing to what lies above it.
+constexpr int32_t STEEP_ORDER = 8;
+constexpr double SMALL_SPEAKER_HZ = 200;
+
+std::vector<double> Squares(const std::vector<double>& x) {
+    std::vector<double> out(x.size());
+    for (size_t i = 0; i < x.size(); ++i) out[i] = x[i] * x[i];
+    return out;
+}
+
+double Sum(const std::vector<double>& x, size_t from, size_t count) {
+    double sum = 0;
+    for (size_t i = from; i < from + count && i < x.size(); ++i) sum += x[i];
+    return sum;
+}
+
+// The power of each frame, averaged over the channels.
+std::vector<double> MeanPower(const WaveBuffer& wave) {
+    std::vector<double> power(static_cast<size_t>(wave.Length), 0.0);
+    for (const auto* channel : Channels(wave)) {
+        const std::vector<double> x = Squares(Fractions(wave, *channel));
+        for (size_t i = 0; i < power.size(); ++i) power[i] += x[i] / wave.Channels;
+    }
+    return power;
+}
+
+double Loudest400Ms(const WaveBuffer& wave, double highPass) {
     const size_t window = static_cast<size_t>(std::lround(0.4 * wave.SampleRate));
     std::vector<double> power(static_cast<size_t>(wave.Length) + window, 0.0);
     for (const auto* channel : Channels(wave)) {
         std::vector<double> x = Fractions(wave, *channel);
         x.resize(power.size(), 0.0);
+        if (highPass > 0) HighPass(x, wave.SampleRate, highPass, 2);
         KWeight(x, wave.SampleRate);
         const double speakers = wave.Channels == 1 ? 2 : 1;
         for (size_t i = 0; i < x.size(); ++i) power[i] += speakers * x[i] * x[i];
@@ -169,6 +194,165 @@ double MaxMomentaryLoudness(const WaveBuffer& wave) {
     return -0.691 + 10 * std::log10(std::max(loudest / window, 1e-12));
 }
 
+// A Hann window, or one that keeps the start of a sound whole (it begins from silence) and tapers only its
+// second half, for a stretch that starts at the hit.
+enum class Window { Hann, FromTheHit };
+
+double WindowAt(Window window, size_t i, size_t length) {
+    const double x = static_cast<double>(i) / length;
+    if (window == Window::FromTheHit && x < 0.5) return 1;
+    return 0.5 - 0.5 * std::cos(2 * PI * x);
+}
+
+// The power spectrum of a stretch of sound through a window, padded to a power of two at least four
+// times its length so peaks between bins are found.
+class Spectrum {
+public:
+    Spectrum(const std::vector<double>& x, size_t from, size_t length, int32_t rate,
+             Window window = Window::Hann)
+        : rate(rate) {
+        size_t size = 1;
+        while (size < 4 * length) size *= 2;
+        std::vector<std::complex<double>> bins(size);
+        for (size_t i = 0; i < length; ++i) bins[i] = x[from + i] * WindowAt(window, i, length);
+        Transform(bins);
+        for (size_t k = 0; k <= size / 2; ++k) power.push_back(std::norm(bins[k]));
+    }
+    // The energy of the bins from one frequency up to, not including, another.
+    double Energy(double from, double to) const {
+        double sum = 0;
+        for (size_t k = 0; k < power.size(); ++k) {
+            if (Hz(k) >= from && Hz(k) < to) sum += power[k];
+        }
+        return sum;
+    }
+    // Every bin louder than the four on each side, its level in dB.
+    std::vector<SpectralPeak> Peaks() const {
+        constexpr size_t SIDE = 4;
+        std::vector<SpectralPeak> peaks;
+        for (size_t k = SIDE; k + SIDE < power.size(); ++k) {
+            bool highest = true;
+            for (size_t j = k - SIDE; j <= k + SIDE; ++j) highest &= j == k || power[j] < power[k];
+            if (highest) peaks.push_back({Hz(k), 10 * std::log10(std::max(power[k], 1e-30))});
+        }
+        return peaks;
+    }
+
+private:
+    double Hz(size_t k) const { return static_cast<double>(k) * rate / (2.0 * (power.size() - 1)); }
+
+    // An iterative radix-2 FFT in place.
+    static void Transform(std::vector<std::complex<double>>& a) {
+        const size_t n = a.size();
+        for (size_t i = 1, j = 0; i < n; ++i) {
+            size_t bit = n >> 1;
+            for (; j & bit; bit >>= 1) j ^= bit;
+            j ^= bit;
+            if (i < j) std::swap(a[i], a[j]);
+        }
+        for (size_t len = 2; len <= n; len <<= 1) {
+            const std::complex<double> step = std::polar(1.0, -2 * PI / static_cast<double>(len));
+            for (size_t i = 0; i < n; i += len) {
+                std::complex<double> turn = 1;
+                for (size_t j = 0; j < len / 2; ++j) {
+                    const std::complex<double> u = a[i + j], v = a[i + j + len / 2] * turn;
+                    a[i + j] = u + v;
+                    a[i + j + len / 2] = u - v;
+                    turn *= step;
+                }
+            }
+        }
+    }
+
+    int32_t rate;
+    std::vector<double> power;
+};
+
+}  // namespace
+
+bool ReachesFullScale(const WaveBuffer& wave) {
+    const int top = wave.Bits == 8 ? 127 : 32767;
+    for (const auto* channel : Channels(wave)) {
+        for (int32_t i = 1; i <= wave.Length; ++i) {
+            if ((*channel)[i] >= top || (*channel)[i] <= -top - 1) return true;
+        }
+    }
+    return false;
+}
+
+double MaxMomentaryLoudness(const WaveBuffer& wave) { return Loudest400Ms(wave, 0); }
+
+double SmallSpeakerLoudness(const WaveBuffer& wave) { return Loudest400Ms(wave, SMALL_SPEAKER_HZ); }
+
+double DecayBeforeEndDb(const WaveBuffer& wave) {
+    const std::vector<double> power = MeanPower(wave);
+    const int32_t window = Frames(wave, 0.010), end = Frames(wave, 0.012), before = Frames(wave, 0.015);
+    double loudest = 0;
+    for (size_t from = 0; from + window <= power.size(); ++from)
+        loudest = std::max(loudest, Sum(power, from, window) / window);
+    const size_t from = power.size() - static_cast<size_t>(end + before);
+    return 10 * std::log10(std::max(Sum(power, from, before) / before, 1e-30) / std::max(loudest, 1e-30));
+}
+
+double FundamentalShare(const WaveBuffer& wave, double fundamental, double from, double to) {
+    const size_t first = static_cast<size_t>(Frames(wave, from));
+    const size_t length =
+        std::min(static_cast<size_t>(Frames(wave, to)), static_cast<size_t>(wave.Length)) - first;
+    const Spectrum spectrum(MixedDown(wave), first, length, wave.SampleRate);
+    return spectrum.Energy(0.95 * fundamental, 1.05 * fundamental) / spectrum.Energy(0, wave.SampleRate);
+}
+
+double EnergyAboveDb(const WaveBuffer& wave, double frequency, double seconds) {
+    const size_t length =
+        std::min(static_cast<size_t>(Frames(wave, seconds)), static_cast<size_t>(wave.Length));
+    const Spectrum spectrum(MixedDown(wave), 0, length, wave.SampleRate, Window::FromTheHit);
+    return 10 * std::log10(std::max(spectrum.Energy(frequency, wave.SampleRate), 1e-30) /
+                           std::max(spectrum.Energy(0, wave.SampleRate), 1e-30));
+}
+
+std::vector<SpectralPeak> StrongPeaks(const WaveBuffer& wave, double note, double withinDb) {
+    const size_t length = std::min(static_cast<size_t>(wave.SampleRate), static_cast<size_t>(wave.Length));
+    const Spectrum spectrum(MixedDown(wave), 0, length, wave.SampleRate);
+    const std::vector<SpectralPeak> peaks = spectrum.Peaks();
+    double noteLevel = 0;
+    for (const SpectralPeak& peak : peaks) {
+        if (std::abs(peak.Frequency / note - 1) <= 0.03) noteLevel = std::max(noteLevel, peak.Db);
+    }
+    std::vector<SpectralPeak> strong;
+    for (const SpectralPeak& peak : peaks) {
+        const double db = peak.Db - noteLevel;
+        if (db >= -withinDb) strong.push_back({peak.Frequency, db});
+    }
+    return strong;
+}
+
+double HarmonicShare(const std::vector<double>& x, int32_t rate, double fundamental, int32_t count) {
+    const Spectrum spectrum(x, 0, x.size(), rate);
+    double harmonics = 0;
+    for (int32_t k = 1; k <= count; ++k)
+        harmonics += spectrum.Energy(k * fundamental - 3, k * fundamental + 3);
+    return harmonics / spectrum.Energy(0, rate);
+}
+
+double ErrorAboveDb(const WaveBuffer& coarse, const WaveBuffer& fine, double frequency) {
+    std::vector<double> error = MixedDown(coarse), sound = MixedDown(fine);
+    // The depths' full scales differ by a hair; the gain that best fits one to the other takes that out.
+    double cross = 0, fineEnergy = 0;
+    for (size_t i = 0; i < sound.size(); ++i) {
+        cross += error[i] * sound[i];
+        fineEnergy += sound[i] * sound[i];
+    }
+    const double gain = fineEnergy > 0 ? cross / fineEnergy : 1;
+    for (size_t i = 0; i < sound.size(); ++i) {
+        sound[i] *= gain;
+        error[i] -= sound[i];
+    }
+    HighPass(error, coarse.SampleRate, frequency, STEEP_ORDER);
+    HighPass(sound, coarse.SampleRate, frequency, STEEP_ORDER);
+    return 10 * std::log10(std::max(Sum(Squares(error), 0, error.size()), 1e-30) /
+                           std::max(Sum(Squares(sound), 0, sound.size()), 1e-30));
+}
+
 double PitchCents(const WaveBuffer& wave, double reference) {
     const std::vector<double> s = MixedDown(wave);
     const int32_t rate = wave.SampleRate;
@@ -177,7 +361,8 @@ double PitchCents(const WaveBuffer& wave, double reference) {
     const size_t length = std::min(static_cast<size_t>(0.4 * rate), s.size() - from);
     const auto strength = [&](double f) { return Magnitude(s, from, length, f, rate); };
     double best = rough, strongest = strength(rough);
-    for (double f = 0.97 * rough; f <= 1.03 * rough; f += 0.25) {
+    // A strong inharmonic partial, as a tine has, can pull the period found by up to a semitone.
+    for (double f = 0.94 * rough; f <= 1.06 * rough; f += 0.25) {
         const double here = strength(f);
         if (here > strongest) {
             best = f;
