@@ -9,7 +9,7 @@
 
 #include "core/Helpers.h"
 #include "kit/Accessible.h"
-#include "kit/FixedDialog.h"
+#include "kit/DialogWindow.h"
 #include "kit/HoverWatch.h"
 #include "kit/Palette.h"
 #include "kit/SkinLabel.h"
@@ -59,7 +59,7 @@ QPlainTextEdit* TextBox(QWidget* parent, const QString& text, QRect place) {
 
 AboutFrm::AboutFrm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString(" About ") + services::PROGRAM_TITLE);
-    ui::MakeFixedDialog(*this);
+    ui::MakeDialogWindow(*this);
     setFixedSize(CLIENT_WIDTH, CLIENT_HEIGHT);
     setModal(true);
     QPalette colours = palette();

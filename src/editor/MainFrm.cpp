@@ -27,6 +27,8 @@ constexpr int MIN_INNER_WIDTH = 400;
 constexpr int MIN_INNER_HEIGHT = 300;
 constexpr int PLAY_MARKER_WIDTH = 3;
 constexpr int CELL_CURSOR_HEIGHT = 32;
+// The hint line keeps this far from the ends of its strip.
+constexpr int HINT_MARGIN = 10;
 
 int StateNumber(Qt::WindowStates states) {
     if (states & Qt::WindowMinimized) return 1;
@@ -126,8 +128,6 @@ void MainFrm::Form_Load() {
     PlayPosImg[0]->setGeometry(PlayPosImg[0]->x(), 0, PLAY_MARKER_WIDTH, PlayPosImg[0]->height());
     PlayPosImg[0]->hide();
     PlayPosImg[1]->hide();
-
-    StatusLbl->move(10, (StatusFramePic->ScaleHeight() - StatusLbl->height()) / 2);
 
     const std::pair<QWidget*, int> lefts[] = {{SelBeatBtn, 3},   {BeatTitleLbl, 5},   {SelRecdBtn, 3},
                                               {SelStarBtn, 43},  {StarTitleLbl, 45},  {TrackDeleteBtn, 84},
@@ -253,7 +253,7 @@ void MainFrm::Form_Resize() {
 void MainFrm::StatusFramePic_Resize() {
     const int w = StatusFramePic->ScaleWidth();
     const int h = StatusFramePic->ScaleHeight();
-    StatusLbl->resize(w, h);
+    StatusLbl->setGeometry(HINT_MARGIN, 0, w - 2 * HINT_MARGIN, h);
     ProgressPic->SetSize(w, h);
     ProgressLbl->move(ProgressLbl->x(), (h - ProgressLbl->height()) / 2 - 2);
     if (WaitStatusBackPic.isNull()) return;

@@ -132,6 +132,8 @@ void MainFrm::CreateGridControls() {
     Label2->SetBackColor(HEAD_BACK);
     Label2->SetForeColor(HEAD_TEXT);
     Label2->setFont(KitFont(COMIC, 9.75));
+    // The grid is narrower than the line at the window's least size.
+    Label2->SetShrinkToFit(SMALLEST_TEXT_PIXELS);
     Label2->setToolTip("Click on the play button below this");
     for (std::size_t i = 0; i < PlayPosImg.size(); ++i) {
         PlayPosImg[i] = Named(new ImageBox(TrackPic), "Play position");
@@ -168,9 +170,9 @@ void MainFrm::CreateStatusControls() {
     StatusLbl = Label(StatusFramePic, "Move the mouse over any button to read help clue here.",
                       KitFont(SANS_SERIF_FAMILY, 12, true), HINT_RED);
     StatusLbl->SetAutoSize(false);
-    // The label is placed to centre its first line and then stretched to fill the strip: its text must
-    // stay at the top of the label, where that placement put it.
-    StatusLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A long hint takes a second line rather than being cut where the strip ends.
+    StatusLbl->setWordWrap(true);
+    StatusLbl->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ProgressPic = Box(StatusFramePic, 400, 49, HINT_RED, "Working");
     ProgressLbl = Label(ProgressPic, "Please wait, Now working...", KitFont(COMIC, 18, true), WHITE);
     ProgressPic->hide();

@@ -2,11 +2,14 @@
 
 #include <utility>
 
+#include "kit/FocusFrameStyle.h"
 #include "platform/RunTimeError.h"
 #include "services/Dialogs.h"
 
 GuardedApplication::GuardedApplication(int& argc, char** argv, std::function<std::string()> errorTitle)
-    : QApplication(argc, argv), errorTitle(std::move(errorTitle)) {}
+    : QApplication(argc, argv), errorTitle(std::move(errorTitle)) {
+    setStyle(new FocusFrameStyle);
+}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {

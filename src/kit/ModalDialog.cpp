@@ -3,14 +3,14 @@
 #include <QCloseEvent>
 #include <QPushButton>
 
+#include "kit/DialogWindow.h"
 #include "kit/UiUnits.h"
 
 namespace ui {
 
 void SetUpModalDialog(QDialog& dialog, const QString& title) {
     dialog.setWindowTitle(title);
-    dialog.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint);
+    MakeDialogWindow(dialog);
     dialog.setModal(true);
     SetBackColor(dialog, 0xFFFFFF);
 }

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "kit/Bevel.h"
+#include "kit/FocusFrame.h"
 #include "kit/UiUnits.h"
 
 namespace {
@@ -55,11 +56,13 @@ void PictureButton::paintEvent(QPaintEvent*) {
         const int y = textHeight == 0 ? (height() - picture.height()) / 2 + shift : PICTURE_TOP + shift;
         painter.drawImage(x, y, isEnabled() ? picture : picture.convertToFormat(QImage::Format_Grayscale8));
     }
-    if (textHeight == 0) return;
-    painter.setPen(isEnabled() ? ui::ColorFromBgr(foreColor) : QColor(128, 128, 128));
-    const int top = picture.isNull() ? 0 : PICTURE_TOP + picture.height();
-    painter.drawText(QRect(shift, top + shift, width(), height() - top), Qt::AlignHCenter | Qt::AlignVCenter,
-                     text());
+    if (textHeight != 0) {
+        painter.setPen(isEnabled() ? ui::ColorFromBgr(foreColor) : QColor(128, 128, 128));
+        const int top = picture.isNull() ? 0 : PICTURE_TOP + picture.height();
+        painter.drawText(QRect(shift, top + shift, width(), height() - top),
+                         Qt::AlignHCenter | Qt::AlignVCenter, text());
+    }
+    if (hasFocus()) ui::DrawFocusFrame(painter, rect());
 }
 
 // A button keeps the pointer's moves to itself: the control it stands on must not see them too.

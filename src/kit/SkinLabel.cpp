@@ -93,6 +93,11 @@ QString SkinLabel::Shown(const QString& caption) const {
     return fontMetrics().elidedText(OneLine(caption), Qt::ElideRight, oneLineWidth);
 }
 
+void SkinLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    FitFont(text());
+}
+
 void SkinLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (rect().contains(event->position().toPoint())) emit Click();
 }

@@ -22,7 +22,8 @@ public:
     // Captions show as one line, line breaks as blanks, cut to at most that many pixels (0: as given).
     void SetOneLine(int maxWidth);
     // A caption too long for the label is shown in a smaller size of the label's present font, down to
-    // minPixels, so that it stays whole; a caption that fits gets the present size back (0: never).
+    // minPixels, so that it stays whole; a caption that fits gets the present size back (0: never). The
+    // size is fitted again whenever the label is resized.
     void SetShrinkToFit(int minPixels);
 
 signals:
@@ -32,6 +33,7 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString Shown(const QString& caption) const;

@@ -4,10 +4,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <algorithm>
 #include <vector>
 
@@ -27,6 +29,17 @@ int TitleBarWidth(const QString& title) {
     font.setPixelSize(TITLE_PIXELS);
     font.setBold(true);
     return QFontMetrics(font).horizontalAdvance(title) + ICON_AND_BUTTONS;
+}
+
+// The box sizes itself to its text and buttons when shown; a row of blank width below them keeps it at
+// least as wide as its title bar needs.
+void WidenForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    const QMargins margins = grid->contentsMargins();
+    const int width = TitleBarWidth(box.windowTitle()) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 
 // The buttons from left to right, as the classic box lists them.
@@ -82,6 +95,7 @@ int QtDialogs::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
     box.setDefaultButton(listed[preferred]);
     // Without a close box answer, Escape on a Yes/No box would give no answer at all.
     if (buttons == MsgButtons::YesNo) box.setEscapeButton(QMessageBox::No);
+    WidenForTitle(box);
     return AnswerOf(box.exec());
 }
 

@@ -9,6 +9,7 @@
 #include "core/Helpers.h"
 #include "core/Settings.h"
 #include "kit/Accessible.h"
+#include "kit/DialogWindow.h"
 #include "kit/HelpContext.h"
 #include "kit/HoverWatch.h"
 #include "kit/ImageBox.h"
@@ -65,7 +66,7 @@ int32_t DeviceNumberSetting(const char* key) {
 }  // namespace
 
 Recd_Frm::Recd_Frm(QWidget* parent) : QDialog(parent) {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::MakeDialogWindow(*this);
     setModal(true);
     resize(CLIENT_WIDTH, CLIENT_HEIGHT);
     ui::SetBackColor(*this, ui::WHITE);

@@ -6,7 +6,7 @@
 #include <QScreen>
 
 #include "kit/Accessible.h"
-#include "kit/FixedDialog.h"
+#include "kit/DialogWindow.h"
 #include "kit/Palette.h"
 #include "kit/SkinLabel.h"
 #include "kit/UiUnits.h"
@@ -30,7 +30,7 @@ const char* const BUTTON_FONT = ui::SANS_SERIF_FAMILY;
 }  // namespace
 
 FeedBackFrm::FeedBackFrm() : QWidget(nullptr) {
-    ui::MakeFixedDialog(*this);
+    ui::MakeDialogWindow(*this);
     setWindowTitle(" Request Feedback");
     setWindowIcon(QIcon(QPixmap::fromImage(UninstallerIcon())));
     setFixedSize(ui::PixelsOfTwips(CLIENT_WIDTH_TWIPS), ui::PixelsOfTwips(CLIENT_HEIGHT_TWIPS));

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -26,6 +27,7 @@
 #include "library/EditStarFrm.h"
 #include "library/PictureGrid.h"
 #include "library/StarSelFrm.h"
+#include "playback/PlayDllClass.h"
 #include "qtdesktop/QtDialogs.h"
 #include "recording/RecdEditFrm.h"
 #include "recording/Recd_Frm.h"
@@ -77,7 +79,10 @@ int LabelFlags(const QLabel& label) {
 QString LabelFit(const QLabel& label) {
     if (label.text().trimmed().isEmpty()) return QString();
     const int margin = label.margin();
-    const QRect frame = label.contentsRect().adjusted(margin, margin, -margin, -margin);
+    QRect frame = label.contentsRect().adjusted(margin, margin, -margin, -margin);
+    // What lies outside the parent is not shown.
+    if (const QWidget* parent = label.parentWidget())
+        frame = frame.intersected(QRect(label.mapFrom(parent, QPoint(0, 0)), parent->size()));
     return Fit(label, label.text(), frame, LabelFlags(label));
 }
 
@@ -238,6 +243,44 @@ class TextFitTest : public QObject, PlayingWindow {
                  {window->SngCreateLbl, {QString::fromStdString(CurrentSong.CreatedBy)}}});
     }
 
+    // At the least size the hint line still shows the longest hints of every window whole.
+    void HintLineAtLeastSize() {
+        window->resize(window->minimumSize());
+        Collect(QString("main window at %1x%2").arg(window->width()).arg(window->height()), *window,
+                {{window->StatusLbl,
+                  {"Paint brush button, use this to choose paint brush for painting the tracks",
+                   "Sing and record button, Use it to record your sound and add a record track",
+                   "Copy button, select a song and use this button to copy it to make one more",
+                   "Click on Green/Black Step button to make it On/Off. Try different On/Off combination.",
+                   "Click on piano keys to change the pitch for each step. Red is the playing key.",
+                   "Select wav file name to save the song as audio (.wav) file"}}});
+    }
+
+    // A box as wide as its title bar needs, however short its message.
+    void MessageBoxes() {
+        const std::string beat = "/home/child/Quorvel Zubi Composer/Beats/thunder drum.wav";
+        const std::string titles[] = {"",
+                                      "Uninstall Quorvel Zubi Composer",
+                                      "Uninstall Quorvel Product",
+                                      "Generate Sine Error",
+                                      "Error Loading " + beat,
+                                      "Failed Loading " + beat,
+                                      "Wave file load error",
+                                      "Writing wave error",
+                                      "Wav file Write error",
+                                      "Error Loading File",
+                                      "Error Opening File",
+                                      PLAY_FAILED_TITLE};
+        for (const std::string& title : titles) {
+            AnswerNextModal<QMessageBox>([&](QMessageBox* shown) {
+                Collect("message box", *shown);
+                shown->accept();
+            });
+            services::QtDialogs().MsgBox("Done", services::MsgButtons::Ok, services::MsgIcon::None, title,
+                                         services::MsgDefault::Button1);
+        }
+    }
+
     void HelpPanel() {
         window->HelpBtn_Click();
         Collect("help panel", *window->HelpFramePic);
@@ -340,11 +383,11 @@ private slots:
 
     void everyTextFitsItsFrame() {
         using Opener = void (TextFitTest::*)();
-        const Opener windows[] = {&TextFitTest::MainWindow,      &TextFitTest::HelpPanel,
-                                  &TextFitTest::About,           &TextFitTest::SongDialogs,
-                                  &TextFitTest::RenameDialog,    &TextFitTest::Recorder,
-                                  &TextFitTest::RecordingEditor, &TextFitTest::BeatWindow,
-                                  &TextFitTest::StarWindow,      &TextFitTest::StarEditor};
+        const Opener windows[] = {
+            &TextFitTest::MainWindow,      &TextFitTest::HelpPanel,    &TextFitTest::About,
+            &TextFitTest::SongDialogs,     &TextFitTest::RenameDialog, &TextFitTest::Recorder,
+            &TextFitTest::RecordingEditor, &TextFitTest::BeatWindow,   &TextFitTest::StarWindow,
+            &TextFitTest::StarEditor,      &TextFitTest::MessageBoxes, &TextFitTest::HintLineAtLeastSize};
         for (const Opener open : windows) (this->*open)();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     }

@@ -1,15 +1,20 @@
-#include "kit/FixedDialog.h"
+#include "kit/DialogWindow.h"
 
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
+#include "kit/FocusInSight.h"
+
 namespace ui {
 
-void MakeFixedDialog(QWidget& window) {
+void MakeDialogWindow(QWidget& window) {
     window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                          Qt::WindowCloseButtonHint);
     window.installEventFilter(new StayNormal(&window));
+    window.installEventFilter(new FocusInSight(&window));
+    // Whatever has the focus when the dialog opens shows it, before any key is pressed.
+    window.setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 bool StayNormal::eventFilter(QObject* watched, QEvent* event) {
