@@ -1,10 +1,12 @@
 #include <QTest>
+#include <optional>
 
 #include "LibraryFolders.h"
 #include "ModalAnswer.h"
 #include "PlayingWindow.h"
 #include "PointerMoves.h"
 #include "SongSetup.h"
+#include "StandIn.h"
 #include "core/Startup.h"
 #include "library/BeatSelFrm.h"
 #include "library/PictureGrid.h"
@@ -51,6 +53,7 @@ class MainFrmLibraryTest : public QObject, PlayingWindow {
 
     std::unique_ptr<LibraryFolders> libraryFolders;
     platform::QtPictureReader reader;
+    std::optional<StandIn<platform::PictureFileReader>> readerInPlace;
 
     // Shows the track's button under the pointer, as resting on the beat (x 20) or star (x 60) box does.
     void HoverTrack2(int x) {
@@ -65,7 +68,7 @@ private slots:
     void init() {
         SetUp();
         libraryFolders = std::make_unique<LibraryFolders>();
-        platform::SetPictureReader(&reader);
+        readerInPlace.emplace(&reader, platform::PictureReader, platform::SetPictureReader);
         DefaultBeatWave = Tone(2205);
         MakeBeat("bell", GREEN);
         MakeBeat("snare", BLUE);
@@ -76,7 +79,7 @@ private slots:
     }
 
     void cleanup() {
-        platform::SetPictureReader(nullptr);
+        readerInPlace.reset();
         libraryFolders.reset();
         TearDown();
     }

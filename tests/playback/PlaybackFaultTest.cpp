@@ -4,9 +4,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ServiceStandIns.h"
 #include "playback/PlayMod.h"
 #include "qtsound/QtSoundSystem.h"
 #include "services/Dialogs.h"
@@ -47,18 +49,20 @@ class FaultTestBase : public QObject {
 
 protected:
     void Install() {
-        services::SetSoundSystem(&sounds);
-        services::SetDialogs(&dialogs);
+        soundsInPlace.emplace(&sounds);
+        dialogsInPlace.emplace(&dialogs);
         ResetPlayMod();
     }
     void Uninstall() {
         ResetPlayMod();
-        services::SetSoundSystem(nullptr);
-        services::SetDialogs(nullptr);
+        dialogsInPlace.reset();
+        soundsInPlace.reset();
     }
 
     services::QtSoundSystem sounds;
     CountingDialogs dialogs;
+    std::optional<SoundSystemStandIn> soundsInPlace;
+    std::optional<DialogsStandIn> dialogsInPlace;
 };
 
 }  // namespace

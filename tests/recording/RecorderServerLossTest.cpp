@@ -5,9 +5,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
+#include <optional>
 
 #include "ModalAnswer.h"
 #include "ScriptedDialogs.h"
+#include "ServiceStandIns.h"
 #include "TestFolder.h"
 #include "kit/PictureButton.h"
 #include "kit/SkinLabel.h"
@@ -23,6 +25,8 @@ class RecorderServerLossTest : public QObject {
     QTemporaryDir folder;
     services::QtSoundSystem sounds;
     services::QtCaptureSystem captures;
+    std::optional<SoundSystemStandIn> soundsInPlace;
+    std::optional<CaptureSystemStandIn> capturesInPlace;
 
     int Server(const char* command) {
         return QProcess::execute(ZUBI_SOUND_SERVER_SCRIPT, {command, folder.path()});
@@ -42,13 +46,15 @@ class RecorderServerLossTest : public QObject {
 
 private slots:
     void initTestCase() {
-        services::SetSoundSystem(&sounds);
-        services::SetCaptureSystem(&captures);
+        soundsInPlace.emplace(&sounds);
+        capturesInPlace.emplace(&captures);
     }
 
+    void cleanup() { ModalAnswers::End(); }
+
     void cleanupTestCase() {
-        services::SetCaptureSystem(nullptr);
-        services::SetSoundSystem(nullptr);
+        capturesInPlace.reset();
+        soundsInPlace.reset();
         Server("stop");
     }
 
