@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LibraryPath.h"
 #include "core/WaveBuffer.h"
 #include "platform/Picture.h"
 
@@ -18,7 +19,3 @@ struct FactoryBeat {
 
 // Every factory beat, drums first, then the tuned sounds (all at middle C), then the fun sounds.
 std::vector<FactoryBeat> MakeFactoryBeats();
-
-// The beat whose wave file tells the program that the libraries have been unpacked.
-inline constexpr const char* MARKER_BEAT = "Alarm";
-inline constexpr const char* MARKER_EXTENSION = ".Wav";
