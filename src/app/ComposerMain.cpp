@@ -1,5 +1,6 @@
 #include "app/ComposerMain.h"
 
+#include "app/InstallInfo.h"
 #include "app/SupportFiles.h"
 #include "core/Helpers.h"
 #include "core/SongModel.h"

@@ -17,9 +17,6 @@ namespace {
 constexpr const char* UNPACKED_KEY = "ZubiDecompRel1";
 // Not plain "Zubi": that is the name of the library folder beside it, and one folder cannot hold both.
 constexpr const char* UNPACKER_NAME = "Zubi.exe";
-// The marker beat comes from an archive made on a system that ignores letter case.
-constexpr const char* UNPACKED_MARKER = "Alarm";
-constexpr const char* UNPACKED_MARKER_EXTENSION = ".Wav";
 // The pause after the unpacker has ended.
 constexpr int UNPACK_PAUSE_MS = 500;
 // Short enough for the main window, shown before the unpacker starts, to be drawn and kept drawn.
@@ -47,6 +44,7 @@ void UnpackSupportFiles() {
         while (process.Wait(PULSE_STEP_MS) == platform::ChildProcess::WaitResult::TimedOut) BusyPulse();
     }
     PauseBusy(UNPACK_PAUSE_MS);
-    if (!ResolveLibraryPath(BeatFolder, UNPACKED_MARKER, UNPACKED_MARKER_EXTENSION).empty())
+    // In any letter case: the marker may come from an archive made on a system that ignores it.
+    if (!ResolveLibraryPath(BeatFolder, MARKER_BEAT, MARKER_EXTENSION).empty())
         WriteSetting("", UNPACKED_KEY, "1");
 }

@@ -13,3 +13,8 @@ bool IsLibraryItemName(const std::string& name);
 // or "" when the name is not an item name or no such file exists.
 std::string ResolveLibraryPath(const std::string& folder, const std::string& name,
                                const std::string& extension);
+
+// The beat whose wave file, written last when the libraries are unpacked, tells the program that they
+// are complete.
+inline constexpr const char* MARKER_BEAT = "Alarm";
+inline constexpr const char* MARKER_EXTENSION = ".Wav";

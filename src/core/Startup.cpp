@@ -10,7 +10,6 @@
 #include "platform/RunTimeError.h"
 #include "platform/System.h"
 #include "platform/TextRuntime.h"
-#include "services/DirectSound.h"
 
 bool ErrorTrap = false;
 std::string AppPath;
@@ -39,26 +38,6 @@ void InitLibraryFolders() {
     SongFolder = BaseFolder + "Songs/";
 }
 
-void BindHelpFile() { HelpFile = AppPath + "/" + platform::ExecutableBaseName() + ".help/"; }
-
-int64_t FreeDiskBytes() {
-    const int64_t bytes = platform::FreeDiskBytes(TempFolder + "/");
-    return bytes < 0 ? 0 : bytes;
-}
-
-void RecordInstallInfo() {
-    WriteSetting("", "InstalledPath", platform::ProgramFolder());
-    WriteSetting("", "FreeHardDisk", std::to_string(FreeDiskBytes()));
-}
-
-void RecordMemoryInfo() {
-    const platform::MemoryStatus status = platform::ReadMemoryStatus();
-    // The full 64-bit figure: machines with more than 2 GB must not record a wrapped negative size.
-    WriteSetting("", "PhyMemorySz", std::to_string(status.TotalPhysical));
-    WriteSetting("", "PhyMemoryLoad", std::to_string(status.LoadPercent));
-    WriteSetting("", "TotalPhyMemory", std::to_string(status.TotalPhysical));
-}
-
 bool ProgramFolderWritable() {
     const std::filesystem::path probe = std::filesystem::path(AppPath) / ".zubi-write-probe";
     bool written = false;
@@ -85,25 +64,6 @@ void CreateLibraryFolders() {
 }
 
 void ReadSaveBeatsFlag() { SaveBeatsFlag = Val(ReadSetting("", "SaveBeats", "1")) == 1; }
-
-void RecordDirectXVersion() {
-    constexpr int32_t VERSION_FLAG = 0x40000;
-    std::string value;
-    try {
-        int32_t version = 0;
-        int32_t revision = 0;
-        if (services::DirectXSetupGetVersion(version, revision) != 0) {
-            version &= ~VERSION_FLAG;
-        } else {
-            version = 0;
-            revision = 0;
-        }
-        value = "DirectX-" + std::to_string(version) + "-" + std::to_string(revision);
-    } catch (const std::exception&) {
-        value = "ErrorInDetecting";
-    }
-    WriteSetting("", "DirectXInstalled", value);
-}
 
 void ResetStartup() {
     ErrorTrap = false;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 // Folders of the program, fixed at start-up. Every folder name ends in "/".
@@ -18,14 +17,6 @@ extern std::string HelpFile;
 void InitPaths();
 // Sets BaseFolder and the three library folders under AppPath.
 void InitLibraryFolders();
-// Binds the help topics beside the executable: "<program folder>/<executable name>.help/".
-void BindHelpFile();
-// Free bytes for the user on the temporary folder's drive, 0 on failure.
-int64_t FreeDiskBytes();
-void RecordInstallInfo();
-void RecordMemoryInfo();
-// "DirectX-<version>-<revision>" of the sound library, or "ErrorInDetecting" when asking fails.
-void RecordDirectXVersion();
 
 // True when files can be created in the program folder, where the settings and libraries live.
 bool ProgramFolderWritable();

@@ -75,10 +75,6 @@ WaveBuffer ShapeStepWave(const StarStep& step, const WaveBuffer& pitched) {
                           step.Volume != 100 ? std::optional(step.Volume) : std::nullopt, STEP_VOLUME_LIMIT);
 }
 
-WaveBuffer MakeStepWave(const StarStep& step, const WaveBuffer& beat) {
-    return ShapeStepWave(step, PitchedBeat(beat, StepPitch(step)));
-}
-
 void RequireSteps(const StarInfo& star) {
     if (star.NumberOfSteps < 1 || star.Steps.size() <= static_cast<size_t>(star.NumberOfSteps)) {
         throw RunTimeError(RunTimeError::SUBSCRIPT_OUT_OF_RANGE, "Subscript out of range");

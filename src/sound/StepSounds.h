@@ -26,10 +26,6 @@ private:
 // A beat's wave file read for rendering: sounds longer than three seconds are cut to their start.
 WaveBuffer ReadBeatForRender(const std::string& wavePath);
 
-// The sound of one step on the beat: working bit depth and rate, then pitch, side and volume. A volume
-// other than 100 also caps the peaks at 80 % of full scale. OnPos is not looked at.
-WaveBuffer MakeStepWave(const StarStep& step, const WaveBuffer& beat);
-
 // The pitch a step is played at: star files keep it within -64..64, song files may carry anything.
 int32_t StepPitch(const StarStep& step);
 // The part of a step sound that depends on the pitch alone: the beat in the working bit depth and rate,

@@ -224,10 +224,6 @@ std::string RiffWaveHeader(int32_t bits, int32_t channels, int32_t sampleRate, u
     return bytes;
 }
 
-WaveBuffer LoadWaveFile(const std::string& fileName, bool headerOnly) {
-    return LoadWave(fileName, headerOnly, std::numeric_limits<int32_t>::max()).value_or(EmptyWave());
-}
-
 std::optional<WaveBuffer> LoadWaveHeader(const std::string& fileName) {
     return LoadWave(fileName, true, std::numeric_limits<int32_t>::max());
 }

@@ -9,15 +9,12 @@
 // PCM RIFF/WAVE files in the canonical 44-byte layout: 8 or 16 bits, 1 or 2 channels, 11025, 22050 or
 // 44100 Hz. Both routines show their own messages.
 
-// The sound of the file in its own format, or only its format and Length (no sample arrays) with
-// headerOnly. A blank name or a missing file gives the empty sound silently; a refused or unreadable
-// file gives it after a message.
-WaveBuffer LoadWaveFile(const std::string& fileName, bool headerOnly);
-// Only the format and Length, or nothing when the file was refused and its message shown; a missing file
-// gives the empty sound without a message.
+// Only the format and Length (no sample arrays), or nothing when the file was refused and its message
+// shown; a missing file gives the empty sound without a message.
 std::optional<WaveBuffer> LoadWaveHeader(const std::string& fileName);
-// The same for the first seconds of the sound only (all of a shorter one); the frames after them are
-// never read.
+// The first seconds of the file's sound in its own format (all of a shorter one); the frames after them
+// are never read. A blank name or a missing file gives the empty sound silently; a refused or unreadable
+// file gives it after a message.
 WaveBuffer LoadWaveStart(const std::string& fileName, int32_t seconds);
 // The same for the bytes of a wave file already in memory; fileName only names it in messages.
 WaveBuffer LoadWaveImage(std::string_view bytes, const std::string& fileName, bool headerOnly);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LibraryPath.h"
 #include "core/WaveBuffer.h"
 #include "platform/Picture.h"
 #include "unpacker/Synth.h"
@@ -29,7 +30,3 @@ std::vector<FactorySound> MakeFactorySounds();
 // Every factory beat, each sound stored in its depth, in the same order.
 std::vector<FactoryBeat> MakeFactoryBeats();
 std::vector<FactoryBeat> StoreFactorySounds(const std::vector<FactorySound>& sounds);
-
-// The beat whose wave file tells the program that the libraries have been unpacked.
-inline constexpr const char* MARKER_BEAT = "Alarm";
-inline constexpr const char* MARKER_EXTENSION = ".Wav";

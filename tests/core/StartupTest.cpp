@@ -10,7 +10,6 @@
 #include "core/Startup.h"
 #include "platform/RunTimeError.h"
 #include "platform/System.h"
-#include "platform/TextRuntime.h"
 
 namespace {
 
@@ -44,26 +43,6 @@ TEST_F(StartupTest, LibraryFoldersEndWithSeparator) {
     EXPECT_EQ(BeatFolder, folder.File("Zubi/Beats/"));
     EXPECT_EQ(StarFolder, folder.File("Zubi/Stars/"));
     EXPECT_EQ(SongFolder, folder.File("Zubi/Songs/"));
-}
-
-TEST_F(StartupTest, DiagnosticsAreRecordedWithFullSizes) {
-    InitPaths();
-    RecordInstallInfo();
-    RecordMemoryInfo();
-    EXPECT_EQ(ReadSetting("", "InstalledPath", ""), folder.Path());
-    EXPECT_GT(Val(ReadSetting("", "FreeHardDisk", "0")), 0);
-    const std::string total = ReadSetting("", "PhyMemorySz", "");
-    EXPECT_EQ(total, ReadSetting("", "TotalPhyMemory", "x"));
-    EXPECT_EQ(total, std::to_string(platform::ReadMemoryStatus().TotalPhysical));
-    EXPECT_NE(total.front(), '-');
-    const double load = Val(ReadSetting("", "PhyMemoryLoad", "-1"));
-    EXPECT_GE(load, 0);
-    EXPECT_LE(load, 100);
-}
-
-TEST_F(StartupTest, FreeDiskOfVanishedTempFolderIsZero) {
-    TempFolder = folder.File("gone");
-    EXPECT_EQ(FreeDiskBytes(), 0);
 }
 
 TEST_F(StartupTest, StartRemovesWhatSavesCutShortLeftBehind) {

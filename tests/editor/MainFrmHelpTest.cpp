@@ -121,6 +121,7 @@ private slots:
     }
 
     void cleanup() {
+        ModalAnswers::End();
         window.reset();
         help.reset();
         MainFrm::SetBackgroundSeed(std::nullopt);

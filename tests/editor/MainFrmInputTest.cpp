@@ -113,6 +113,22 @@ private slots:
         QVERIFY(QApplication::focusWidget() != window->TrackPic);
     }
 
+    // A control switched off while it has the focus gives the focus to the grid as well, and Tab then
+    // passes it by.
+    void aControlSwitchedOffGivesTheFocusToTheGrid() {
+        SetSong(3, 640);
+        OpenActive();
+        QWidget* control = window->HelpBtn;
+        control->setFocus();
+        QCOMPARE(QApplication::focusWidget(), control);
+        control->setEnabled(false);
+        QCOMPARE(QApplication::focusWidget(), window->TrackPic);
+        for (int step = 0; step < 12; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != control);
+        }
+    }
+
     // One notch of the wheel over the grid or the titles moves a bar by its small change, through the
     // bar's change handler, as an arrow click does.
     void theWheelMovesTheScrollBarsByTheirSmallChange() {

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "LibraryFolders.h"
 #include "ModalAnswer.h"
@@ -11,6 +12,7 @@
 #include "PointerMoves.h"
 #include "SongQuestions.h"
 #include "SongSetup.h"
+#include "StandIn.h"
 #include "WidgetInput.h"
 #include "core/Startup.h"
 #include "library/BeatSelFrm.h"
@@ -93,6 +95,7 @@ class MainFrmLibraryTest : public QObject, PlayingWindow {
 
     std::unique_ptr<LibraryFolders> libraryFolders;
     platform::QtPictureReader reader;
+    std::optional<StandIn<platform::PictureFileReader>> readerInPlace;
 
     // Shows the track's button under the pointer, as resting on the beat (x 20) or star (x 60) box does.
     void HoverTrack2(int x) {
@@ -107,7 +110,7 @@ private slots:
     void init() {
         SetUp();
         libraryFolders = std::make_unique<LibraryFolders>();
-        platform::SetPictureReader(&reader);
+        readerInPlace.emplace(&reader, platform::PictureReader, platform::SetPictureReader);
         DefaultBeatWave = Tone(2205);
         MakeBeat("bell", GREEN);
         MakeBeat("snare", BLUE);
@@ -118,7 +121,7 @@ private slots:
     }
 
     void cleanup() {
-        platform::SetPictureReader(nullptr);
+        readerInPlace.reset();
         libraryFolders.reset();
         TearDown();
     }

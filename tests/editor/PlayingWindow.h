@@ -5,6 +5,7 @@
 
 #include "DialogFixture.h"
 #include "ManualSoundSystem.h"
+#include "ModalAnswer.h"
 #include "core/SongModel.h"
 #include "editor/MainFrm.h"
 #include "playback/PlayMod.h"
@@ -33,6 +34,7 @@ protected:
     }
 
     void TearDown() {
+        ModalAnswers::End();
         window.reset();
         ResetPlayMod();
         device.reset();

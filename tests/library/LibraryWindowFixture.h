@@ -5,13 +5,16 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "DialogFixture.h"
 #include "LibraryFolders.h"
 #include "ManualSoundSystem.h"
+#include "ModalAnswer.h"
 #include "NamedControls.h"
+#include "StandIn.h"
 #include "core/Helpers.h"
 #include "core/SongModel.h"
 #include "core/Startup.h"
@@ -44,13 +47,14 @@ protected:
     std::unique_ptr<ManualSoundSystem> device;
     CaptionLog captions;
     platform::QtPictureReader pictureReader;
+    std::optional<StandIn<platform::PictureFileReader>> readerInPlace;
     std::string hint = "untouched";
 
     void SetUp() {
         StartScript();
         libraryFolders = std::make_unique<LibraryFolders>();
         device = std::make_unique<ManualSoundSystem>();
-        platform::SetPictureReader(&pictureReader);
+        readerInPlace.emplace(&pictureReader, platform::PictureReader, platform::SetPictureReader);
         SetHintTarget([this](const std::string& text) { hint = text; });
         ResetPlayMod();
         ResetSongModel();
@@ -75,9 +79,10 @@ protected:
     }
 
     void TearDown() {
+        ModalAnswers::End();
         ResetPlayMod();
         SetHintTarget(nullptr);
-        platform::SetPictureReader(nullptr);
+        readerInPlace.reset();
         device.reset();
         libraryFolders.reset();
         ResetSongModel();

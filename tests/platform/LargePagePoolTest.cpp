@@ -240,6 +240,29 @@ TEST(LargePagePool, KeepsNoMoreIdleThanAskedAndHandsTheRestBack) {
     EXPECT_EQ(pages.mapped, 0u);
 }
 
+// Idle blocks exactly filling the amount to keep all stay; one large page over it, the oldest goes.
+TEST(LargePagePool, KeepsIdleBlocksUpToExactlyTheAmountAsked) {
+    const struct {
+        const char* name;
+        size_t keep;
+        int blocks;
+        size_t idle;
+    } cases[] = {
+        {"exactly at the limit", 2 * LARGE, 2, 2 * LARGE},
+        {"one page over", 2 * LARGE, 3, 2 * LARGE},
+        {"one byte short of two pages", 2 * LARGE - 1, 2, LARGE},
+    };
+    for (const auto& c : cases) {
+        CountedPages pages;
+        platform::LargePagePool pool(c.keep, pages);
+        std::vector<void*> blocks;
+        for (int b = 0; b < c.blocks; ++b) blocks.push_back(pool.allocate(LARGE));
+        for (void* block : blocks) pool.deallocate(block, LARGE);
+        EXPECT_EQ(pool.IdleBytes(), c.idle) << c.name;
+        EXPECT_EQ(pages.mapped, c.idle) << c.name;
+    }
+}
+
 TEST(LargePagePool, ServesWhereTheSystemRefusesLargePagesOrMappings) {
     struct Case {
         bool refuseMap;

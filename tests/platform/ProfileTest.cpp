@@ -131,6 +131,27 @@ TEST(ProfileWrite, AddsSectionAfterUnterminatedLastLine) {
     EXPECT_EQ(GetProfileString("A", "K", "", 100, folder.File("a.ini")), "1");
 }
 
+// A file whose last line has no line break, as a hand-edited one may end: the new key gets a line of
+// its own instead of being glued onto that line.
+TEST(ProfileWrite, KeyAddedAfterUnterminatedLastLineStartsItsOwnLine) {
+    const struct {
+        const char* before;
+        const char* section;
+        const char* after;
+    } cases[] = {
+        {"[Player]\r\nName=Anna", "Player", "[Player]\r\nName=Anna\r\nTempo=320"},
+        {"[A]\nK=1\n[Player]\nName=Anna", "Player", "[A]\nK=1\n[Player]\nName=Anna\r\nTempo=320"},
+        {"[Player]\nName=Anna\n[B]\nJ=2", "B", "[Player]\nName=Anna\n[B]\nJ=2\r\nTempo=320"},
+    };
+    for (const auto& c : cases) {
+        TestFolder folder;
+        folder.Write("a.ini", c.before);
+        ASSERT_TRUE(WriteProfileString(c.section, "Tempo", "320", folder.File("a.ini"))) << c.before;
+        EXPECT_EQ(folder.Read("a.ini"), c.after) << c.before;
+        EXPECT_EQ(GetProfileString("Player", "Name", "", 100, folder.File("a.ini")), "Anna") << c.before;
+    }
+}
+
 TEST(ProfileWrite, NullKeyDeletesWholeSection) {
     TestFolder folder;
     folder.Write("a.ini", "[A]\nK=1\n[SortOrder]\n1=x\n2=y\n[C]\nZ=9\n");

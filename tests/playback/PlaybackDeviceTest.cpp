@@ -7,8 +7,10 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QtEndian>
+#include <optional>
 
 #include "RecordedSignal.h"
+#include "ServiceStandIns.h"
 #include "playback/PlayApiClass.h"
 #include "playback/PlayDx7Class.h"
 #include "playback/PlayMod.h"
@@ -40,6 +42,7 @@ class PlaybackDeviceTest : public QObject {
     Q_OBJECT
 
     services::QtSoundSystem sounds;
+    std::optional<SoundSystemStandIn> soundsInPlace;
 
 private:
     // Plays a quarter second of noise while recording the sink's monitor; how well each channel of the
@@ -78,7 +81,7 @@ private slots:
         if (!qEnvironmentVariableIsSet("ZUBI_SOUND_SERVER")) {
             QSKIP("needs the private sound server that ./test.sh starts (ZUBI_SOUND_SERVER=1)");
         }
-        services::SetSoundSystem(&sounds);
+        soundsInPlace.emplace(&sounds);
     }
 
     void init() {
@@ -89,7 +92,7 @@ private slots:
 
     void cleanup() { ResetPlayMod(); }
 
-    void cleanupTestCase() { services::SetSoundSystem(nullptr); }
+    void cleanupTestCase() { soundsInPlace.reset(); }
 
     void setupLibraryReportsTheDevice() {
         int32_t version = 0, revision = 0;

@@ -6,10 +6,12 @@
 #include <QTest>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "RecordedSignal.h"
+#include "ServiceStandIns.h"
 #include "playback/PlayMod.h"
 #include "qtsound/QtSoundSystem.h"
 #include "services/Dialogs.h"
@@ -50,18 +52,20 @@ class FaultTestBase : public QObject {
 
 protected:
     void Install() {
-        services::SetSoundSystem(&sounds);
-        services::SetDialogs(&dialogs);
+        soundsInPlace.emplace(&sounds);
+        dialogsInPlace.emplace(&dialogs);
         ResetPlayMod();
     }
     void Uninstall() {
         ResetPlayMod();
-        services::SetSoundSystem(nullptr);
-        services::SetDialogs(nullptr);
+        dialogsInPlace.reset();
+        soundsInPlace.reset();
     }
 
     services::QtSoundSystem sounds;
     CountingDialogs dialogs;
+    std::optional<SoundSystemStandIn> soundsInPlace;
+    std::optional<DialogsStandIn> dialogsInPlace;
 };
 
 }  // namespace

@@ -15,6 +15,8 @@ class QtPlatformTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { ModalAnswers::End(); }
+
     void readsBmpPixelsExactly() {
         TestFolder folder;
         QImage image(3, 2, QImage::Format_RGB32);

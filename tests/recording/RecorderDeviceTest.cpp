@@ -4,10 +4,12 @@
 #include <QThread>
 #include <array>
 #include <mutex>
+#include <optional>
 
 #include "ModalAnswer.h"
 #include "RecordedSignal.h"
 #include "ScriptedDialogs.h"
+#include "ServiceStandIns.h"
 #include "TestFolder.h"
 #include "kit/PictureButton.h"
 #include "playback/PlayMod.h"
@@ -46,6 +48,8 @@ class RecorderDeviceTest : public QObject {
 
     services::QtSoundSystem sounds;
     services::QtCaptureSystem captures;
+    std::optional<SoundSystemStandIn> soundsInPlace;
+    std::optional<CaptureSystemStandIn> capturesInPlace;
 
     // Records while a quarter second of noise plays, then finishes; how well each channel of the
     // recording matches what was played.
@@ -84,8 +88,8 @@ private slots:
         if (!qEnvironmentVariableIsSet("ZUBI_SOUND_SERVER")) {
             QSKIP("needs the private sound server that ./test.sh starts (ZUBI_SOUND_SERVER=1)");
         }
-        services::SetSoundSystem(&sounds);
-        services::SetCaptureSystem(&captures);
+        soundsInPlace.emplace(&sounds);
+        capturesInPlace.emplace(&captures);
     }
 
     void init() {
@@ -94,11 +98,14 @@ private slots:
         QCOMPARE(SoundDriver, 1);
     }
 
-    void cleanup() { ResetPlayMod(); }
+    void cleanup() {
+        ModalAnswers::End();
+        ResetPlayMod();
+    }
 
     void cleanupTestCase() {
-        services::SetCaptureSystem(nullptr);
-        services::SetSoundSystem(nullptr);
+        capturesInPlace.reset();
+        soundsInPlace.reset();
     }
 
     void serverSourcesAreTheCaptureDevices() {

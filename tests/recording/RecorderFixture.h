@@ -31,6 +31,7 @@ protected:
     }
 
     void TearDown() {
+        ModalAnswers::End();
         recorder.reset();
         const int capturing = input->Capturing();
         const int waveInsOpen = services::WaveInDevicesOpen();

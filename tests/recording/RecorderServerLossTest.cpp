@@ -6,10 +6,12 @@
 #include <QTest>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "ModalAnswer.h"
 #include "RecordedSignal.h"
 #include "ScriptedDialogs.h"
+#include "ServiceStandIns.h"
 #include "TestFolder.h"
 #include "kit/PictureButton.h"
 #include "kit/SkinLabel.h"
@@ -25,6 +27,8 @@ class RecorderServerLossTest : public QObject {
     QTemporaryDir folder;
     services::QtSoundSystem sounds;
     services::QtCaptureSystem captures;
+    std::optional<SoundSystemStandIn> soundsInPlace;
+    std::optional<CaptureSystemStandIn> capturesInPlace;
 
     int Server(const char* command) {
         return QProcess::execute(ZUBI_SOUND_SERVER_SCRIPT, {command, folder.path()});
@@ -44,13 +48,15 @@ class RecorderServerLossTest : public QObject {
 
 private slots:
     void initTestCase() {
-        services::SetSoundSystem(&sounds);
-        services::SetCaptureSystem(&captures);
+        soundsInPlace.emplace(&sounds);
+        capturesInPlace.emplace(&captures);
     }
 
+    void cleanup() { ModalAnswers::End(); }
+
     void cleanupTestCase() {
-        services::SetCaptureSystem(nullptr);
-        services::SetSoundSystem(nullptr);
+        capturesInPlace.reset();
+        soundsInPlace.reset();
         Server("stop");
     }
 

@@ -6,6 +6,7 @@
 #include "LibraryFolders.h"
 #include "ScriptedDialogs.h"
 #include "TestFolder.h"
+#include "WaveFileReading.h"
 #include "core/Settings.h"
 #include "core/SongModel.h"
 #include "core/Startup.h"
@@ -80,7 +81,7 @@ TEST_F(SongExport, WritesTheSamplesOfTheSongRender) {
     CurrentSong.SongWaveValid = false;
 
     ExportTo(folder.File("out/My Song"), "My Song.wav");
-    const WaveBuffer written = LoadWaveFile(folder.File("out/My Song.wav"), false);
+    const WaveBuffer written = ReadWaveFile(folder.File("out/My Song.wav"), false);
     EXPECT_EQ(written.Length, expected.Length);
     EXPECT_EQ(written.SampleRate, 44100);
     EXPECT_EQ(written.Channels, 2);

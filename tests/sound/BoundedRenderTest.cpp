@@ -7,6 +7,7 @@
 #include "PeakMemory.h"
 #include "RenderFixture.h"
 #include "RenderGuards.h"
+#include "StepWave.h"
 #include "WaveTestData.h"
 #include "core/SoundMemory.h"
 #include "core/Startup.h"

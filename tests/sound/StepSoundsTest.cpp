@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "StepWave.h"
 #include "WaveTestData.h"
 #include "core/Startup.h"
 #include "platform/RunTimeError.h"

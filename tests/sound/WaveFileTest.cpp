@@ -7,7 +7,9 @@
 
 #include "PeakMemory.h"
 #include "ScriptedDialogs.h"
+#include "ServiceStandIns.h"
 #include "TestFolder.h"
+#include "WaveFileReading.h"
 #include "WaveTestData.h"
 #include "sound/WaveFile.h"
 
@@ -46,7 +48,7 @@ class WaveFileTest : public ::testing::Test {
 protected:
     WaveBuffer Load(const std::string& bytes, bool headerOnly = false) {
         folder.Write("beat.wav", bytes);
-        return LoadWaveFile(folder.File("beat.wav"), headerOnly);
+        return ReadWaveFile(folder.File("beat.wav"), headerOnly);
     }
     std::string ErrorTitle() const { return "Error Loading " + folder.File("beat.wav"); }
 
@@ -198,16 +200,14 @@ TEST_F(WaveFileTest, StartOfAHugeFileTakesOnlyTheMemoryOfWhatIsKept) {
 }
 
 TEST_F(WaveFileTest, BlankOrMissingNameGivesTheEmptySoundSilently) {
-    EXPECT_EQ(LoadWaveFile("   ", false), EmptyWave());
-    EXPECT_EQ(LoadWaveFile("", true), EmptyWave());
-    EXPECT_EQ(LoadWaveFile(folder.File("missing.wav"), false), EmptyWave());
+    EXPECT_EQ(ReadWaveFile("   ", false), EmptyWave());
+    EXPECT_EQ(ReadWaveFile("", true), EmptyWave());
+    EXPECT_EQ(ReadWaveFile(folder.File("missing.wav"), false), EmptyWave());
 }
 
 // Any bytes at all: either a refusal with one message, or a sound no bigger than the file's frames.
 class AnswerEverything : public services::DialogService {
 public:
-    AnswerEverything() { services::SetDialogs(this); }
-    ~AnswerEverything() override { services::SetDialogs(nullptr); }
     int MsgBox(const std::string&, services::MsgButtons, services::MsgIcon, const std::string&,
                services::MsgDefault) override {
         ++Shown;
@@ -216,6 +216,9 @@ public:
     std::string InputBox(const std::string&, const std::string&, const std::string&) override { return ""; }
     services::FileDialogResult FileDialog(const services::FileDialogRequest&) override { return {}; }
     int Shown = 0;
+
+private:
+    DialogsStandIn standIn{this};
 };
 
 TEST(WaveFileGarbage, DamagedFilesNeverReadBeyondWhatTheyHold) {
@@ -230,7 +233,7 @@ TEST(WaveFileGarbage, DamagedFilesNeverReadBeyondWhatTheyHold) {
             bytes[random() % bytes.size()] = static_cast<char>(random());
         folder.Write("x.wav", bytes);
         dialogs.Shown = 0;
-        const WaveBuffer wave = LoadWaveFile(folder.File("x.wav"), round % 2 == 0);
+        const WaveBuffer wave = ReadWaveFile(folder.File("x.wav"), round % 2 == 0);
         const int64_t frameBytes = int64_t{wave.Length} * wave.Channels * wave.Bits / 8;
         if (dialogs.Shown > 0) {
             EXPECT_EQ(wave, EmptyWave());
@@ -255,7 +258,7 @@ TEST_F(SaveWaveFileTest, OneMonoFrameMakesTheCanonicalFortySixBytes) {
 
 TEST_F(SaveWaveFileTest, EightBitSamplesGoBackToTheirBytes) {
     folder.Write("in.wav", WaveBytes({1, 22050, 8}, std::string("\x00\x80\xFF", 3)));
-    const WaveBuffer wave = LoadWaveFile(folder.File("in.wav"), false);
+    const WaveBuffer wave = ReadWaveFile(folder.File("in.wav"), false);
     ASSERT_TRUE(SaveWaveFile(wave, folder.File("out.wav")));
     EXPECT_EQ(folder.Read("out.wav"), folder.Read("in.wav"));
 }
@@ -263,7 +266,7 @@ TEST_F(SaveWaveFileTest, EightBitSamplesGoBackToTheirBytes) {
 TEST_F(SaveWaveFileTest, StereoRoundTripKeepsEverySample) {
     const WaveBuffer sound = MakeWave(16, 11025, {32767, -32768, 0, 5}, {-1, 1, 300, -300});
     ASSERT_TRUE(SaveWaveFile(sound, folder.File("out.wav")));
-    EXPECT_EQ(LoadWaveFile(folder.File("out.wav"), false), sound);
+    EXPECT_EQ(ReadWaveFile(folder.File("out.wav"), false), sound);
 }
 
 TEST_F(SaveWaveFileTest, ReplacesAnExistingFileEntirely) {

@@ -12,6 +12,7 @@
 #include "RecordingFlushes.h"
 #include "SmallFileSystem.h"
 #include "SoundFigures.h"
+#include "StandIn.h"
 #include "TestFolder.h"
 #include "core/Helpers.h"
 #include "core/LibraryPath.h"
@@ -93,15 +94,15 @@ std::string CheckFailedRun(const UnpackerRun& run, const TestFolder& place,
 
 class FactoryUnpacker : public ::testing::Test {
 protected:
-    void SetUp() override { platform::SetPictureReader(&reader); }
     void TearDown() override {
-        platform::SetPictureReader(nullptr);
         ResetSongModel();
         ResetSongRender();
     }
 
     TestFolder folder;
     platform::QtPictureReader reader;
+    StandIn<platform::PictureFileReader> readerInPlace{&reader, platform::PictureReader,
+                                                       platform::SetPictureReader};
 };
 
 bool IsBlank(const Picture& picture) { return picture == BlankPicture(); }

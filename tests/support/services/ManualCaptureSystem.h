@@ -7,8 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "StandIn.h"
-#include "services/SoundCapture.h"
+#include "ServiceStandIns.h"
 #include "services/WaveIn.h"
 
 class ManualCaptureBuffer;
@@ -55,6 +54,5 @@ private:
     std::set<ManualCaptureBuffer*> buffers;
     std::set<ManualWaveInDevice*> waveIns;
     int64_t heard = 0;
-    StandIn<services::CaptureSystem> standIn{this, [] { return &services::Captures(); },
-                                             services::SetCaptureSystem};
+    CaptureSystemStandIn standIn{this};
 };

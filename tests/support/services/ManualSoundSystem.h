@@ -7,8 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "StandIn.h"
-#include "services/DirectSound.h"
+#include "ServiceStandIns.h"
 
 class ManualSoundBuffer;
 class ManualEventWindow;
@@ -61,6 +60,5 @@ private:
     std::set<ManualSoundBuffer*> buffers;
     ManualSoundBuffer* latest = nullptr;
     std::deque<std::pair<ManualEventWindow*, int32_t>> queue;
-    StandIn<services::SoundSystem> standIn{this, [] { return &services::Sounds(); },
-                                           services::SetSoundSystem};
+    SoundSystemStandIn standIn{this};
 };

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "StandIn.h"
-#include "services/Dialogs.h"
+#include "ServiceStandIns.h"
 
 // Answers the program's questions from a script and records every one. A question the script did not
 // expect fails the running test and gets a cancelling answer, so nothing ever blocks. While alive it is
@@ -57,5 +56,5 @@ private:
     Answer current;
     std::vector<Question> asked;
     int unexpected = 0;
-    StandIn<services::DialogService> standIn{this, [] { return &services::Dialogs(); }, services::SetDialogs};
+    DialogsStandIn standIn{this};
 };
