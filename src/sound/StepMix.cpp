@@ -9,6 +9,7 @@
 
 #include "core/BusyIndicator.h"
 #include "sound/RenderBudget.h"
+#include "sound/RenderCancel.h"
 #include "sound/RenderWorkers.h"
 
 namespace {
@@ -159,6 +160,7 @@ public:
                 AddAtPlaces(parts[need.Part], need.Group, made, false, mix);
             }
             BusyPulse();
+            ThrowIfRenderCancelled();
         }
         for (StepPart& part : parts) DropStaleSounds(*part.Star);
     }
@@ -235,6 +237,9 @@ private:
         const WaveBuffer pitched = PitchedBeat(beat, making.Pitch);
         std::vector<WaveBuffer> made;
         for (const size_t n : making.Needs) {
+            // A deep sound takes a while: the window is kept alive and a stop is heard between sounds.
+            BusyPulse();
+            ThrowIfRenderCancelled();
             held->GrowTo(sound * static_cast<int64_t>(made.size() + 1));
             made.push_back(ShapeStepWave(part.Star->Steps[needs[n].Group.Steps.front()], pitched));
         }
