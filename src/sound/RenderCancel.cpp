@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "core/BusyIndicator.h"
+
 namespace {
 std::atomic<int> open{0};
 std::atomic<bool> cancelled{false};
@@ -19,6 +21,7 @@ void CancelRender() {
     if (open > 0) cancelled = true;
 }
 
-void ThrowIfRenderCancelled() {
+void RenderCheckpoint() {
+    BusyPulse();
     if (cancelled) throw RenderCancelled();
 }

@@ -21,5 +21,7 @@ public:
 
 // Asks the render that can be stopped, if one runs, to end.
 void CancelRender();
-// Throws RenderCancelled when the running render was asked to end; from any thread.
-void ThrowIfRenderCancelled();
+// Called between pieces of a long render of some tens of milliseconds each, from any thread: lets the
+// window paint (on the thread that shows the busy panel) and throws RenderCancelled when the render was
+// asked to end.
+void RenderCheckpoint();

@@ -68,7 +68,7 @@ int32_t StartCell(const SongPlan& plan) {
 
 WaveBuffer MixSong() {
     const SongPlan plan = PlanSong();
-    ThrowIfRenderCancelled();
+    RenderCheckpoint();
     SongStartCell = StartCell(plan);
     if (plan.Events == 0) return EmptyWave();
 

@@ -7,7 +7,6 @@
 #include <optional>
 #include <tuple>
 
-#include "core/BusyIndicator.h"
 #include "sound/RenderBudget.h"
 #include "sound/RenderCancel.h"
 #include "sound/RenderWorkers.h"
@@ -159,8 +158,7 @@ public:
             } else {
                 AddAtPlaces(parts[need.Part], need.Group, made, false, mix);
             }
-            BusyPulse();
-            ThrowIfRenderCancelled();
+            RenderCheckpoint();
         }
         for (StepPart& part : parts) DropStaleSounds(*part.Star);
     }
@@ -237,9 +235,7 @@ private:
         const WaveBuffer pitched = PitchedBeat(beat, making.Pitch);
         std::vector<WaveBuffer> made;
         for (const size_t n : making.Needs) {
-            // A deep sound takes a while: the window is kept alive and a stop is heard between sounds.
-            BusyPulse();
-            ThrowIfRenderCancelled();
+            RenderCheckpoint();
             held->GrowTo(sound * static_cast<int64_t>(made.size() + 1));
             made.push_back(ShapeStepWave(part.Star->Steps[needs[n].Group.Steps.front()], pitched));
         }
