@@ -1,16 +1,21 @@
 // How the main window keeps painting while Play All renders a heavy song, and how soon a Stop Play
 // clicked during the render ends it:
 //   busy_render_bench [CELLS [STOP_AFTER_MS]]
+//   busy_render_bench --save SONG_FILE STAR_FILE BEAT_NAME [CELLS]
+// The second form writes such a song for the program instead, its star (of at most 256 steps, as a star
+// file holds) named "deep" and its beat taken from the program's library.
 // The song is one track whose star has a step per cell, every step at the deepest pitch with a volume of
 // its own, on a 3-second stereo beat at the fastest tempo (2000 cells by default). The window is drawn
 // off screen on a sound device that only records what it is given.
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -21,7 +26,9 @@
 #include "core/Startup.h"
 #include "editor/MainFrm.h"
 #include "playback/PlayMod.h"
+#include "songfile/OpenSaveClass.h"
 #include "sound/RenderWorkers.h"
+#include "sound/StarFile.h"
 #include "sound/WaveFile.h"
 
 namespace {
@@ -29,6 +36,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int32_t RATE = 44100;
 constexpr int32_t DEEPEST_PITCH = -64;
+constexpr int32_t MAX_STAR_STEPS = 256;
 
 double Milliseconds(Clock::duration span) { return std::chrono::duration<double, std::milli>(span).count(); }
 
@@ -43,7 +51,7 @@ WaveBuffer StereoTone(int32_t frames) {
     return wave;
 }
 
-void DeepDistinctSong(int32_t cells) {
+void DeepDistinctSong(int32_t cells, int32_t steps) {
     NewSong();
     CurrentSong.NumTracks = 1;
     CurrentSong.NumCells = cells;
@@ -53,9 +61,9 @@ void DeepDistinctSong(int32_t cells) {
     TrackInfo& track = CurrentSong.Tracks[1];
     track.Beat.Name = "beat";
     track.Star.Name = "deep";
-    track.Star.NumberOfSteps = cells;
-    track.Star.Steps.assign(static_cast<size_t>(cells) + 1, StarStep{});
-    for (int32_t s = 1; s <= cells; ++s) {
+    track.Star.NumberOfSteps = steps;
+    track.Star.Steps.assign(static_cast<size_t>(steps) + 1, StarStep{});
+    for (int32_t s = 1; s <= steps; ++s) {
         StarStep& step = track.Star.Steps[s];
         step.OnPos = 1;
         step.PitchShift = DEEPEST_PITCH;
@@ -142,7 +150,19 @@ void Report(const char* what, const Outcome& outcome, const MainFrm& window) {
 }
 }  // namespace
 
+// The song saved for the program, on a beat of its library.
+int SaveSong(int argc, char** argv) {
+    if (argc < 5) return 2;
+    const int32_t cells = argc > 5 ? std::atoi(argv[5]) : 2000;
+    if (cells < 1) return 2;
+    DeepDistinctSong(cells, std::min(cells, MAX_STAR_STEPS));
+    CurrentSong.Tracks[1].Beat.Name = argv[4];
+    OpenSaveClass().Save_Song(argv[2]);
+    return SaveStarFile(CurrentSong.Tracks[1].Star, argv[3]) ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--save") return SaveSong(argc, argv);
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
@@ -155,7 +175,7 @@ int main(int argc, char** argv) {
     ManualSoundSystem device;
     ResetPlayMod();
     SaveWaveFile(StereoTone(3 * RATE), BeatFolder + "beat.wav");
-    DeepDistinctSong(cells);
+    DeepDistinctSong(cells, cells);
     {
         MainFrm window;
         window.resize(1000, 600);
