@@ -12,7 +12,8 @@ public:
 };
 
 void SetBusyIndicator(BusyIndicator* indicator);
-// Lets the indicator keep the window alive during long work; only from the thread of the busy scope.
+// Lets the indicator keep the window alive during long work. From any thread: only calls on the thread of
+// the busy scope reach the indicator, the others do nothing.
 void BusyPulse();
 
 // Shows the indicator for the life of the scope, also when the work fails.

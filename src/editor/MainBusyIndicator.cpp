@@ -11,15 +11,51 @@ namespace {
 // Often enough for the window system to see a live window and for uncovered parts to be painted again.
 constexpr std::chrono::milliseconds PULSE_INTERVAL{100};
 
-// A window closed in the middle of the work would take the song away from under it: the close is
-// refused, and the child can close the window once the work is done.
-class CloseRefusal : public QObject {
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::Close) return false;
-        event->ignore();
-        return true;
+bool IsInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
     }
+}
+
+// No handler may run in the middle of the work but the one that stops it: input for any other control is
+// dropped, as a busy program does. A window closed meanwhile would take the song away from under the
+// work: the close is refused, and the child can close the window once the work is done.
+class InputGate : public QObject {
+public:
+    explicit InputGate(const QObject* stop) : stop(stop) {}
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        // The window passes input on to the control under the pointer or with the focus.
+        if (!IsInput(event->type()) || !receiver->isWidgetType()) return false;
+        return receiver != stop;
+    }
+
+private:
+    const QObject* stop;
 };
 }  // namespace
 
@@ -47,11 +83,9 @@ void MainBusyIndicator::Pulse() {
 }
 
 void MainBusyIndicator::PaintMeanwhile() {
-    // Paints and window-system requests only: input waits for the work to end and no handler runs
-    // in the middle of it.
     const Timer::Hold timers;
-    CloseRefusal closes;
-    qApp->installEventFilter(&closes);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    qApp->removeEventFilter(&closes);
+    InputGate gate(window.PlayStopBtn);
+    qApp->installEventFilter(&gate);
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&gate);
 }

@@ -7,7 +7,8 @@
 class MainFrm;
 
 // Long work shows the hourglass and the main window's "Please wait" panel over the hint line, and keeps
-// the windows painting while it runs.
+// the windows painting while it runs. Of the child's input meanwhile only Stop Play is taken, so a render
+// can be stopped; the rest is dropped.
 class MainBusyIndicator : public BusyIndicator {
 public:
     explicit MainBusyIndicator(MainFrm& window) : window(window) {}

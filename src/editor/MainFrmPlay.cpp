@@ -7,6 +7,7 @@
 #include "platform/TextRuntime.h"
 #include "playback/PlayMod.h"
 #include "services/Dialogs.h"
+#include "sound/RenderCancel.h"
 #include "sound/SongRender.h"
 #include "sound/TrackRender.h"
 #include "sound/TrackWalk.h"
@@ -49,10 +50,18 @@ void MainFrm::PlayAllBtn_Click() {
         services::MsgBox(SongRenderRefusal);
         return;
     }
-    if (CurrentSong.SongWaveValid) PlaySong(CurrentSong.SongWave, -1, SongStartCell, false);
+    if (CurrentSong.SongWaveValid) {
+        PlaySong(CurrentSong.SongWave, -1, SongStartCell, false);
+    } else {
+        // Stop Play was pressed during the render: nothing plays, as after any stop.
+        HidePlayMarkers();
+    }
 }
 
-void MainFrm::PlayStopBtn_Click() { PlayDllCls->StopPlay(); }
+void MainFrm::PlayStopBtn_Click() {
+    CancelRender();
+    PlayDllCls->StopPlay();
+}
 
 void MainFrm::PlayOneBtn_Click() {
     HideTrackButtons();

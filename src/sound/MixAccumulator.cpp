@@ -5,6 +5,7 @@
 
 #include "platform/RunTimeError.h"
 #include "platform/TextRuntime.h"
+#include "sound/RenderCancel.h"
 #include "sound/RenderTiming.h"
 #include "sound/RenderWorkers.h"
 #include "sound/SampleOps.h"
@@ -229,6 +230,7 @@ std::vector<Samples> MixAccumulator::ClampOnWorkers(int32_t low, int32_t high) {
             const int32_t first = std::max(1, BlockStart(b));
             const int32_t count = std::min(BlockStart(b + 1), length + 1) - first;
             if (count <= 0 || placed[static_cast<size_t>(b)] == 0) continue;
+            RenderCheckpoint();
             MixBlock(channel, first, count, Reaching(candidates, first, first + count - 1), block.data());
             for (int32_t k = 0; k < count; ++k)
                 samples[first + k] = static_cast<int16_t>(std::clamp(block[k], low, high));
@@ -264,6 +266,7 @@ Samples MixAccumulator::Clamp(int channel, int32_t low, int32_t high) {
             // Nothing reached the block: silence, without touching sums that were never written.
             out.insert(out.end(), static_cast<size_t>(count), int16_t{0});
         } else {
+            RenderCheckpoint();
             MixBlock(channel, first, count, active, block.data());
             for (int32_t k = 0; k < count; ++k)
                 clamped[k] = static_cast<int16_t>(std::clamp(block[k], low, high));

@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include "sound/RenderCancel.h"
 #include "sound/RenderTiming.h"
 #include "sound/SampleOps.h"
 
 namespace {
 constexpr double SEMITONE = 1.0594630943592953;
+// A sound lowered by octaves takes a while to make: the render looks up this often.
+constexpr int32_t SEGMENTS_PER_CHECKPOINT = 4096;
 
 // Output frame p lies in input segment k (from frame k to k + 1) at position u, 0 <= u < 1. The segment
 // ends are summed from 1 by adding the single-precision ratio, which stays exact in double precision.
@@ -66,6 +69,7 @@ std::vector<Samples> ShiftChannels(const std::vector<const Samples*>& inputs, in
     double segmentStart = 1.0;
     int64_t p = 1;
     for (int32_t k = 1; k < length; ++k) {
+        if (k % SEGMENTS_PER_CHECKPOINT == 0) RenderCheckpoint();
         const double segmentEnd = segmentStart + ratio;
         for (Curves& curve : curves) curve.MoveTo(k);
         for (; p <= outputLength && static_cast<double>(p) < segmentEnd; ++p) {

@@ -7,6 +7,7 @@
 #include "core/BusyIndicator.h"
 #include "core/SongModel.h"
 #include "platform/RunTimeError.h"
+#include "sound/RenderCancel.h"
 #include "sound/RenderFailure.h"
 #include "sound/RenderTiming.h"
 #include "sound/StepMix.h"
@@ -67,6 +68,7 @@ int32_t StartCell(const SongPlan& plan) {
 
 WaveBuffer MixSong() {
     const SongPlan plan = PlanSong();
+    RenderCheckpoint();
     SongStartCell = StartCell(plan);
     if (plan.Events == 0) return EmptyWave();
 
@@ -90,9 +92,16 @@ WaveBuffer MixSong() {
 
 void RenderSong() {
     if (CurrentSong.SongWaveValid) return;
+    // A stop may come as soon as the busy panel shows.
+    const CancellableRender cancellable;
     BusyScope busy;
-    CurrentSong.SongWave = RenderOrEmpty(MixSong, SongRenderRefusal);
-    CurrentSong.SongWaveValid = true;
+    try {
+        CurrentSong.SongWave = RenderOrEmpty(MixSong, SongRenderRefusal);
+        CurrentSong.SongWaveValid = true;
+    } catch (const RenderCancelled&) {
+        // Step sounds already kept are whole and stay; the song is made again on the next play.
+        CurrentSong.SongWave = EmptyWave();
+    }
 }
 
 void ResetSongRender() {

@@ -12,7 +12,8 @@ extern std::string SongRenderRefusal;
 
 // Renders every track of CurrentSong that can sound into CurrentSong.SongWave, unless it is still
 // current. Music tracks place their step sounds straight into the one mix, clamped once at full scale;
-// recorded tracks bring their own rendered sound. A failure leaves an empty song marked current.
+// recorded tracks bring their own rendered sound. A failure leaves an empty song marked current; a render
+// stopped with CancelRender leaves an empty song that is not current.
 void RenderSong();
 
 void ResetSongRender();

@@ -7,8 +7,8 @@
 #include <optional>
 #include <tuple>
 
-#include "core/BusyIndicator.h"
 #include "sound/RenderBudget.h"
+#include "sound/RenderCancel.h"
 #include "sound/RenderWorkers.h"
 
 namespace {
@@ -158,7 +158,7 @@ public:
             } else {
                 AddAtPlaces(parts[need.Part], need.Group, made, false, mix);
             }
-            BusyPulse();
+            RenderCheckpoint();
         }
         for (StepPart& part : parts) DropStaleSounds(*part.Star);
     }
@@ -235,6 +235,7 @@ private:
         const WaveBuffer pitched = PitchedBeat(beat, making.Pitch);
         std::vector<WaveBuffer> made;
         for (const size_t n : making.Needs) {
+            RenderCheckpoint();
             held->GrowTo(sound * static_cast<int64_t>(made.size() + 1));
             made.push_back(ShapeStepWave(part.Star->Steps[needs[n].Group.Steps.front()], pitched));
         }

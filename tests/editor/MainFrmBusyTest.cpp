@@ -1,5 +1,6 @@
 #include <QCloseEvent>
 #include <QTest>
+#include <QTimer>
 #include <thread>
 
 #include "PlayingWindow.h"
@@ -83,6 +84,36 @@ private slots:
         }
         QVERIFY(window->ProgressPic->isHidden());
         QTRY_VERIFY(ticks > 0);
+    }
+
+    // Stop Play is the one control that answers during a render: the song is then not played, and the
+    // next Play All renders and plays it.
+    void stopPlayClickedDuringTheRenderPlaysNothing() {
+        GiveRecording(2, 44100);
+        Paint(2, 1, 30);
+        Open();
+        bool clicked = false;
+        QTimer::singleShot(0, window.get(), [this, &clicked] {
+            QVERIFY(window->ProgressPic->isVisible());
+            // A second Play All meanwhile is dropped, not run in the middle of the render.
+            QTest::mouseClick(window->PlayAllBtn, Qt::LeftButton);
+            QTest::mouseClick(window->PlayStopBtn, Qt::LeftButton);
+            clicked = true;
+        });
+        QTest::mouseClick(window->PlayAllBtn, Qt::LeftButton);
+        QVERIFY(clicked);
+        QCOMPARE(device->BuffersCreated(), 0);
+        QCOMPARE(PlayStatus, 0);
+        QCOMPARE(Status(), QString("Done"));
+        QVERIFY(!window->PlayPosTimer->Enabled());
+        QVERIFY(window->ProgressPic->isHidden());
+
+        QTest::mouseClick(window->PlayAllBtn, Qt::LeftButton);
+        QCOMPARE(device->BuffersCreated(), 1);
+        QCOMPARE(PlayStatus, 1);
+        QCOMPARE(Status(), QString("Playing All"));
+        QVERIFY(CurrentSong.SongWaveValid);
+        QVERIFY(CurrentSong.SongWave.Length > 0);
     }
 
     void songTitleAndAuthorShowOneLineWithinTheirFrame() {
