@@ -5,6 +5,8 @@
 // With --rounds it renders the song in fresh processes of this tool and of the others, in turn, on one
 // core and on all cores, and prints the medians.
 // A song the reader refuses ends the tool with status 1 after its messages.
+#include <sys/resource.h>
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
@@ -70,6 +72,12 @@ void StartUp(const std::string& programFolder) {
     SaveBeatsFlag = true;
 }
 
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 double RenderMilliseconds() {
     const auto start = std::chrono::steady_clock::now();
     RenderSong();
@@ -97,7 +105,9 @@ bool Resave(const std::string& songFile) {
 
 int Run(const Arguments& arguments) {
     if (!OpenSaveClass().Load_Song(arguments.SongFile)) return 1;
+    const long faultsBefore = MinorFaults();
     const double milliseconds = RenderMilliseconds();
+    std::printf("render page faults %ld\n", MinorFaults() - faultsBefore);
     std::printf("SongStartCell %d\nframes %d\nrender time %.1f ms\nresident after render %.1f MiB\n",
                 SongStartCell, CurrentSong.SongWave.Length, milliseconds, ResidentMiB());
     bool written = arguments.WaveOut.empty() || SaveWaveFile(CurrentSong.SongWave, arguments.WaveOut);
