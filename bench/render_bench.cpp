@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "RunFigures.h"
 #include "core/SongModel.h"
 #include "core/Startup.h"
+#include "songfile/OpenSaveClass.h"
 #include "sound/RenderWorkers.h"
 #include "sound/SongRender.h"
 #include "sound/WaveFile.h"
@@ -150,12 +152,6 @@ double FloorSeconds(int64_t samples, int64_t distinctSamples, int32_t songFrames
     return seconds;
 }
 
-// The figure printed after that label by one run of this program, or -1.
-double Figure(const std::string& output, const std::string& label) {
-    const size_t at = output.find(label);
-    return at == std::string::npos ? -1 : std::atof(output.c_str() + at + label.size());
-}
-
 std::string RunSelf(const std::string& arguments) {
     std::string output;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
@@ -165,11 +161,6 @@ std::string RunSelf(const std::string& arguments) {
         pclose(run);
     }
     return output;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // Cold renders in fresh processes, one worker and all workers in turn, so that both meet the same moods
@@ -214,6 +205,20 @@ double WarmSeconds(int renders) {
     return least;
 }
 
+// Lays the song out as a program folder holds it, beats in its library and the song file with its beats
+// and stars, so that render_song of any build opens the same song.
+int WriteSong(const std::string& programFolder) {
+    const std::string library = programFolder + "/Zubi/";
+    for (const char* folder : {"Beats", "Stars", "Songs"})
+        std::filesystem::create_directories(library + folder);
+    BuildSong(library + "Beats/");
+    SaveBeatsFlag = true;
+    const std::string song = library + "Songs/Heavy.QvSng";
+    OpenSaveClass().Save_Song(song);
+    std::printf("%s\n", song.c_str());
+    return 0;
+}
+
 rusage Usage() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -223,8 +228,10 @@ rusage Usage() {
 
 // render_bench [WORKERS]: the render on that many workers (default or 0: one per core).
 // render_bench --rounds N: N rounds of one worker against all workers.
+// render_bench --write-song PROGRAM_FOLDER: writes the song for render_song.
 int main(int argc, char** argv) {
     if (argc > 2 && std::string(argv[1]) == "--rounds") return CompareRounds(std::max(1, std::atoi(argv[2])));
+    if (argc > 2 && std::string(argv[1]) == "--write-song") return WriteSong(argv[2]);
     if (argc > 1) SetRenderWorkers(std::atoi(argv[1]));
     // As the composer does when it starts.
     StartRenderWorkers();

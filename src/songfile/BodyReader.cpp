@@ -34,17 +34,3 @@ int32_t BodyReader::NextCount(int32_t minimum, int64_t itemSize) {
     if (count < minimum || static_cast<int64_t>(count) * itemSize > Left()) DamagedSongBody();
     return count;
 }
-
-std::vector<int32_t> BodyReader::NextArray(int32_t count) {
-    if (count < 0 || count > Left()) DamagedSongBody();
-    std::vector<int32_t> array(static_cast<size_t>(count) + 1, 0);
-    for (int32_t i = 1; i <= count; ++i) array[i] = Integer(next++);
-    return array;
-}
-
-std::vector<int32_t> BodyReader::NextBlock(int32_t minimumCount) {
-    const int32_t count = NextCount(minimumCount, 1);
-    std::vector<int32_t> block = NextArray(count);
-    block[0] = count;
-    return block;
-}

@@ -154,7 +154,7 @@ std::string ReadText(BodyReader& body) {
     return text;
 }
 
-WaveBuffer ReadSound(BodyReader& body) { return LongArrayToWave(body.NextBlock(0)); }
+WaveBuffer ReadSound(BodyReader& body) { return LongArrayToWave(body.NextBlock<PackedSound>(0)); }
 
 Picture ReadPicture(BodyReader& body) { return PictureFromBlock(body.NextArray(PICTURE_BLOCK_SIZE)); }
 

@@ -23,7 +23,7 @@ void AppendChannel(const Samples& channel, int32_t length, std::vector<int32_t>&
     if (length % 2 == 0) block.push_back(0);
 }
 
-Samples UnpackChannel(const std::vector<int32_t>& block, size_t first, int32_t length) {
+Samples UnpackChannel(std::span<const int32_t> block, size_t first, int32_t length) {
     Samples channel(static_cast<size_t>(length) + 1, 0);
     for (int32_t i = 1; i <= length; ++i) {
         const uint32_t pair = static_cast<uint32_t>(block[first + static_cast<size_t>((i - 1) / 2)]);
@@ -36,7 +36,7 @@ Samples UnpackChannel(const std::vector<int32_t>& block, size_t first, int32_t l
     throw RunTimeError(RunTimeError::SUBSCRIPT_OUT_OF_RANGE, "Damaged sound data in song file (" + why + ")");
 }
 
-void CheckBlock(const std::vector<int32_t>& block) {
+void CheckBlock(std::span<const int32_t> block) {
     if (block.size() < FORMAT_END) Damaged("block of " + std::to_string(block.size()) + " values");
     const int32_t bits = block[1];
     const int32_t channels = block[2];
@@ -64,7 +64,7 @@ void WaveToLongArray(const WaveBuffer& sound, std::vector<int32_t>& block) {
     block[0] = static_cast<int32_t>(block.size() - 1);
 }
 
-WaveBuffer LongArrayToWave(const std::vector<int32_t>& block) {
+WaveBuffer LongArrayToWave(std::span<const int32_t> block) {
     if (block.size() == 1) return EmptyWave();
     CheckBlock(block);
     WaveBuffer sound{block[1], block[2], block[3], {}, {}, block[4]};

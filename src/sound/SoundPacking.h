@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/WaveBuffer.h"
@@ -12,6 +13,9 @@
 // Fills block (resized) with the packed sound.
 void WaveToLongArray(const WaveBuffer& sound, std::vector<int32_t>& block);
 
+// A block read from a song file to be unpacked: it lives in the sound pages, as the sound will.
+using PackedSound = std::vector<int32_t, SoundAllocator<int32_t>>;
+
 // The sound of a block cut from a song file. A block whose format or stored length does not fit what it
 // holds is damaged: RunTimeError with a description.
-WaveBuffer LongArrayToWave(const std::vector<int32_t>& block);
+WaveBuffer LongArrayToWave(std::span<const int32_t> block);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "core/SoundMemory.h"
 #include "platform/RunTimeError.h"
 #include "songfile/BodyReader.h"
 #include "songfile/SongBlocks.h"
+#include "sound/SoundPacking.h"
 
 namespace {
 
@@ -91,6 +93,34 @@ TEST(BodyReader, CountsAreCheckedAgainstWhatIsLeft) {
     BodyReader last = BodyReader::FromFile(file, 2);
     for (int32_t expected : {3, 7, 8, 9, -1}) EXPECT_EQ(last.Next(), expected);
     EXPECT_THROW(last.Next(), RunTimeError) << "nothing is read past the body";
+}
+
+size_t LentSoundBytes() { return SoundPages().HeldBytes() - SoundPages().IdleBytes(); }
+
+// Two blocks of a recording's size, read into the sound pages one after the other: each keeps its own
+// integers in memory of its own, and the pages go back when the blocks are dropped.
+TEST(BodyReader, SoundBlocksInTheSoundPagesKeepTheirIntegersApartAndGiveThePagesBack) {
+    constexpr int32_t COUNT = 700000;
+    std::vector<int32_t> values;
+    for (const int32_t sign : {1, -1}) {
+        values.push_back(COUNT);
+        for (int32_t i = 1; i <= COUNT; ++i)
+            values.push_back(sign * static_cast<int32_t>(int64_t{i} * 7919 % 1000003));
+    }
+    const std::string file = LittleEndian({static_cast<int32_t>(values.size())}) + LittleEndian(values);
+    const size_t lentBefore = LentSoundBytes();
+    {
+        BodyReader body = BodyReader::FromFile(file, 0);
+        const PackedSound first = body.NextBlock<PackedSound>(0);
+        const PackedSound second = body.NextBlock<PackedSound>(0);
+        EXPECT_GE(LentSoundBytes() - lentBefore, 2 * (COUNT + 1) * sizeof(int32_t));
+        ASSERT_EQ(first.size() + second.size(), values.size());
+        EXPECT_TRUE(std::equal(first.begin(), first.end(), values.begin()));
+        EXPECT_TRUE(std::equal(second.begin(), second.end(), values.begin() + COUNT + 1));
+        EXPECT_TRUE(first.data() + first.size() <= second.data() ||
+                    second.data() + second.size() <= first.data());
+    }
+    EXPECT_EQ(LentSoundBytes(), lentBefore);
 }
 
 TEST(BodyReader, BodyMustFitTheFile) {

@@ -48,7 +48,9 @@ TEST(LongArrayToWave, UnpacksWhatWasPacked) {
     for (const WaveBuffer& sound : sounds) EXPECT_EQ(LongArrayToWave(Pack(sound)), sound);
 }
 
-TEST(LongArrayToWave, BlockOfOnlyItsLengthIsTheEmptySound) { EXPECT_EQ(LongArrayToWave({0}), EmptyWave()); }
+TEST(LongArrayToWave, BlockOfOnlyItsLengthIsTheEmptySound) {
+    EXPECT_EQ(LongArrayToWave(std::vector<int32_t>{0}), EmptyWave());
+}
 
 TEST(LongArrayToWave, DamagedBlocksAreRefusedWithADescription) {
     struct Case {
