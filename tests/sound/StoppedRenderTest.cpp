@@ -2,6 +2,7 @@
 
 #include "RenderFixture.h"
 #include "RenderGuards.h"
+#include "StepWave.h"
 #include "sound/RenderCancel.h"
 #include "sound/SongRender.h"
 #include "sound/StepSounds.h"
