@@ -10,14 +10,11 @@
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QTest>
-#include <filesystem>
 #include <functional>
 #include <memory>
 
-#include "LibraryFolders.h"
-#include "ManualCaptureSystem.h"
+#include "EveryWindow.h"
 #include "ModalAnswer.h"
-#include "PlayingWindow.h"
 #include "core/Startup.h"
 #include "editor/AboutFrm.h"
 #include "kit/PictureBox.h"
@@ -218,11 +215,8 @@ QStringList Faults(QWidget& window, const std::vector<ShownTexts>& shown = {}) {
 
 }  // namespace
 
-class TextFitTest : public QObject, PlayingWindow {
+class TextFitTest : public QObject, EveryWindow {
     Q_OBJECT
-
-    std::unique_ptr<LibraryFolders> libraryFolders;
-    std::unique_ptr<ManualCaptureSystem> input;
     QStringList faults;
 
     void Collect(const QString& where, QWidget& shown, const std::vector<ShownTexts>& texts = {}) {
@@ -366,20 +360,9 @@ class TextFitTest : public QObject, PlayingWindow {
     }
 
 private slots:
-    void init() {
-        SetUp();
-        libraryFolders = std::make_unique<LibraryFolders>();
-        std::filesystem::create_directories(SongFolder);
-        input = std::make_unique<ManualCaptureSystem>();
-        Open();
-    }
+    void init() { OpenWithLibrary(); }
 
-    void cleanup() {
-        window.reset();
-        input.reset();
-        libraryFolders.reset();
-        TearDown();
-    }
+    void cleanup() { CloseWithLibrary(); }
 
     void everyTextFitsItsFrame() {
         using Opener = void (TextFitTest::*)();

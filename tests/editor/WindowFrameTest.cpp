@@ -2,15 +2,12 @@
 #include <QSet>
 #include <QTest>
 #include <QWindow>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "LibraryFolders.h"
-#include "ManualCaptureSystem.h"
+#include "EveryWindow.h"
 #include "ModalAnswer.h"
-#include "PlayingWindow.h"
 #include "core/Startup.h"
 #include "editor/AboutFrm.h"
 #include "kit/GuardedApplication.h"
@@ -112,11 +109,8 @@ bool LooksTheSame(const QImage& before, const QImage& after, const QWidget& cont
 
 }  // namespace
 
-class WindowFrameTest : public QObject, PlayingWindow {
+class WindowFrameTest : public QObject, EveryWindow {
     Q_OBJECT
-
-    std::unique_ptr<LibraryFolders> libraryFolders;
-    std::unique_ptr<ManualCaptureSystem> input;
 
     // Tabs once round the window: the control that takes the focus and the one that gives it up must
     // each look different afterwards. Controls that Tab never reaches rest the keys and show nothing.
@@ -157,21 +151,12 @@ class WindowFrameTest : public QObject, PlayingWindow {
 
 private slots:
     void init() {
-        SetUp();
-        libraryFolders = std::make_unique<LibraryFolders>();
-        std::filesystem::create_directories(SongFolder);
-        input = std::make_unique<ManualCaptureSystem>();
-        Open();
+        OpenWithLibrary();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
 
-    void cleanup() {
-        window.reset();
-        input.reset();
-        libraryFolders.reset();
-        TearDown();
-    }
+    void cleanup() { CloseWithLibrary(); }
 
     // A dialog with a title and a close box only: the window manager offers no minimise or maximise
     // button, and keeps the dialog with the window it belongs to.
