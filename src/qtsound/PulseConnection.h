@@ -36,6 +36,8 @@ public:
     PulseConnection& operator=(const PulseConnection&) = delete;
 
     pa_context* Context() const { return context; }
+    // The event thread's loop; only used with the lock held.
+    pa_mainloop_api* Api() const { return pa_threaded_mainloop_get_api(loop); }
     // Wakes whoever waits on the event thread's lock; server callbacks call it.
     void Wake();
     // With the lock held: waits for the next server callback.

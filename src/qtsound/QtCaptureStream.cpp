@@ -47,12 +47,31 @@ void QtCaptureStream::Stop() {
         PulseConnection::Lock hold(*connection);
         pa_stream_set_state_callback(stream, nullptr, nullptr);
         pa_stream_set_read_callback(stream, nullptr, nullptr);
+        if (soon != nullptr) connection->Api()->defer_free(soon);
+        soon = nullptr;
         pa_stream_disconnect(stream);
         pa_stream_unref(stream);
     }
     stream = nullptr;
     started = false;
     connection.reset();
+}
+
+void QtCaptureStream::RunSoon(std::function<void()> work) {
+    if (stream == nullptr) return;
+    PulseConnection::Lock hold(*connection);
+    soonWork = std::move(work);
+    if (soon != nullptr) return;
+    pa_mainloop_api* api = connection->Api();
+    soon = api->defer_new(
+        api,
+        [](pa_mainloop_api* loop, pa_defer_event* event, void* self) {
+            auto* me = static_cast<QtCaptureStream*>(self);
+            loop->defer_free(event);
+            me->soon = nullptr;
+            me->soonWork();
+        },
+        this);
 }
 
 // On the event thread.

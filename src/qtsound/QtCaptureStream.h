@@ -7,6 +7,7 @@
 #include "services/SoundBuffer.h"
 
 struct pa_stream;
+struct pa_defer_event;
 
 namespace services {
 
@@ -28,6 +29,9 @@ public:
     void Start();
     // Nothing is received once it returns.
     void Stop();
+    // Runs the work on the event thread soon, unless the stream stops first; a later request replaces
+    // one that still waits.
+    void RunSoon(std::function<void()> work);
 
 private:
     void Read();
@@ -40,6 +44,9 @@ private:
     std::shared_ptr<PulseConnection> connection;
     pa_stream* stream = nullptr;
     bool started = false;  // set and read with the connection locked
+    // The work waiting for the event thread, both touched with the connection locked.
+    pa_defer_event* soon = nullptr;
+    std::function<void()> soonWork;
 };
 
 }  // namespace services

@@ -22,6 +22,10 @@ void QtWaveInDevice::StartStream() {
     }
 }
 
+void QtWaveInDevice::SoundWaiting() {
+    if (stream) stream->RunSoon([this] { Drain(); });
+}
+
 void QtWaveInDevice::StopStream() {
     if (stream) stream->Stop();
     stream.reset();

@@ -19,6 +19,7 @@ public:
 protected:
     void StartStream() override;
     void StopStream() override;
+    void SoundWaiting() override;
 
 private:
     std::string source;

@@ -104,12 +104,17 @@ void WaveInDevice::Bind(HWAVEIN boundHandle, WaveInProc boundCallback, uintptr_t
 
 uint32_t WaveInDevice::AddBuffer(WAVEHDR& header) {
     if ((header.dwFlags & WHDR_PREPARED) == 0) return WAVERR_UNPREPARED;
-    std::lock_guard<std::mutex> guard(lock);
-    if ((header.dwFlags & WHDR_INQUEUE) != 0) return MMSYSERR_INVALPARAM;
-    if (lost) return MMSYSERR_NODRIVER;
-    header.dwFlags = (header.dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
-    header.dwBytesRecorded = 0;
-    queued.push_back(&header);
+    bool heard = false;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if ((header.dwFlags & WHDR_INQUEUE) != 0) return MMSYSERR_INVALPARAM;
+        if (lost) return MMSYSERR_NODRIVER;
+        header.dwFlags = (header.dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
+        header.dwBytesRecorded = 0;
+        queued.push_back(&header);
+        heard = recording && !waiting.empty();
+    }
+    if (heard) SoundWaiting();
     return MMSYSERR_NOERROR;
 }
 

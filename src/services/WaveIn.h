@@ -108,6 +108,11 @@ protected:
 
     // Sound heard by the device, from the stream's thread.
     void Feed(const uint8_t* bytes, size_t size);
+    // Sound already heard waits for a buffer just queued: the stream calls Drain on its thread soon, as
+    // a stream may bring seconds of sound at once and none again for as long.
+    virtual void SoundWaiting() = 0;
+    // Fills the queued buffers with the sound that waits, from the stream's thread.
+    void Drain() { Feed(nullptr, 0); }
     // The device went away: queued buffers come back with what they hold and no sound follows.
     void Fail();
 

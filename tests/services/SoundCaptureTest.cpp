@@ -107,7 +107,8 @@ protected:
 
 }  // namespace
 
-// Sound heard while every buffer is with the caller waits for the next buffer instead of being lost.
+// Sound heard while every buffer is with the caller waits for the next buffer instead of being lost, and
+// fills it as soon as it is queued, without waiting for more sound.
 TEST_F(WaveInTest, BuffersComeBackInOrderAndSoundWaitsForTheNextBuffer) {
     for (WAVEHDR& header : headers) ASSERT_EQ(waveInAddBuffer(handle, header), MMSYSERR_NOERROR);
     ASSERT_EQ(waveInStart(handle), MMSYSERR_NOERROR);
@@ -116,7 +117,6 @@ TEST_F(WaveInTest, BuffersComeBackInOrderAndSoundWaitsForTheNextBuffer) {
     EXPECT_EQ(data[0][0], Left(0));
     EXPECT_EQ(data[1][0], Left(50));
     EXPECT_EQ(waveInAddBuffer(handle, headers[0]), MMSYSERR_NOERROR);
-    system.Deliver(1);
     ASSERT_EQ(returned.Headers.size(), 3u);
     EXPECT_EQ(data[0][0], Left(100));
     EXPECT_EQ(data[0][98], Left(149));

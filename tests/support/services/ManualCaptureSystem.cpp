@@ -55,6 +55,8 @@ public:
 protected:
     void StartStream() override { system.waveIns.insert(this); }
     void StopStream() override { system.waveIns.erase(this); }
+    // The test's thread stands for the device's.
+    void SoundWaiting() override { Drain(); }
 
 private:
     ManualCaptureSystem& system;
