@@ -125,7 +125,7 @@ std::vector<CaptureDeviceInfo> PulseConnection::Sources() {
     return query.Found;
 }
 
-pa_sample_spec SampleSpecOf(const PcmFormat& format) {
+pa_sample_spec ServerFormatOf(const PcmFormat& format) {
     return {format.Bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE, static_cast<uint32_t>(format.SampleRate),
             static_cast<uint8_t>(format.Channels)};
 }

@@ -60,6 +60,6 @@ private:
 };
 
 // The server's sample description of a PCM format.
-pa_sample_spec SampleSpecOf(const PcmFormat& format);
+pa_sample_spec ServerFormatOf(const PcmFormat& format);
 
 }  // namespace services

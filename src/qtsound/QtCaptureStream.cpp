@@ -23,8 +23,8 @@ void QtCaptureStream::Start() {
     connection = PulseConnection::Current();
     if (!connection) throw RunTimeError(DEVICE_ERROR, "The sound input device does not record");
     PulseConnection::Lock hold(*connection);
-    const pa_sample_spec spec = SampleSpecOf(format);
-    stream = pa_stream_new(connection->Context(), "Quorvel Zubi Composer recording", &spec, nullptr);
+    const pa_sample_spec sampleFormat = ServerFormatOf(format);
+    stream = pa_stream_new(connection->Context(), "Quorvel Zubi Composer recording", &sampleFormat, nullptr);
     if (stream == nullptr) throw RunTimeError(DEVICE_ERROR, "The sound input device does not record");
     pa_stream_set_state_callback(
         stream, [](pa_stream*, void* self) { static_cast<QtCaptureStream*>(self)->StateChanged(); }, this);

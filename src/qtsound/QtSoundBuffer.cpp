@@ -34,8 +34,8 @@ void QtSoundBuffer::StartStream(int32_t offset) {
     connection = PulseConnection::Current();
     if (!connection) DoesNotPlay();
     PulseConnection::Lock hold(*connection);
-    const pa_sample_spec spec = SampleSpecOf(Format());
-    stream = pa_stream_new(connection->Context(), "Quorvel Zubi Composer", &spec, nullptr);
+    const pa_sample_spec sampleFormat = ServerFormatOf(Format());
+    stream = pa_stream_new(connection->Context(), "Quorvel Zubi Composer", &sampleFormat, nullptr);
     if (stream == nullptr) DoesNotPlay();
     pa_stream_set_state_callback(
         stream, [](pa_stream*, void* owner) { static_cast<PulseConnection*>(owner)->Wake(); },
