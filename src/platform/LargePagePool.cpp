@@ -118,6 +118,18 @@ void LargePagePool::Trim() {
     KeepAtMost(0);
 }
 
+void LargePagePool::Ready(size_t bytes) {
+    const size_t whole = RoundUp(std::min(bytes, keep), LARGE_PAGE_BYTES);
+    if (whole == 0) return;
+    const std::lock_guard guard(lock);
+    char* start = MapAligned(whole);
+    if (start == nullptr) return;
+    ClearMark(start, whole);
+    for (size_t at = 0; at < whole; at += RUN_STEP_BYTES) static_cast<volatile char*>(start)[at] = 0;
+    MarkUnused(start, whole);
+    idle.push_back({start, whole});
+}
+
 void* LargePagePool::do_allocate(size_t bytes, size_t alignment) {
     char* start = nullptr;
     if (Shares(bytes, alignment)) {

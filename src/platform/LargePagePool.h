@@ -46,6 +46,9 @@ public:
     size_t HeldBytes() const;
     // Hands every idle block back to the system.
     void Trim();
+    // Maps large pages for the bytes (no more than the pool keeps), writes to each of their small pages and
+    // keeps them idle, so that the work that first needs them does not wait for the system to fill them.
+    void Ready(size_t bytes);
 
     static PageSystem& SystemPages();
 

@@ -304,3 +304,32 @@ TEST(LargePagePoolDeathTest, WritingIntoFreeMemoryIsCaughtByTheAddressChecker) {
     }
 }
 #endif
+
+// Pages readied ahead serve the first requests without mappings of their own, and never more are readied
+// than the pool keeps.
+TEST(LargePagePool, ReadiedPagesServeLaterRequestsWithoutMappingAgain) {
+    CountedPages pages;
+    CountedHeap heap;
+    platform::LargePagePool pool(8 * LARGE, pages, &heap);
+    pool.Ready(3 * LARGE - 1);
+    EXPECT_EQ(pool.IdleBytes(), 3 * LARGE);
+    EXPECT_EQ(pages.advised, 3 * LARGE);
+    const int mapsReadied = pages.maps;
+    void* block = pool.allocate(2 * LARGE);
+    void* page = pool.allocate(MB);
+    EXPECT_EQ(pages.maps, mapsReadied);
+    EXPECT_EQ(pool.IdleBytes(), 0u);
+    std::memset(block, 1, 2 * LARGE);
+    std::memset(page, 2, MB);
+    pool.deallocate(block, 2 * LARGE);
+    pool.deallocate(page, MB);
+
+    platform::LargePagePool small(2 * LARGE, pages, &heap);
+    small.Ready(100 * LARGE);
+    EXPECT_EQ(small.IdleBytes(), 2 * LARGE);
+
+    pages.refuseMap = true;
+    platform::LargePagePool refused(8 * LARGE, pages, &heap);
+    refused.Ready(LARGE);
+    EXPECT_EQ(refused.IdleBytes(), 0u);
+}
