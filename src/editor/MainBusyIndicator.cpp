@@ -11,30 +11,8 @@ namespace {
 // Often enough for the window system to see a live window and for uncovered parts to be painted again.
 constexpr std::chrono::milliseconds PULSE_INTERVAL{100};
 
-bool IsInput(QEvent::Type type) {
-    switch (type) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TouchCancel:
-        case QEvent::TabletPress:
-        case QEvent::TabletMove:
-        case QEvent::TabletRelease:
-            return true;
-        default:
-            return false;
-    }
-}
+// Shortcuts are not input events themselves, but they press buttons all the same.
+bool IsInput(const QEvent& event) { return event.isInputEvent() || event.type() == QEvent::Shortcut; }
 
 // No handler may run in the middle of the work but the one that stops it: input for any other control is
 // dropped, as a busy program does. A window closed meanwhile would take the song away from under the
@@ -50,7 +28,7 @@ protected:
             return true;
         }
         // The window passes input on to the control under the pointer or with the focus.
-        if (!IsInput(event->type()) || !receiver->isWidgetType()) return false;
+        if (!IsInput(*event) || !receiver->isWidgetType()) return false;
         return receiver != stop;
     }
 
