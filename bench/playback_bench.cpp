@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "playback/PlayMod.h"
-#include "qtsound/QtSoundSystem.h"
+#include "soundserver/ServerSoundSystem.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ double MeanLead(const std::vector<Sample>& samples, bool atEnd) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    services::QtSoundSystem sounds;
+    services::ServerSoundSystem sounds;
     services::SetSoundSystem(&sounds);
     InitSoundDriver(true);
     if (SoundDriver != 1) {

@@ -7,9 +7,9 @@
 #include "qtdesktop/QtHelp.h"
 #include "qtdesktop/QtPictureReader.h"
 #include "qtdesktop/QtShell.h"
-#include "qtsound/QtCaptureSystem.h"
-#include "qtsound/QtSoundSystem.h"
 #include "sound/RenderWorkers.h"
+#include "soundserver/ServerCaptureSystem.h"
+#include "soundserver/ServerSoundSystem.h"
 
 int main(int argc, char* argv[]) {
     StartRenderWorkers();
@@ -22,9 +22,9 @@ int main(int argc, char* argv[]) {
     services::SetHelp(&help);
     platform::QtPictureReader pictureReader;
     platform::SetPictureReader(&pictureReader);
-    services::QtSoundSystem soundSystem;
+    services::ServerSoundSystem soundSystem;
     services::SetSoundSystem(&soundSystem);
-    services::QtCaptureSystem captureSystem;
+    services::ServerCaptureSystem captureSystem;
     services::SetCaptureSystem(&captureSystem);
     const std::unique_ptr<MainFrm> window = Main();
     const int status = window != nullptr ? QApplication::exec() : 0;

@@ -14,7 +14,7 @@
 #include "playback/PlayApiClass.h"
 #include "playback/PlayDx7Class.h"
 #include "playback/PlayMod.h"
-#include "qtsound/QtSoundSystem.h"
+#include "soundserver/ServerSoundSystem.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ QStringList OwnSinkInputs() {
 class PlaybackDeviceTest : public QObject {
     Q_OBJECT
 
-    services::QtSoundSystem sounds;
+    services::ServerSoundSystem sounds;
     std::optional<SoundSystemStandIn> soundsInPlace;
 
 private:

@@ -13,8 +13,8 @@
 #include "RecordedSignal.h"
 #include "ServiceStandIns.h"
 #include "playback/PlayMod.h"
-#include "qtsound/QtSoundSystem.h"
 #include "services/Dialogs.h"
+#include "soundserver/ServerSoundSystem.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ protected:
         soundsInPlace.reset();
     }
 
-    services::QtSoundSystem sounds;
+    services::ServerSoundSystem sounds;
     CountingDialogs dialogs;
     std::optional<SoundSystemStandIn> soundsInPlace;
     std::optional<DialogsStandIn> dialogsInPlace;

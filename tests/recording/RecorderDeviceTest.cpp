@@ -13,10 +13,10 @@
 #include "TestFolder.h"
 #include "kit/PictureButton.h"
 #include "playback/PlayMod.h"
-#include "qtsound/QtCaptureSystem.h"
-#include "qtsound/QtSoundSystem.h"
 #include "recording/Recd_Frm.h"
 #include "services/WaveIn.h"
+#include "soundserver/ServerCaptureSystem.h"
+#include "soundserver/ServerSoundSystem.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ struct Take {
 class RecorderDeviceTest : public QObject {
     Q_OBJECT
 
-    services::QtSoundSystem sounds;
-    services::QtCaptureSystem captures;
+    services::ServerSoundSystem sounds;
+    services::ServerCaptureSystem captures;
     std::optional<SoundSystemStandIn> soundsInPlace;
     std::optional<CaptureSystemStandIn> capturesInPlace;
 

@@ -16,17 +16,17 @@
 #include "kit/PictureButton.h"
 #include "kit/SkinLabel.h"
 #include "playback/PlayMod.h"
-#include "qtsound/QtCaptureSystem.h"
-#include "qtsound/QtSoundSystem.h"
 #include "recording/Recd_Frm.h"
 #include "services/WaveIn.h"
+#include "soundserver/ServerCaptureSystem.h"
+#include "soundserver/ServerSoundSystem.h"
 
 class RecorderServerLossTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir folder;
-    services::QtSoundSystem sounds;
-    services::QtCaptureSystem captures;
+    services::ServerSoundSystem sounds;
+    services::ServerCaptureSystem captures;
     std::optional<SoundSystemStandIn> soundsInPlace;
     std::optional<CaptureSystemStandIn> capturesInPlace;
 

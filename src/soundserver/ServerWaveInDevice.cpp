@@ -1,16 +1,16 @@
-#include "qtsound/QtWaveInDevice.h"
+#include "soundserver/ServerWaveInDevice.h"
 
-#include "qtsound/QtCaptureStream.h"
+#include "soundserver/ServerCaptureStream.h"
 
 namespace services {
 
-QtWaveInDevice::QtWaveInDevice(const PcmFormat& format, std::string source)
+ServerWaveInDevice::ServerWaveInDevice(const PcmFormat& format, std::string source)
     : WaveInDevice(format), source(std::move(source)) {}
 
-QtWaveInDevice::~QtWaveInDevice() { StopStream(); }
+ServerWaveInDevice::~ServerWaveInDevice() { StopStream(); }
 
-void QtWaveInDevice::StartStream() {
-    stream = std::make_unique<QtCaptureStream>(
+void ServerWaveInDevice::StartStream() {
+    stream = std::make_unique<ServerCaptureStream>(
         source, Format(),
         [this](const char* bytes, size_t size) { Feed(reinterpret_cast<const uint8_t*>(bytes), size); },
         [this] { Fail(); });
@@ -22,11 +22,11 @@ void QtWaveInDevice::StartStream() {
     }
 }
 
-void QtWaveInDevice::SoundWaiting() {
+void ServerWaveInDevice::SoundWaiting() {
     if (stream) stream->RunSoon([this] { Drain(); });
 }
 
-void QtWaveInDevice::StopStream() {
+void ServerWaveInDevice::StopStream() {
     if (stream) stream->Stop();
     stream.reset();
 }

@@ -7,14 +7,14 @@
 
 namespace services {
 
-class QtCaptureStream;
+class ServerCaptureStream;
 
 // Waveform-audio input from a sound-server source: buffers fill on the capture thread and the callback
 // runs there, as a driver's does.
-class QtWaveInDevice : public WaveInDevice {
+class ServerWaveInDevice : public WaveInDevice {
 public:
-    QtWaveInDevice(const PcmFormat& format, std::string source);
-    ~QtWaveInDevice() override;
+    ServerWaveInDevice(const PcmFormat& format, std::string source);
+    ~ServerWaveInDevice() override;
 
 protected:
     void StartStream() override;
@@ -23,7 +23,7 @@ protected:
 
 private:
     std::string source;
-    std::unique_ptr<QtCaptureStream> stream;
+    std::unique_ptr<ServerCaptureStream> stream;
 };
 
 }  // namespace services

@@ -9,16 +9,16 @@
 
 namespace services {
 
-class QtCaptureStream;
+class ServerCaptureStream;
 
 // A capture buffer recording a sound-server source. The sound arrives on the stream's thread and is
 // written on the buffer's own thread, piece by piece in the order heard, so notifications fire there
 // with the buffer complete up to their offset, even after that thread was busy for a while.
-class QtCaptureBuffer : public QObject, public CaptureBuffer {
+class ServerCaptureBuffer : public QObject, public CaptureBuffer {
 public:
-    QtCaptureBuffer(std::shared_ptr<SoundEvents> events, const PcmFormat& format, int32_t bytes,
-                    std::string source);
-    ~QtCaptureBuffer() override;
+    ServerCaptureBuffer(std::shared_ptr<SoundEvents> events, const PcmFormat& format, int32_t bytes,
+                        std::string source);
+    ~ServerCaptureBuffer() override;
 
 protected:
     void StartStream() override;
@@ -28,7 +28,7 @@ private:
     void Received(const char* bytes, size_t size);
 
     std::string source;
-    std::unique_ptr<QtCaptureStream> stream;
+    std::unique_ptr<ServerCaptureStream> stream;
     // Pieces of an earlier stream still on their way are dropped.
     std::atomic<int> generation{0};
     // Bytes on their way to this thread; a thread that stops taking them does not make them pile up.

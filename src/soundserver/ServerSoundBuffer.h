@@ -16,12 +16,12 @@ class PulseConnection;
 // the stream's queue topped up from the buffer and moves the cursor along what the server reports heard,
 // so the buffer's samples are only read on that thread. Each start takes the server's connection of the
 // moment, so a play after the server came back reaches it.
-class QtSoundBuffer : public QObject, public SoundBuffer {
+class ServerSoundBuffer : public QObject, public SoundBuffer {
     Q_OBJECT
 
 public:
-    QtSoundBuffer(std::shared_ptr<SoundEvents> events, const PcmFormat& format, int32_t bytes);
-    ~QtSoundBuffer() override;
+    ServerSoundBuffer(std::shared_ptr<SoundEvents> events, const PcmFormat& format, int32_t bytes);
+    ~ServerSoundBuffer() override;
 
 protected:
     void StartStream(int32_t offset) override;

@@ -1,4 +1,4 @@
-#include "qtsound/PulseConnection.h"
+#include "soundserver/PulseConnection.h"
 
 #include <mutex>
 

@@ -6,7 +6,7 @@ namespace services {
 
 // Sound input from the desktop's sound server: its sources are the capture devices. Use it on the
 // user-interface thread, with the application object alive.
-class QtCaptureSystem : public CaptureSystem {
+class ServerCaptureSystem : public CaptureSystem {
 public:
     std::vector<CaptureDeviceInfo> CaptureDevices() override;
     std::unique_ptr<DirectSoundCapture> DirectSoundCaptureCreate(const std::string& id) override;

@@ -1,10 +1,10 @@
-#include "qtsound/QtCaptureSystem.h"
+#include "soundserver/ServerCaptureSystem.h"
 
 #include "platform/RunTimeError.h"
-#include "qtsound/PulseConnection.h"
-#include "qtsound/QtCaptureBuffer.h"
-#include "qtsound/QtWaveInDevice.h"
 #include "services/WaveIn.h"
+#include "soundserver/PulseConnection.h"
+#include "soundserver/ServerCaptureBuffer.h"
+#include "soundserver/ServerWaveInDevice.h"
 
 namespace services {
 namespace {
@@ -34,7 +34,7 @@ public:
 protected:
     std::unique_ptr<CaptureBuffer> NewBuffer(std::shared_ptr<SoundEvents> events, const PcmFormat& format,
                                              int32_t bytes) override {
-        return std::make_unique<QtCaptureBuffer>(std::move(events), format, bytes, source);
+        return std::make_unique<ServerCaptureBuffer>(std::move(events), format, bytes, source);
     }
 
 private:
@@ -43,17 +43,17 @@ private:
 
 }  // namespace
 
-std::vector<CaptureDeviceInfo> QtCaptureSystem::CaptureDevices() { return ServerSources(); }
+std::vector<CaptureDeviceInfo> ServerCaptureSystem::CaptureDevices() { return ServerSources(); }
 
-std::unique_ptr<DirectSoundCapture> QtCaptureSystem::DirectSoundCaptureCreate(const std::string& id) {
+std::unique_ptr<DirectSoundCapture> ServerCaptureSystem::DirectSoundCaptureCreate(const std::string& id) {
     if (!SourceThere(id)) throw RunTimeError(DEVICE_ERROR, "No sound input device " + id);
     return std::make_unique<QtDirectSoundCapture>(id);
 }
 
-uint32_t QtCaptureSystem::OpenWaveIn(const CaptureDeviceInfo& info, const PcmFormat& format,
-                                     std::unique_ptr<WaveInDevice>& opened) {
+uint32_t ServerCaptureSystem::OpenWaveIn(const CaptureDeviceInfo& info, const PcmFormat& format,
+                                         std::unique_ptr<WaveInDevice>& opened) {
     if (!SourceThere(info.Id)) return MMSYSERR_NODRIVER;
-    opened = std::make_unique<QtWaveInDevice>(format, info.Id);
+    opened = std::make_unique<ServerWaveInDevice>(format, info.Id);
     return MMSYSERR_NOERROR;
 }
 

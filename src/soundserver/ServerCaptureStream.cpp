@@ -1,7 +1,7 @@
-#include "qtsound/QtCaptureStream.h"
+#include "soundserver/ServerCaptureStream.h"
 
 #include "platform/RunTimeError.h"
-#include "qtsound/PulseConnection.h"
+#include "soundserver/PulseConnection.h"
 
 namespace services {
 namespace {
@@ -12,13 +12,13 @@ constexpr int PIECE_MS = 20;
 
 }  // namespace
 
-QtCaptureStream::QtCaptureStream(std::string source, const PcmFormat& format, ReceivedFn received,
-                                 std::function<void()> lost)
+ServerCaptureStream::ServerCaptureStream(std::string source, const PcmFormat& format, ReceivedFn received,
+                                         std::function<void()> lost)
     : source(std::move(source)), format(format), received(std::move(received)), lost(std::move(lost)) {}
 
-QtCaptureStream::~QtCaptureStream() { Stop(); }
+ServerCaptureStream::~ServerCaptureStream() { Stop(); }
 
-void QtCaptureStream::Start() {
+void ServerCaptureStream::Start() {
     if (stream != nullptr) return;
     connection = PulseConnection::Current();
     if (!connection) throw RunTimeError(DEVICE_ERROR, "The sound input device does not record");
@@ -27,7 +27,8 @@ void QtCaptureStream::Start() {
     stream = pa_stream_new(connection->Context(), "Quorvel Zubi Composer recording", &sampleFormat, nullptr);
     if (stream == nullptr) throw RunTimeError(DEVICE_ERROR, "The sound input device does not record");
     pa_stream_set_state_callback(
-        stream, [](pa_stream*, void* self) { static_cast<QtCaptureStream*>(self)->StateChanged(); }, this);
+        stream, [](pa_stream*, void* self) { static_cast<ServerCaptureStream*>(self)->StateChanged(); },
+        this);
     const auto piece = static_cast<uint32_t>(format.BytesPerSecond() * PIECE_MS / 1000);
     const pa_buffer_attr attributes{UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX, piece};
     if (pa_stream_connect_record(stream, source.c_str(), &attributes, PA_STREAM_ADJUST_LATENCY) < 0 ||
@@ -38,11 +39,12 @@ void QtCaptureStream::Start() {
         throw RunTimeError(DEVICE_ERROR, "The sound input device does not record");
     }
     pa_stream_set_read_callback(
-        stream, [](pa_stream*, size_t, void* self) { static_cast<QtCaptureStream*>(self)->Read(); }, this);
+        stream, [](pa_stream*, size_t, void* self) { static_cast<ServerCaptureStream*>(self)->Read(); },
+        this);
     started = true;
 }
 
-void QtCaptureStream::Stop() {
+void ServerCaptureStream::Stop() {
     if (stream != nullptr) {
         PulseConnection::Lock hold(*connection);
         pa_stream_set_state_callback(stream, nullptr, nullptr);
@@ -57,7 +59,7 @@ void QtCaptureStream::Stop() {
     connection.reset();
 }
 
-void QtCaptureStream::RunSoon(std::function<void()> work) {
+void ServerCaptureStream::RunSoon(std::function<void()> work) {
     if (stream == nullptr) return;
     PulseConnection::Lock hold(*connection);
     soonWork = std::move(work);
@@ -66,7 +68,7 @@ void QtCaptureStream::RunSoon(std::function<void()> work) {
     soon = api->defer_new(
         api,
         [](pa_mainloop_api* loop, pa_defer_event* event, void* self) {
-            auto* me = static_cast<QtCaptureStream*>(self);
+            auto* me = static_cast<ServerCaptureStream*>(self);
             loop->defer_free(event);
             me->soon = nullptr;
             me->soonWork();
@@ -75,7 +77,7 @@ void QtCaptureStream::RunSoon(std::function<void()> work) {
 }
 
 // On the event thread.
-void QtCaptureStream::Read() {
+void ServerCaptureStream::Read() {
     const void* bytes = nullptr;
     size_t size = 0;
     while (pa_stream_readable_size(stream) > 0 && pa_stream_peek(stream, &bytes, &size) == 0 && size > 0) {
@@ -86,7 +88,7 @@ void QtCaptureStream::Read() {
 }
 
 // On the event thread: wakes a start that waits, and reports a source that went away after it started.
-void QtCaptureStream::StateChanged() {
+void ServerCaptureStream::StateChanged() {
     connection->Wake();
     const pa_stream_state_t state = pa_stream_get_state(stream);
     if (started && (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED)) lost();

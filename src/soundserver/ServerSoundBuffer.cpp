@@ -1,11 +1,11 @@
-#include "qtsound/QtSoundBuffer.h"
+#include "soundserver/ServerSoundBuffer.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "platform/RunTimeError.h"
-#include "qtsound/PulseConnection.h"
+#include "soundserver/PulseConnection.h"
 
 namespace services {
 namespace {
@@ -20,16 +20,17 @@ constexpr int DEVICE_ERROR = 5;
 
 }  // namespace
 
-QtSoundBuffer::QtSoundBuffer(std::shared_ptr<SoundEvents> events, const PcmFormat& format, int32_t bytes)
+ServerSoundBuffer::ServerSoundBuffer(std::shared_ptr<SoundEvents> events, const PcmFormat& format,
+                                     int32_t bytes)
     : SoundBuffer(std::move(events), format, bytes) {
     pump.setInterval(PUMP_MS);
     pump.setTimerType(Qt::PreciseTimer);
-    connect(&pump, &QTimer::timeout, this, &QtSoundBuffer::Pump);
+    connect(&pump, &QTimer::timeout, this, &ServerSoundBuffer::Pump);
 }
 
-QtSoundBuffer::~QtSoundBuffer() { StopStream(); }
+ServerSoundBuffer::~ServerSoundBuffer() { StopStream(); }
 
-void QtSoundBuffer::StartStream(int32_t offset) {
+void ServerSoundBuffer::StartStream(int32_t offset) {
     StopStream();
     connection = PulseConnection::Current();
     if (!connection) DoesNotPlay();
@@ -56,7 +57,7 @@ void QtSoundBuffer::StartStream(int32_t offset) {
     pump.start();
 }
 
-void QtSoundBuffer::StopStream() {
+void ServerSoundBuffer::StopStream() {
     pump.stop();
     if (stream != nullptr) {
         PulseConnection::Lock hold(*connection);
@@ -69,7 +70,7 @@ void QtSoundBuffer::StopStream() {
 }
 
 // Never ahead of what was handed over: the server's clock may run on through an underrun.
-int64_t QtSoundBuffer::HeardMicroseconds() {
+int64_t ServerSoundBuffer::HeardMicroseconds() {
     if (stream == nullptr) return 0;
     PulseConnection::Lock hold(*connection);
     pa_usec_t heard = 0;
@@ -77,7 +78,7 @@ int64_t QtSoundBuffer::HeardMicroseconds() {
     return std::min<int64_t>(static_cast<int64_t>(heard), fed * 1'000'000 / Format().BytesPerSecond());
 }
 
-void QtSoundBuffer::Pump() {
+void ServerSoundBuffer::Pump() {
     bool working = false;
     {
         PulseConnection::Lock hold(*connection);
@@ -92,7 +93,7 @@ void QtSoundBuffer::Pump() {
 
 // Round and round while the buffer loops, else silence after its end, so the stream runs on until the
 // last sample has been heard.
-bool QtSoundBuffer::Fill() {
+bool ServerSoundBuffer::Fill() {
     if (pa_stream_get_state(stream) != PA_STREAM_READY) return false;
     const size_t room = pa_stream_writable_size(stream);
     const int64_t wanted = static_cast<int64_t>(room) - static_cast<int64_t>(room) % Format().BlockAlign();

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "qtsound/QtDxEventFrm.h"
+#include "soundserver/QtDxEventFrm.h"
 
 class QtDxEventFrmTest : public QObject {
     Q_OBJECT

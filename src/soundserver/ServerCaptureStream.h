@@ -15,15 +15,15 @@ class PulseConnection;
 
 // Records a sound-server source through the server's connection of the moment. Every piece of sound heard
 // goes to Received and a failure of the source to Lost, both called on the connection's event thread.
-class QtCaptureStream {
+class ServerCaptureStream {
 public:
     using ReceivedFn = std::function<void(const char* bytes, size_t size)>;
 
-    QtCaptureStream(std::string source, const PcmFormat& format, ReceivedFn received,
-                    std::function<void()> lost);
-    ~QtCaptureStream();
-    QtCaptureStream(const QtCaptureStream&) = delete;
-    QtCaptureStream& operator=(const QtCaptureStream&) = delete;
+    ServerCaptureStream(std::string source, const PcmFormat& format, ReceivedFn received,
+                        std::function<void()> lost);
+    ~ServerCaptureStream();
+    ServerCaptureStream(const ServerCaptureStream&) = delete;
+    ServerCaptureStream& operator=(const ServerCaptureStream&) = delete;
 
     // Throws RunTimeError when the source does not start.
     void Start();

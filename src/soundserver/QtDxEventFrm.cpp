@@ -1,4 +1,4 @@
-#include "qtsound/QtDxEventFrm.h"
+#include "soundserver/QtDxEventFrm.h"
 
 namespace services {
 

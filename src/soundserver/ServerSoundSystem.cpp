@@ -1,9 +1,9 @@
-#include "qtsound/QtSoundSystem.h"
+#include "soundserver/ServerSoundSystem.h"
 
 #include "platform/RunTimeError.h"
-#include "qtsound/PulseConnection.h"
-#include "qtsound/QtDxEventFrm.h"
-#include "qtsound/QtSoundBuffer.h"
+#include "soundserver/PulseConnection.h"
+#include "soundserver/QtDxEventFrm.h"
+#include "soundserver/ServerSoundBuffer.h"
 
 namespace services {
 namespace {
@@ -16,24 +16,24 @@ bool OutputThere() {
     return connection && connection->HasSink();
 }
 
-class QtDirectSound : public DirectSound {
+class ServerDirectSound : public DirectSound {
 protected:
     std::unique_ptr<SoundBuffer> NewBuffer(std::shared_ptr<SoundEvents> events, const PcmFormat& format,
                                            int32_t bytes) override {
         if (!OutputThere()) throw RunTimeError(DEVICE_ERROR, "No sound output device");
-        return std::make_unique<QtSoundBuffer>(std::move(events), format, bytes);
+        return std::make_unique<ServerSoundBuffer>(std::move(events), format, bytes);
     }
 };
 
 }  // namespace
 
-std::unique_ptr<DirectSound> QtSoundSystem::DirectSoundCreate() {
+std::unique_ptr<DirectSound> ServerSoundSystem::DirectSoundCreate() {
     if (!OutputThere()) throw RunTimeError(DEVICE_ERROR, "No sound output device");
-    return std::make_unique<QtDirectSound>();
+    return std::make_unique<ServerDirectSound>();
 }
 
-std::unique_ptr<DxEventFrm> QtSoundSystem::NewDxEventFrm() { return std::make_unique<QtDxEventFrm>(); }
+std::unique_ptr<DxEventFrm> ServerSoundSystem::NewDxEventFrm() { return std::make_unique<QtDxEventFrm>(); }
 
-bool QtSoundSystem::HasOutputDevice() { return OutputThere(); }
+bool ServerSoundSystem::HasOutputDevice() { return OutputThere(); }
 
 }  // namespace services

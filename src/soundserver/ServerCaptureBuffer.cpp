@@ -1,8 +1,8 @@
-#include "qtsound/QtCaptureBuffer.h"
+#include "soundserver/ServerCaptureBuffer.h"
 
 #include <QByteArray>
 
-#include "qtsound/QtCaptureStream.h"
+#include "soundserver/ServerCaptureStream.h"
 
 namespace services {
 namespace {
@@ -11,15 +11,15 @@ constexpr int MAX_TRAVELLING_SECONDS = 5;
 
 }  // namespace
 
-QtCaptureBuffer::QtCaptureBuffer(std::shared_ptr<SoundEvents> events, const PcmFormat& format, int32_t bytes,
-                                 std::string source)
+ServerCaptureBuffer::ServerCaptureBuffer(std::shared_ptr<SoundEvents> events, const PcmFormat& format,
+                                         int32_t bytes, std::string source)
     : CaptureBuffer(std::move(events), format, bytes), source(std::move(source)) {}
 
-QtCaptureBuffer::~QtCaptureBuffer() { StopStream(); }
+ServerCaptureBuffer::~ServerCaptureBuffer() { StopStream(); }
 
-void QtCaptureBuffer::StartStream() {
+void ServerCaptureBuffer::StartStream() {
     ++generation;
-    stream = std::make_unique<QtCaptureStream>(
+    stream = std::make_unique<ServerCaptureStream>(
         source, Format(), [this](const char* bytes, size_t size) { Received(bytes, size); },
         [this, started = generation.load()] {
             QMetaObject::invokeMethod(
@@ -37,14 +37,14 @@ void QtCaptureBuffer::StartStream() {
     }
 }
 
-void QtCaptureBuffer::StopStream() {
+void ServerCaptureBuffer::StopStream() {
     if (stream) stream->Stop();
     stream.reset();
     ++generation;
 }
 
 // On the stream's thread.
-void QtCaptureBuffer::Received(const char* bytes, size_t size) {
+void ServerCaptureBuffer::Received(const char* bytes, size_t size) {
     const auto length = static_cast<int64_t>(size);
     if (travelling + length > int64_t{Format().BytesPerSecond()} * MAX_TRAVELLING_SECONDS) return;
     travelling += length;
