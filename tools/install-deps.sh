@@ -3,12 +3,19 @@
 set -euo pipefail
 
 PACKAGES=(
+  # the build; pkg-config finds the sound server's client library
   cmake g++ make pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-multimedia-dev libgl-dev libpulse-dev
+  # the tests and the benchmarks
+  libgtest-dev libbenchmark-dev
+  # Qt (its Gui package looks OpenGL up) and the sound server's client library
+  qt6-base-dev libgl-dev libpulse-dev
+  # the tests' private sound server and its tools (pactl, pacat, parec); the recorder's sound settings
   pulseaudio pulseaudio-utils pavucontrol
+  # links and documents opened by the program
   xdg-utils
+  # the fonts the windows ask for
   fonts-comic-neue fonts-dejavu-core
+  # the fuzz runs
   clang libclang-rt-14-dev
 )
 

@@ -1,8 +1,6 @@
-// Plays through the whole stack into the private sound server that ./test.sh starts, and records the
-// server's output back through its virtual source.
-#include <QAudioSource>
+// Plays through the whole stack into the private sound server that ./test.sh starts, and records what
+// reaches its sink with the server's own recording tool.
 #include <QElapsedTimer>
-#include <QMediaDevices>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -45,25 +43,23 @@ class PlaybackDeviceTest : public QObject {
     std::optional<SoundSystemStandIn> soundsInPlace;
 
 private:
-    // Plays a quarter second of noise while recording the sink's monitor; how well each channel of the
-    // recording matches what was played, aligned at the best start.
+    // Plays a quarter second of noise while the server's own recorder records the monitor of the sink it
+    // plays into; how well each channel of the recording matches what was played, aligned at the best start.
     std::pair<double, double> PlayAndRecord(int seed) {
-        QAudioFormat format;
-        format.setSampleRate(RATE);
-        format.setChannelCount(2);
-        format.setSampleFormat(QAudioFormat::Int16);
-        QAudioSource source(QMediaDevices::defaultAudioInput(), format);
-        QIODevice* input = source.start();
-        if (input == nullptr) return {0, 0};
-        QByteArray bytes;
-        connect(input, &QIODevice::readyRead, this, [&] { bytes += input->readAll(); });
-        QTest::qWait(150);
+        QProcess recorder;
+        recorder.start("parec", {"--device=@DEFAULT_MONITOR@", "--raw", "--format=s16le", "--rate=44100",
+                                 "--channels=2", "--latency-msec=20"});
+        // The monitor delivers sound all the time, so the first bytes say that the recording runs.
+        if (!recorder.waitForStarted(5000) ||
+            !QTest::qWaitFor([&recorder] { return recorder.bytesAvailable() > 0; }, 5000))
+            return {0, 0};
         const WaveBuffer sound = Noise(RATE / 4, seed + 2);
         PlayWave(sound, "Playing Beat", false);
-        if (!QTest::qWaitFor([] { return PlayStatus == 0; }, 3000)) return {0, 0};
+        const bool ended = QTest::qWaitFor([] { return PlayStatus == 0; }, 3000);
         QTest::qWait(200);
-        bytes += input->readAll();
-        source.stop();
+        recorder.terminate();
+        if (!ended || !recorder.waitForFinished(5000)) return {0, 0};
+        const QByteArray bytes = recorder.readAllStandardOutput();
 
         // Index 0 is not a sample, as in a sound's channel arrays.
         Samples left{0}, right{0};
