@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 
 #include "PeakMemory.h"
 #include "TestFolder.h"
@@ -20,6 +21,9 @@ struct ReadCase {
     const char* Key;
     const char* Expected;
 };
+
+// A failing case is reported by its name, not by the addresses of its texts.
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.Name; }
 
 class ProfileRead : public ::testing::TestWithParam<ReadCase> {};
 
