@@ -1,9 +1,10 @@
 // How the main window keeps painting while Play All renders a heavy song, and how soon a Stop Play
 // clicked during the render ends it:
 //   busy_render_bench [CELLS [STOP_AFTER_MS]]
-//   busy_render_bench --save SONG_FILE STAR_FILE BEAT_NAME [CELLS]
-// The second form writes such a song for the program instead, its star (of at most 256 steps, as a star
-// file holds) named "deep" and its beat taken from the program's library.
+//   busy_render_bench --save PROGRAM_FOLDER BEAT_NAME [CELLS [OUT.wav]]
+// The second form writes such a song into a program folder instead, on the beat of that name in its
+// library: "Zubi/Songs/Deep.QvSng", carrying its beat and star, and its star "deep" (of at most 256 steps,
+// as a star file holds) beside the library's stars; OUT.wav gets the bench's own render of it.
 // The song is one track whose star has a step per cell, every step at the deepest pitch with a volume of
 // its own, on a 3-second stereo beat at the fastest tempo (2000 cells by default). The window is drawn
 // off screen on a sound device that only records what it is given.
@@ -15,6 +16,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,9 +28,13 @@
 #include "core/SongModel.h"
 #include "core/Startup.h"
 #include "editor/MainFrm.h"
+#include "librarymodel/LibraryFiles.h"
+#include "platform/RunTimeError.h"
+#include "platform/System.h"
 #include "playback/PlayMod.h"
 #include "songfile/OpenSaveClass.h"
 #include "sound/RenderWorkers.h"
+#include "sound/SongRender.h"
 #include "sound/StarFile.h"
 #include "sound/WaveFile.h"
 
@@ -150,15 +157,53 @@ void Report(const char* what, const Outcome& outcome, const MainFrm& window) {
 }
 }  // namespace
 
-// The song saved for the program, on a beat of its library.
-int SaveSong(int argc, char** argv) {
-    if (argc < 5) return 2;
-    const int32_t cells = argc > 5 ? std::atoi(argv[5]) : 2000;
-    if (cells < 1) return 2;
+// The deep song on a beat of the library; false (after saying why) when the library has no such beat.
+bool DeepSongOnLibraryBeat(int32_t cells, const std::string& beatName) {
     DeepDistinctSong(cells, std::min(cells, MAX_STAR_STEPS));
-    CurrentSong.Tracks[1].Beat.Name = argv[4];
-    OpenSaveClass().Save_Song(argv[2]);
-    return SaveStarFile(CurrentSong.Tracks[1].Star, argv[3]) ? 0 : 1;
+    BeatInfo& beat = CurrentSong.Tracks[1].Beat;
+    beat.Name = beatName;
+    // A song file keeps only a beat that was loaded, as the beat window loads the one it gives a track.
+    LoadBeat(beat);
+    if (beat.Wave->Length > 0) return true;
+    std::fprintf(stderr, "no beat \"%s\" with sound in %s\n", beatName.c_str(), BeatFolder.c_str());
+    return false;
+}
+
+// The song saved into the program folder with its star stored as the star editor stores one, so the star
+// library lists it; the song carries the beat and the star, as the program's songs do by default.
+void WriteSongFiles() {
+    StarInfo& star = CurrentSong.Tracks[1].Star;
+    star.CreatedBy = "busy_render_bench";
+    // Plain and dark, to be found among the library's pictures.
+    star.Picture = Picture::Filled(32, 32, 0x203080);
+    std::filesystem::create_directories(StarFolder);
+    std::filesystem::create_directories(SongFolder);
+    StoreStarFiles(
+        star, {.OriginalName = "", .WritePicture = true, .WriteStarFile = true, .DeleteOriginal = false});
+    SaveBeatsFlag = true;
+    const std::string songFile = SongFolder + "Deep.QvSng";
+    OpenSaveClass().Save_Song(songFile);
+    std::printf("%s\n%s%s.QvSta\n", songFile.c_str(), StarFolder.c_str(), star.Name.c_str());
+}
+
+int SaveSong(int argc, char** argv) {
+    if (argc < 4 || argc > 6) return 2;
+    const int32_t cells = argc > 4 ? std::atoi(argv[4]) : 2000;
+    if (cells < 1) return 2;
+    platform::SetProgramFolder(argv[2]);
+    InitPaths();
+    InitLibraryFolders();
+    if (!DeepSongOnLibraryBeat(cells, argv[3])) return 1;
+    try {
+        WriteSongFiles();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", DescribeError(error).c_str());
+        return 1;
+    }
+    if (argc < 6) return 0;
+    StartRenderWorkers();
+    RenderSong();
+    return SaveWaveFile(CurrentSong.SongWave, argv[5]) ? 0 : 1;
 }
 
 int main(int argc, char** argv) {
