@@ -7,7 +7,7 @@
 #include "core/WaveBuffer.h"
 
 // PCM RIFF/WAVE files in the canonical 44-byte layout: 8 or 16 bits, 1 or 2 channels, 11025, 22050 or
-// 44100 Hz. Both routines show their own messages.
+// 44100 Hz. The three readers and the writer show their own messages.
 
 // Only the format and Length (no sample arrays), or nothing when the file was refused and its message
 // shown; a missing file gives the empty sound without a message.
@@ -16,7 +16,9 @@ std::optional<WaveBuffer> LoadWaveHeader(const std::string& fileName);
 // are never read. A blank name or a missing file gives the empty sound silently; a refused or unreadable
 // file gives it after a message.
 WaveBuffer LoadWaveStart(const std::string& fileName, int32_t seconds);
-// The same for the bytes of a wave file already in memory; fileName only names it in messages.
+// The whole sound (or with headerOnly only the format) of the bytes of a wave file already in memory, by
+// the same rules; fileName only names it in messages. The program always reads files; only the wave
+// reader's fuzz target reads from memory.
 WaveBuffer LoadWaveImage(std::string_view bytes, const std::string& fileName, bool headerOnly);
 
 // The canonical 44-byte PCM header of a sound of that format with dataBytes of samples; wave files and
