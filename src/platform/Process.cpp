@@ -51,7 +51,7 @@ private:
     ExitStatus status;
 };
 
-// What execvp meets where the file is missing or may not be run by us: it tries the next folder.
+// What posix_spawnp meets where the file is missing or may not be run by us: it tries the next folder.
 bool LookFurther(int error) {
     return error == ENOENT || error == EACCES || error == ENOTDIR || error == ESTALE || error == ENODEV ||
            error == ETIMEDOUT;
@@ -59,7 +59,7 @@ bool LookFurther(int error) {
 
 std::string SearchPath() {
     if (const char* path = std::getenv("PATH"); path != nullptr) return path;
-    // The system's default, as execvp takes it when there is no PATH; cut at its closing NUL.
+    // The system's default, as posix_spawnp takes it when there is no PATH; cut at its closing NUL.
     std::string path(confstr(_CS_PATH, nullptr, 0), '\0');
     confstr(_CS_PATH, path.data(), path.size());
     return path.c_str();

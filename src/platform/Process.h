@@ -62,7 +62,7 @@ private:
     ExitStatus status;
 };
 
-// The file a program name stands for, found as execvp finds it, known to start as ProgramFileError
+// The file a program name stands for, found as posix_spawnp finds it, known to start as ProgramFileError
 // tells: a name with a "/" is that file; a bare name is looked for in the PATH folders in order (an empty
 // entry is the current folder, no PATH the system's default path), passing over folders where it is
 // missing or may not be run. "" with the errno a start would meet in error when there is none.

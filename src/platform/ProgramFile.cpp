@@ -15,8 +15,9 @@
 namespace platform {
 namespace {
 
-// Interpreters that are scripts themselves are followed this deep, as the system follows them.
-constexpr int MAX_SCRIPT_DEPTH = 4;
+// A script's interpreter may be a script itself, and so on: the kernel starts a chain of up to four
+// interpreters that are scripts (its four levels of rewrites) and refuses a longer one with ELOOP.
+constexpr int MAX_INTERPRETER_SCRIPTS = 4;
 // The system reads no more of a file than this to decide how to start it.
 constexpr size_t HEAD_SIZE = 256;
 // What ends a script interpreter's name; the NUL is part of the set.
@@ -115,6 +116,7 @@ int ElfError(std::ifstream& file) {
     return 0;
 }
 
+// What starting the file meets; depth counts the interpreters followed to reach it.
 int StartError(const std::string& path, int depth) {
     if (const int error = RunnableFileError(path); error != 0) return error;
     std::ifstream file(path, std::ios::binary);
@@ -125,7 +127,7 @@ int StartError(const std::string& path, int depth) {
     if (head.starts_with("#!")) {
         const std::optional<std::string> interpreter = ScriptInterpreter(head);
         if (!interpreter) return ENOEXEC;
-        if (depth >= MAX_SCRIPT_DEPTH) return ELOOP;
+        if (depth > MAX_INTERPRETER_SCRIPTS) return ELOOP;
         // The system looks an empty name up as the current folder.
         return StartError(interpreter->empty() ? "." : *interpreter, depth + 1);
     }

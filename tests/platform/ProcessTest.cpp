@@ -92,8 +92,8 @@ TEST(ChildProcess, TellsHowTheProgramEnded) {
     }
 }
 
-// A bare name is found once, as execvp would find it, so the file checked is the file started.
-TEST(FindProgram, LooksAlongPathAsExecvpDoes) {
+// A bare name is found once, as posix_spawnp would find it, so the file checked is the file started.
+TEST(FindProgram, LooksAlongPathAsPosixSpawnpDoes) {
     TestFolder folder;
     const auto runnable = std::filesystem::perms::owner_all;
     WriteFile(folder, "a/prog", "#!/bin/sh\n", runnable);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <type_traits>
 
 #include "TestFolder.h"
@@ -135,6 +136,11 @@ TEST(ProgramFile, KnownToStartExactlyWhenTheSystemStartsIt) {
     WriteProgram(folder, "text-loader", comment + "exit 0\n");
     WriteProgram(folder, "short-loader", "#!/bin/sh\n");
     WriteProgram(folder, "foreign-loader", OtherMachineElf(""));
+    // Interpreters that are scripts themselves: "via-1" is run by the shell, each next one by the one before.
+    WriteProgram(folder, "via-1", "#!/bin/sh\nexit 0\n");
+    for (int i = 2; i <= 5; ++i)
+        WriteProgram(folder, "via-" + std::to_string(i),
+                     "#!" + folder.File("via-" + std::to_string(i - 1)) + "\n");
     const FileCase cases[] = {
         {"script", "#!/bin/sh\nexit 0\n", 0},
         {"script with blank and option", "#! /bin/sh -e\nexit 0\n", 0},
@@ -153,6 +159,8 @@ TEST(ProgramFile, KnownToStartExactlyWhenTheSystemStartsIt) {
         {"script whose interpreter is a folder", "#!" + folder.Path() + "\nexit 0\n", EACCES},
         {"script run by a script whose interpreter is missing",
          "#!" + folder.File("lost-shell-script") + "\n", ENOENT},
+        {"script run through four interpreters that are scripts", "#!" + folder.File("via-4") + "\n", 0},
+        {"script run through five interpreters that are scripts", "#!" + folder.File("via-5") + "\n", ELOOP},
         {"script naming no interpreter", "#!\nexit 0\n", ENOEXEC},
         {"script naming blanks", "#!  \t \nexit 0\n", ENOEXEC},
         {"text", "exit 0\n", ENOEXEC},
