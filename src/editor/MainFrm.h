@@ -146,6 +146,8 @@ public:
     int32_t HoverTrack = 0;
     bool TempoUpdating = false;
     bool PreviewBusy = false;
+    // The last preview started was the hovered track's recording, which may still be sounding.
+    bool RecordingPreviewOn = false;
 
     // Frame pieces.
     PictureBox* Corner1Pic;
@@ -266,6 +268,8 @@ private:
     // Opens a library window for the hovered track, then redraws the track and readies its star's preview.
     void ChooseFromLibrary(void (*openSelector)(int32_t track));
     void ShowTrackButton(PictureButton* button, bool shown, int top);
+    // Stops the recording preview when it is what still sounds; the pointer has left its button.
+    void EndRecordingPreview();
     void ShowSongDuration();
 
     std::unique_ptr<MainBusyIndicator> busyIndicator;

@@ -100,6 +100,7 @@ void MainFrm::ConnectTrackButtonHandlers() {
 void MainFrm::ShowTrackButton(PictureButton* button, bool shown, int top) {
     if (!shown) {
         button->hide();
+        if (button == SelRecdBtn) EndRecordingPreview();
         return;
     }
     TrackTitlePic->PlaceChild(button, button->x() - TrackTitlePic->Inset(), top);
@@ -162,8 +163,11 @@ void MainFrm::TrackTitlePlayTimer_Timer() {
     if (PreviewBusy || PlayTrackNo != 0 || SoundDriver < 1) return;
     const ScopeReset busy(PreviewBusy);
     int next = IDLE_POLL_MS;
+    RecordingPreviewOn = false;
     if (!SelBeatBtn->isHidden() || !SelRecdBtn->isHidden()) {
-        next = NextTickMs(PreviewBeat(HoverTrack), 1);
+        const double seconds = PreviewBeat(HoverTrack);
+        RecordingPreviewOn = !SelRecdBtn->isHidden() && seconds > 0;
+        next = NextTickMs(seconds, 1);
     } else if (!SelStarBtn->isHidden()) {
         next = NextTickMs(PreviewStar(HoverTrack), 1);
     } else if (Painting && PaintTool == CELL_BRUSH) {
@@ -173,4 +177,13 @@ void MainFrm::TrackTitlePlayTimer_Timer() {
     TrackTitlePlayTimer->SetEnabled(false);
     TrackTitlePlayTimer->SetInterval(next);
     TrackTitlePlayTimer->SetEnabled(true);
+}
+
+// A beat or a star cycle ends by itself within seconds, but a recording can run for a minute: it must
+// not go on playing to a pointer that has moved elsewhere. A song or track started meanwhile plays on.
+void MainFrm::EndRecordingPreview() {
+    if (!RecordingPreviewOn) return;
+    RecordingPreviewOn = false;
+    if (PlayStatus != PLAY_STOPPED && PlayKind == PLAY_PLAIN_SOUND && PlayTrackNo == 0)
+        PlayDllCls->StopPlay();
 }

@@ -12,7 +12,9 @@ bool FocusInSight::eventFilter(QObject* watched, QEvent* event) {
 
 void FocusInSight::Sort(QWidget& window) {
     for (QWidget* control : window.findChildren<QWidget*>()) {
-        if (control->isWindow()) continue;
+        // A dialog this window owns is a window of its own: its controls are in sight of it, not of
+        // this one, and measured here they would lose their Tab key whenever this window is shown again.
+        if (control->window() != &window) continue;
         const bool inSight =
             QRect(control->mapTo(&window, QPoint(0, 0)), control->size()).intersects(window.rect());
         const bool kept = outOfSight.contains(control);

@@ -40,7 +40,9 @@ std::vector<uint8_t> BuildWaveImage(int32_t bits, int32_t channels, int32_t samp
     const int64_t dataSize = int64_t{bits / 8 * channels} * (int64_t{frames} + tailFrames);
     if (dataSize > INT32_MAX - WAVE_HEADER_BYTES - 1)
         throw RunTimeError(RunTimeError::OUT_OF_MEMORY, "Out of memory");
-    std::vector<uint8_t> image(static_cast<size_t>(1 + WAVE_HEADER_BYTES + dataSize), 0);
+    const size_t dataEnd = static_cast<size_t>(1 + WAVE_HEADER_BYTES + dataSize);
+    // The pad byte after odd data stays zero: it is no sample.
+    std::vector<uint8_t> image(dataEnd + RiffPadBytes(static_cast<uint64_t>(dataSize)), 0);
     const std::string header = RiffWaveHeader(bits, channels, sampleRate, static_cast<uint32_t>(dataSize));
     std::copy(header.begin(), header.end(), image.begin() + 1);
     size_t at = 1 + WAVE_HEADER_BYTES;
@@ -48,7 +50,10 @@ std::vector<uint8_t> BuildWaveImage(int32_t bits, int32_t channels, int32_t samp
         WriteSample(image, at, bits, left[i]);
         if (stereo) WriteSample(image, at, bits, right[i]);
     }
-    if (bits == 8) std::fill(image.begin() + static_cast<ptrdiff_t>(at), image.end(), uint8_t{128});
+    if (bits == 8) {
+        std::fill(image.begin() + static_cast<ptrdiff_t>(at), image.begin() + static_cast<ptrdiff_t>(dataEnd),
+                  uint8_t{128});
+    }
     return image;
 }
 

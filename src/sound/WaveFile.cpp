@@ -156,12 +156,13 @@ std::string EncodeWave(const WaveBuffer& sound) {
     RequireSamples(sound);
     const uint32_t blockSize = static_cast<uint32_t>(sound.Bits / 8 * sound.Channels);
     const uint64_t dataSize = uint64_t{blockSize} * static_cast<uint64_t>(sound.Length);
-    if (dataSize > std::numeric_limits<int32_t>::max() - RIFF_SIZE_BEYOND_DATA) {
+    const uint64_t pad = RiffPadBytes(dataSize);
+    if (dataSize + pad > std::numeric_limits<int32_t>::max() - RIFF_SIZE_BEYOND_DATA) {
         throw RunTimeError(RunTimeError::OVERFLOW_ERROR, "Overflow");
     }
     std::string bytes =
         RiffWaveHeader(sound.Bits, sound.Channels, sound.SampleRate, static_cast<uint32_t>(dataSize));
-    bytes.reserve(HEADER_BYTES + dataSize);
+    bytes.reserve(HEADER_BYTES + dataSize + pad);
     auto append = [&](int16_t sample) {
         if (sound.Bits == 8) {
             platform::AppendLittleEndian(
@@ -174,6 +175,7 @@ std::string EncodeWave(const WaveBuffer& sound) {
         append(sound.LeftData[i]);
         if (sound.Channels == 2) append(sound.RightData[i]);
     }
+    bytes.append(pad, '\0');
     return bytes;
 }
 
@@ -210,7 +212,7 @@ std::optional<WaveBuffer> LoadWave(const std::string& fileName, bool headerOnly,
 std::string RiffWaveHeader(int32_t bits, int32_t channels, int32_t sampleRate, uint32_t dataBytes) {
     const uint32_t blockSize = static_cast<uint32_t>(bits / 8 * channels);
     std::string bytes = "RIFF";
-    platform::AppendLittleEndian(bytes, dataBytes + RIFF_SIZE_BEYOND_DATA, 4);
+    platform::AppendLittleEndian(bytes, dataBytes + RiffPadBytes(dataBytes) + RIFF_SIZE_BEYOND_DATA, 4);
     bytes += "WAVEfmt ";
     platform::AppendLittleEndian(bytes, FORMAT_BLOCK_BYTES, 4);
     platform::AppendLittleEndian(bytes, PCM_FORMAT, 2);

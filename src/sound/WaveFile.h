@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,8 +23,13 @@ WaveBuffer LoadWaveStart(const std::string& fileName, int32_t seconds);
 WaveBuffer LoadWaveImage(std::string_view bytes, const std::string& fileName, bool headerOnly);
 
 // The canonical 44-byte PCM header of a sound of that format with dataBytes of samples; wave files and
-// the in-memory images handed to the sound devices share it.
+// the in-memory images handed to the sound devices share it. Its RIFF size counts the pad byte that
+// must follow the samples when dataBytes is odd.
 std::string RiffWaveHeader(int32_t bits, int32_t channels, int32_t sampleRate, uint32_t dataBytes);
+
+// Every RIFF chunk of odd length is followed by one zero byte, so the next chunk starts on an even
+// offset; readers that walk the chunks skip it.
+constexpr uint64_t RiffPadBytes(uint64_t chunkBytes) { return chunkBytes & 1; }
 
 // Replaces the file with the sound; an existing file stays as it was unless the new one is complete.
 // False (after a message) when nothing was written.

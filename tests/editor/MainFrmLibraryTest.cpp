@@ -181,6 +181,38 @@ private slots:
         }
     }
 
+    // A double-click chooses only a picture: on an empty spot of the grid it selects nothing and leaves
+    // the window open, and the double-click on a picture after it chooses that picture.
+    void doubleClickOnAnEmptySpotChoosesNothing() {
+        const std::pair<const char*, QPoint> emptySpots[] = {
+            {"between two pictures", QPoint(41, 21)},
+            {"past the last picture", QPoint(85 + 16, 21)},
+            {"below the pictures", QPoint(21, 45 + 16)},
+        };
+        for (const bool beat : {true, false}) {
+            InitTrack(2);
+            const auto choose = [&emptySpots](PictureGrid* grid, QWidget* w) {
+                QTest::mouseClick(grid->ShowAllPic, Qt::LeftButton, Qt::NoModifier, QPoint(5 + 16, 5 + 16));
+                const QString chosen = grid->NmLbl->text();
+                for (const auto& [where, spot] : emptySpots) {
+                    DoubleClickAt(grid->ShowAllPic, spot);
+                    QVERIFY2(w->isVisible(), where);
+                    QVERIFY2(grid->NmLbl->text() == chosen, where);
+                }
+                DoubleClickAt(grid->ShowAllPic, SECOND_ITEM);
+            };
+            if (beat) {
+                AnswerNextModal<BeatSelFrm>([choose](BeatSelFrm* w) { choose(w->Grid, w); });
+            } else {
+                AnswerNextModal<StarSelFrm>([choose](StarSelFrm* w) { choose(w->Grid, w); });
+            }
+            HoverTrack2(beat ? 20 : 60);
+            Click(beat ? window->SelBeatBtn : window->SelStarBtn);
+            const TrackInfo& track = CurrentSong.Tracks[2];
+            QCOMPARE(beat ? track.Beat.Name : track.Star.Name, std::string(beat ? "snare" : "jump"));
+        }
+    }
+
     // Enter answers with the button that loses nothing wherever Yes deletes or replaces.
     void everyQuestionWhoseYesDestroysDefaultsToNo() {
         std::filesystem::create_directories(SongFolder);

@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "DialogFixture.h"
 #include "SongSetup.h"
@@ -203,6 +205,47 @@ private slots:
         QCOMPARE(window->PaintTool, int32_t{CELL_ERASER});
         QCOMPARE(window->TrackPic->cursor().pixmap().toImage(),
                  window->EraserBtn->MouseIcon().pixmap().toImage());
+    }
+
+    // The mouse as the window system reports it: under X11 a double-click reaches the grid as press,
+    // release, double-click, release. The second press paints as the first one does, and a drag after
+    // either paints on from it.
+    void pressDoubleClickAndDragPaintAsAMouseSendsThem() {
+        // Press, release, double-click and move of the left button, each over a cell of track 2.
+        constexpr QEvent::Type P = QEvent::MouseButtonPress, R = QEvent::MouseButtonRelease,
+                               D = QEvent::MouseButtonDblClick, M = QEvent::MouseMove;
+        struct Step {
+            QEvent::Type Type;
+            int Cell;
+        };
+        const struct {
+            const char* Name;
+            std::vector<Step> Steps;
+            std::vector<int> Painted;
+        } cases[] = {
+            {"press", {{P, 10}, {R, 10}}, {10}},
+            {"double-click, the second press a cell further", {{P, 10}, {R, 10}, {D, 11}, {R, 11}}, {10, 11}},
+            {"double-click, then a drag", {{P, 10}, {R, 10}, {D, 10}, {M, 20}, {R, 20}}, Range(10, 20)},
+            {"double-click, then a drag back", {{P, 30}, {R, 30}, {D, 30}, {M, 22}, {R, 22}}, Range(22, 30)},
+            {"drag", {{P, 10}, {M, 20}, {R, 20}}, Range(10, 20)},
+        };
+        Open();
+        const int inset = window->TrackPic->Inset();
+        for (const auto& c : cases) {
+            NewSong();
+            window->DrawTracksAll();
+            for (const Step& step : c.Steps) {
+                const QPointF at(CellX(*window, step.Cell) + inset, TrackY(*window, 2) + inset);
+                const bool held = step.Type != R;
+                const Qt::MouseButton button = step.Type == M ? Qt::NoButton : Qt::LeftButton;
+                QMouseEvent event(step.Type, at, window->TrackPic->mapToGlobal(at), button,
+                                  held ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(window->TrackPic, &event);
+            }
+            QVERIFY2(PaintedCells(2) == c.Painted, c.Name);
+            QVERIFY2(PaintedCells(1).empty(), c.Name);
+            QVERIFY2(!window->Painting, c.Name);
+        }
     }
 
     void busyWorkShowsProgressPanelAndHourglass() {

@@ -39,11 +39,14 @@ void PaintOverReadyStar(MainFrm& w, int32_t tool) {
 class MainFrmTrackButtonsTest : public QObject, PlayingWindow {
     Q_OBJECT
 
-    // The pointer over the title strip at x and at y below the second row's top.
-    void Hover(int x, int yInRow) {
+    // A point of the title strip, x and y below the second row's top.
+    QPoint InStrip(int x, int yInRow) const {
         const int inset = window->TrackTitlePic->Inset();
-        MovePointerOver(window->TrackTitlePic, QPoint(x + inset, ROW_TOP + yInRow + inset));
+        return QPoint(x + inset, ROW_TOP + yInRow + inset);
     }
+
+    // The pointer over the title strip at x and at y below the second row's top.
+    void Hover(int x, int yInRow) { MovePointerOver(window->TrackTitlePic, InStrip(x, yInRow)); }
 
     std::set<std::string> ShownButtons() const {
         const std::pair<const char*, const PictureButton*> buttons[] = {
@@ -55,6 +58,11 @@ class MainFrmTrackButtonsTest : public QObject, PlayingWindow {
             if (!button->isHidden()) shown.insert(name);
         }
         return shown;
+    }
+
+    // The pointer moving to a point of the control, as the window system reports it to the window.
+    void PointTo(const QWidget* control, QPoint at) {
+        QTest::mouseMove(window->windowHandle(), control->mapTo(window.get(), at));
     }
 
     int TopInStrip(const QWidget* button) const { return button->y() - window->TrackTitlePic->Inset(); }
@@ -280,6 +288,55 @@ private slots:
             QCOMPARE(Status(), QString("quiet"));
             QCOMPARE(PlayStatus, 0);
             QCOMPARE(window->TrackTitlePlayTimer->Interval(), 200);
+        }
+    }
+
+    // A recording plays for up to a minute: whichever way the pointer leaves its button, the preview
+    // stops at once and does not come back, while a song started meanwhile plays on.
+    void recordingPreviewStopsWhenThePointerLeaves() {
+        const auto leaveWindow = [this] {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(window->windowHandle(), &leave);
+        };
+        const struct {
+            const char* name;
+            std::function<void()> leave;
+            bool songStarted;
+        } cases[] = {
+            {"onto the grid", [this] { PointTo(window->TrackPic, QPoint(60, ROW_TOP + 20)); }, false},
+            {"onto the strip beside it", [this] { PointTo(window->TrackTitlePic, InStrip(90, 10)); }, false},
+            {"onto the tool bar", [this] { PointTo(window->PlayAllBtn, QPoint(5, 5)); }, false},
+            {"out of the window", leaveWindow, false},
+            {"onto the grid, a song started meanwhile",
+             [this] {
+                 PlaySong(Tone(441000), -1, 1, false);
+                 PointTo(window->TrackPic, QPoint(60, ROW_TOP + 20));
+             },
+             true},
+        };
+        SetSong(3, 640);
+        Open();
+        for (const auto& c : cases) {
+            GiveRecording(2, 441000);
+            window->DrawTracksAll();
+            // The first move shows the button under the pointer, the next one lands on it.
+            PointTo(window->TrackTitlePic, InStrip(20, 20));
+            PointTo(window->TrackTitlePic, InStrip(21, 21));
+            QVERIFY2(!window->SelRecdBtn->isHidden(), c.name);
+            Tick();
+            device->Advance(1000);
+            QVERIFY2(Status() == "Playing Beat", c.name);
+            QVERIFY2(PlayStatus == PLAY_PLAYING && device->Playing() == 1, c.name);
+            c.leave();
+            device->Advance(10);
+            QVERIFY2(window->SelRecdBtn->isHidden(), c.name);
+            QVERIFY2(PlayStatus == (c.songStarted ? PLAY_PLAYING : PLAY_STOPPED), c.name);
+            QVERIFY2(device->Playing() == (c.songStarted ? 1 : 0), c.name);
+            PlayDllCls->StopPlay();
+            device->Advance(10);
+            Tick();
+            device->Advance(3000);
+            QVERIFY2(PlayStatus == PLAY_STOPPED && device->Playing() == 0, c.name);
         }
     }
 

@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QHideEvent>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QTest>
 #include <filesystem>
 
@@ -31,6 +33,22 @@ class StarSelFrmTest : public QObject, LibraryWindowFixture {
     // Runs the steps in the star editor that the next button opens.
     static void InEditor(std::function<void(EditStarFrm*)> steps) {
         AnswerNextModal<EditStarFrm>(std::move(steps));
+    }
+
+    // The controls the Tab key visits from the name box, in order, until it comes back there.
+    static QStringList TabStops(EditStarFrm* editor) {
+        QStringList stops;
+        editor->activateWindow();
+        if (!QTest::qWaitFor([editor] { return QApplication::activeWindow() == editor; }))
+            return {"editor not active"};
+        editor->NameTxt->setFocus(Qt::TabFocusReason);
+        do {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus == nullptr || stops.size() > 20) break;
+            stops << focus->accessibleName();
+            QTest::keyClick(focus, Qt::Key_Tab);
+        } while (QApplication::focusWidget() != editor->NameTxt);
+        return stops;
     }
 
     static bool StarExists(const std::string& name) {
@@ -136,6 +154,42 @@ private slots:
         QVERIFY(!std::filesystem::exists(StarFolder + "hop.bmp"));
         // The star that moved into the deleted one's place is selected.
         QCOMPARE(selected, std::vector<std::string>{"jump"});
+    }
+
+    // A click on the editor's minimise button: the window manager minimises the editor with the star
+    // window that owns it and hides both, and shows them again when they come back.
+    void tabOrderOfTheEditorSurvivesAMinimise() {
+        QStringList before, after;
+        WithWindow([&](StarSelFrm* w) {
+            // Away from the screen's corner, where a window manager would place it.
+            w->move(380, 300);
+            ClickItem(w->Grid->ShowAllPic, 2);
+            InEditor([&](EditStarFrm* editor) {
+                before = TabStops(editor);
+                const QList<QWidget*> windows = {w, editor};
+                for (QWidget* window : windows) window->setWindowState(Qt::WindowMinimized);
+                for (QWidget* window : windows) {
+                    QHideEvent hidden;
+                    QApplication::sendEvent(window, &hidden);
+                }
+                for (QWidget* window : windows) {
+                    window->setWindowState(Qt::WindowNoState);
+                    QShowEvent shown;
+                    QApplication::sendEvent(window, &shown);
+                }
+                after = TabStops(editor);
+                editor->CancelBtn_Click();
+            });
+            // The editor belongs to the window it was opened from.
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QTest::mouseClick(w->EditBtn, Qt::LeftButton);
+            w->CancelBtn_Click();
+        });
+        const QStringList everyControl = {
+            "Name of this star", "Created by", "Number of steps", "Change Picture", "Play", "OK", "Cancel"};
+        QCOMPARE(before, everyControl);
+        QCOMPARE(after, before);
     }
 
     void addCopiesAFactoryStarAsTheChildsOwn() {

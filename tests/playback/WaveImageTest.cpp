@@ -41,6 +41,19 @@ TEST(WaveImage, StereoEightBitStoresUnsignedLeftBeforeRightAndSilenceAsMidpoint)
     EXPECT_EQ(image[50], 128);
 }
 
+// The players walk the image's chunks as other programs walk a file's: odd data ends in a zero pad byte
+// that the RIFF size counts, while the silent tail before it stays at the 8-bit midpoint.
+TEST(WaveImage, OddDataEndsInAPadByteTheRiffSizeCounts) {
+    const Samples left = {0, 5};
+    const std::vector<uint8_t> image = BuildWaveImage(8, 1, 11025, 1, left, {}, 2);
+    ASSERT_EQ(image.size(), 1u + 44u + 3u + 1u);
+    EXPECT_EQ(Read32(image, 41), 3u) << "data size";
+    EXPECT_EQ(Read32(image, 5), 40u) << "RIFF size";
+    EXPECT_EQ(image[45], 133);
+    EXPECT_EQ(image[47], 128);
+    EXPECT_EQ(image.back(), 0);
+}
+
 TEST(WaveImage, TailIsFiftyMillisecondsHalvesToEvenAndNoneWhenLooping) {
     const struct {
         int32_t rate;

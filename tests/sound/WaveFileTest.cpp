@@ -6,6 +6,7 @@
 #include <random>
 
 #include "PeakMemory.h"
+#include "RiffChunks.h"
 #include "ScriptedDialogs.h"
 #include "ServiceStandIns.h"
 #include "TestFolder.h"
@@ -36,6 +37,18 @@ std::string WaveBytes(const Header& h, const std::string& data,
     return "RIFF" + Le(size + 36, 4) + "WAVEfmt " + Le(16, 4) + Le(1, 2) + Le(h.Channels, 2) +
            Le(h.SampleRate, 4) + Le(h.SampleRate * block, 4) + Le(block, 2) + Le(h.Bits, 2) + h.Tag +
            Le(size, 4) + data;
+}
+
+// The file with its RIFF size set to what follows the size.
+std::string WithRiffSize(std::string file) {
+    file.replace(4, 4, Le(static_cast<uint32_t>(file.size() - 8), 4));
+    return file;
+}
+
+// The sound as the reader gives it back: a mono sound holds no right channel at all.
+WaveBuffer AsRead(WaveBuffer sound) {
+    if (sound.Channels == 1) sound.RightData.clear();
+    return sound;
 }
 
 std::string Samples16(const Samples& samples) {
@@ -165,6 +178,27 @@ TEST_F(WaveFileTest, DataSizeIsTrustedOnlyAsFarAsTheFileGoes) {
     }
 }
 
+// Files written before odd chunks were padded, padded ones, and padded odd chunks before or after the
+// data all give the same three samples: a pad byte is never taken for a sample.
+TEST_F(WaveFileTest, PadBytesOfOddChunksAreNoSamples) {
+    const std::string unpadded = WaveBytes({1, 11025, 8}, std::string("\x01\x80\xFF", 3));
+    const std::string formatPart = unpadded.substr(0, 36);
+    const std::string dataChunk = unpadded.substr(36);
+    const std::string pad(1, '\0');
+    const std::pair<const char*, std::string> cases[] = {
+        {"unpadded, as written before", unpadded},
+        {"padded", WithRiffSize(formatPart + dataChunk + pad)},
+        {"padded, a chunk after it",
+         WithRiffSize(formatPart + dataChunk + pad + "LIST" + Le(5, 4) + "INFOx" + pad)},
+        {"an odd chunk before it",
+         WithRiffSize(formatPart + "junk" + Le(3, 4) + "abc" + pad + dataChunk + pad)},
+    };
+    for (const auto& [what, file] : cases) {
+        EXPECT_EQ(Load(file), AsRead(MakeWave(8, 11025, {-127, 0, 127}))) << what;
+        EXPECT_EQ(Load(file, true).Length, 3) << what;
+    }
+}
+
 TEST_F(WaveFileTest, StartReadsOnlyTheFirstSeconds) {
     struct Case {
         uint32_t rate;
@@ -257,7 +291,8 @@ TEST_F(SaveWaveFileTest, OneMonoFrameMakesTheCanonicalFortySixBytes) {
 }
 
 TEST_F(SaveWaveFileTest, EightBitSamplesGoBackToTheirBytes) {
-    folder.Write("in.wav", WaveBytes({1, 22050, 8}, std::string("\x00\x80\xFF", 3)));
+    // Laid out as RIFF asks, with a pad byte after the odd data.
+    folder.Write("in.wav", WithRiffSize(WaveBytes({1, 22050, 8}, std::string("\x00\x80\xFF", 3)) + '\0'));
     const WaveBuffer wave = ReadWaveFile(folder.File("in.wav"), false);
     ASSERT_TRUE(SaveWaveFile(wave, folder.File("out.wav")));
     EXPECT_EQ(folder.Read("out.wav"), folder.Read("in.wav"));
@@ -272,7 +307,39 @@ TEST_F(SaveWaveFileTest, StereoRoundTripKeepsEverySample) {
 TEST_F(SaveWaveFileTest, ReplacesAnExistingFileEntirely) {
     folder.Write("out.wav", std::string(5000, 'z'));
     ASSERT_TRUE(SaveWaveFile(MakeWave(8, 44100, {1}), folder.File("out.wav")));
-    EXPECT_EQ(folder.Read("out.wav").size(), 45u);
+    EXPECT_EQ(folder.Read("out.wav").size(), 46u) << "one sample byte and its pad";
+}
+
+// Other programs walk the chunks: an odd data chunk gets a zero pad byte that the RIFF size counts and
+// the data size does not, and the program's own reader gives the sound back all the same.
+TEST_F(SaveWaveFileTest, OddDataIsPaddedAndReadsBack) {
+    const struct {
+        int32_t Bits;
+        int32_t Frames;
+        bool Stereo;
+        uint32_t DataBytes;
+    } cases[] = {{8, 1, false, 1}, {8, 2, false, 2},  {8, 3, false, 3},  {8, 5513, false, 5513},
+                 {8, 3, true, 6},  {16, 1, false, 2}, {16, 3, true, 12}, {8, 5512, false, 5512}};
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.Bits) + " bits, " + std::to_string(c.Frames) + " frames" +
+                                 (c.Stereo ? ", stereo" : "");
+        Samples left, right;
+        for (int32_t i = 0; i < c.Frames; ++i) {
+            left.push_back(static_cast<int16_t>(i % 251 - 125));
+            if (c.Stereo) right.push_back(static_cast<int16_t>(120 - i % 241));
+        }
+        const WaveBuffer sound = MakeWave(c.Bits, 11025, left, right);
+        ASSERT_TRUE(SaveWaveFile(sound, folder.File("out.wav"))) << what;
+        const std::string bytes = folder.Read("out.wav");
+        const uint32_t pad = c.DataBytes % 2;
+        ASSERT_EQ(bytes.size(), 44 + c.DataBytes + pad) << what;
+        EXPECT_EQ(bytes.substr(4, 4), Le(36 + c.DataBytes + pad, 4)) << what;
+        EXPECT_EQ(bytes.substr(40, 4), Le(c.DataBytes, 4)) << what;
+        EXPECT_EQ(bytes.substr(44 + c.DataBytes), std::string(pad, '\0')) << what;
+        EXPECT_EQ(RiffLayoutFault(bytes), "") << what;
+        EXPECT_EQ(ReadWaveFile(folder.File("out.wav"), false), AsRead(sound)) << what;
+        EXPECT_EQ(ReadWaveFile(folder.File("out.wav"), true).Length, c.Frames) << what;
+    }
 }
 
 TEST_F(SaveWaveFileTest, RefusedSoundsLeaveTheOldFileAlone) {

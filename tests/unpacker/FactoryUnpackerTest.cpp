@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "LibraryFolders.h"
 #include "RecordingFlushes.h"
+#include "RiffChunks.h"
 #include "SmallFileSystem.h"
 #include "SoundFigures.h"
 #include "StandIn.h"
@@ -153,6 +155,27 @@ TEST_F(FactoryUnpacker, FillsAFreshProgramFolderWithLibrariesTheProgramReads) {
     EXPECT_GT(figures::PeakDb(song), -12);
     EXPECT_LE(figures::PeakDb(song), -1);
     EXPECT_FALSE(figures::ReachesFullScale(song));
+}
+
+// Programs that walk a wave file's chunks find every factory beat whole: an odd data chunk (the shaker's
+// 5,513 bytes of 8-bit mono) ends in the pad byte RIFF asks for, and the program reads the sound back.
+TEST_F(FactoryUnpacker, EveryBeatFileKeepsToRiffAndTheShakerIsWholeAndPadded) {
+    ASSERT_EQ(RunUnpacker(folder).ExitCode, 0);
+    LibraryFolders libraries;
+    for (const auto& [path, state] : Snapshot(BeatFolder)) {
+        if (EqualsNoCase(fs::path(path).extension().string(), ".wav")) {
+            EXPECT_EQ(RiffLayoutFault(state.Bytes), "") << path;
+        }
+    }
+    const std::vector<FactoryBeat> made = MakeFactoryBeats();
+    const auto shaker = std::find_if(made.begin(), made.end(),
+                                     [](const FactoryBeat& beat) { return beat.FileName == "shaker"; });
+    ASSERT_NE(shaker, made.end());
+    ASSERT_EQ(shaker->Wave.Length, 5513);
+    const std::string bytes = folder.Read("Zubi/Beats/shaker.wav");
+    ASSERT_EQ(bytes.size(), 44u + 5513u + 1u);
+    EXPECT_EQ(bytes.back(), '\0');
+    EXPECT_TRUE(LoadWaveStart(BeatFolder + "shaker.wav", 3) == shaker->Wave);
 }
 
 TEST_F(FactoryUnpacker, FactoryItemsAreListedAndProtected) {
