@@ -156,7 +156,9 @@ int SaveSong(int argc, char** argv) {
     const int32_t cells = argc > 5 ? std::atoi(argv[5]) : 2000;
     if (cells < 1) return 2;
     DeepDistinctSong(cells, std::min(cells, MAX_STAR_STEPS));
+    // A beat is written to the song by name only once it counts as loaded.
     CurrentSong.Tracks[1].Beat.Name = argv[4];
+    CurrentSong.Tracks[1].Beat.Loaded = true;
     OpenSaveClass().Save_Song(argv[2]);
     return SaveStarFile(CurrentSong.Tracks[1].Star, argv[3]) ? 0 : 1;
 }
