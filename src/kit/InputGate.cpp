@@ -8,24 +8,17 @@ InputGate::InputGate(const QWidget* stop, const std::vector<QPointer<QWidget>>& 
     : stop(stop), heldWindows(heldWindows) {}
 
 bool InputGate::eventFilter(QObject* receiver, QEvent* event) {
-    if (receiver == stop || !Held(receiver)) return false;
-    switch (event->type()) {
-        case QEvent::Close:
-            // A window closed meanwhile would take the song away from under the work: the child can close
-            // it once the work is done.
-            event->ignore();
-            return true;
-        case QEvent::Shortcut:
-            // Shortcuts are not input events themselves, but they press buttons all the same.
-            return true;
-        case QEvent::Timer:
-            // A press an assistive tool made just before the work began lands a moment later as a timer of
-            // the button; it waits until the work is done.
-            return receiver->isWidgetType();
-        default:
-            // The window passes input on to the control under the pointer or with the focus, judged there.
-            return event->isInputEvent() && receiver->isWidgetType();
-    }
+    const QEvent::Type type = event->type();
+    // Shortcuts are not input events themselves, but they press buttons all the same. A window closed
+    // meanwhile would take the song away from under the work: the child can close it once the work is
+    // done. A press an assistive tool made just before the work began lands a moment later as a timer of
+    // the button; it waits until the work is done. Input passes the window on its way to the control under
+    // the pointer or with the focus, and is judged there.
+    const bool gated = type == QEvent::Shortcut || type == QEvent::Close ||
+                       ((type == QEvent::Timer || event->isInputEvent()) && receiver->isWidgetType());
+    if (!gated || receiver == stop || !Held(receiver)) return false;
+    if (type == QEvent::Close) event->ignore();
+    return true;
 }
 
 // Whether the receiver belongs to a window that was open when the work began: a control, the window
