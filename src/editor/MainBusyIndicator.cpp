@@ -1,69 +1,66 @@
 #include "editor/MainBusyIndicator.h"
 
 #include <QApplication>
-#include <QEvent>
+#include <QWindow>
 
 #include "editor/MainFrm.h"
 #include "kit/Pointers.h"
-#include "kit/Timer.h"
 
 namespace {
 // Often enough for the window system to see a live window and for uncovered parts to be painted again.
-constexpr std::chrono::milliseconds PULSE_INTERVAL{100};
+constexpr std::chrono::milliseconds USUAL_PULSE_INTERVAL{100};
+std::chrono::milliseconds pulseInterval = USUAL_PULSE_INTERVAL;
 
-// Shortcuts are not input events themselves, but they press buttons all the same.
-bool IsInput(const QEvent& event) { return event.isInputEvent() || event.type() == QEvent::Shortcut; }
-
-// No handler may run in the middle of the work but the one that stops it: input for any other control is
-// dropped, as a busy program does. A window closed meanwhile would take the song away from under the
-// work: the close is refused, and the child can close the window once the work is done.
-class InputGate : public QObject {
-public:
-    explicit InputGate(const QObject* stop) : stop(stop) {}
-
-protected:
-    bool eventFilter(QObject* receiver, QEvent* event) override {
-        if (event->type() == QEvent::Close) {
-            event->ignore();
-            return true;
-        }
-        // The window passes input on to the control under the pointer or with the focus.
-        if (!IsInput(*event) || !receiver->isWidgetType()) return false;
-        return receiver != stop;
+std::vector<QPointer<QWidget>> OpenWindows() {
+    std::vector<QPointer<QWidget>> open;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) open.emplace_back(window);
     }
+    return open;
+}
 
-private:
-    const QObject* stop;
-};
+bool OnScreen(const QWidget& window) {
+    return window.windowHandle() != nullptr && window.windowHandle()->isExposed();
+}
 }  // namespace
+
+void MainBusyIndicator::SetPulseInterval(std::optional<std::chrono::milliseconds> interval) {
+    pulseInterval = interval.value_or(USUAL_PULSE_INTERVAL);
+}
 
 void MainBusyIndicator::Begin() {
     ui::BeginHourglass();
     if (depth++ > 0) return;
     lastPulse = std::chrono::steady_clock::now();
+    timers.emplace();
+    heldWindows = OpenWindows();
+    gate.emplace(window.PlayStopBtn, heldWindows);
+    qApp->installEventFilter(&*gate);
     window.ProgressPic->show();
-    // The work runs on this thread, so the panel, and a window shown just before, must reach the screen
-    // before it starts.
-    PaintMeanwhile();
+    // The work runs on this thread, so the panel must reach the screen before it starts. The controls are
+    // disabled after it is drawn, and drawn so at the first pulse: work that is over by then leaves them
+    // without a flicker.
+    const bool onScreen = OnScreen(window);
+    if (onScreen) window.ProgressPic->repaint();
+    held.emplace(heldWindows, window.PlayStopBtn);
+    // A window shown just before needs the window system to be drawn at all.
+    if (!onScreen) QCoreApplication::processEvents();
 }
 
 void MainBusyIndicator::End() {
     ui::EndHourglass();
     if (depth == 0 || --depth > 0) return;
+    held.reset();
+    qApp->removeEventFilter(&*gate);
+    gate.reset();
+    heldWindows.clear();
+    timers.reset();
     window.ProgressPic->hide();
 }
 
 void MainBusyIndicator::Pulse() {
     const auto now = std::chrono::steady_clock::now();
-    if (depth == 0 || now - lastPulse < PULSE_INTERVAL) return;
+    if (depth == 0 || now - lastPulse < pulseInterval) return;
     lastPulse = now;
-    PaintMeanwhile();
-}
-
-void MainBusyIndicator::PaintMeanwhile() {
-    const Timer::Hold timers;
-    InputGate gate(window.PlayStopBtn);
-    qApp->installEventFilter(&gate);
     QCoreApplication::processEvents();
-    qApp->removeEventFilter(&gate);
 }

@@ -30,9 +30,11 @@ const char* WhyNotPlayable(const TrackInfo& track, int32_t numCells) {
     return nullptr;
 }
 
-void RenderOne(int32_t trackNo, int32_t kind) {
+// Whether the track is of a kind that renders.
+bool RenderOne(int32_t trackNo, int32_t kind) {
     if (kind == TRACK_MUSIC) RenderTrack(trackNo);
     if (kind == TRACK_RECORDED) RenderRecordTrack(trackNo);
+    return kind == TRACK_MUSIC || kind == TRACK_RECORDED;
 }
 
 }  // namespace
@@ -71,13 +73,18 @@ void MainFrm::PlayOneBtn_Click() {
         services::MsgBox(reason);
         return;
     }
-    if (!CurrentSong.Tracks[t].RenderedValid) RenderOne(t, CurrentSong.Tracks[t].Kind);
     const TrackInfo& track = CurrentSong.Tracks[t];
+    const bool rendered = !track.RenderedValid && RenderOne(t, track.Kind);
     if (!track.RenderRefusal.empty()) {
         services::MsgBox(track.RenderRefusal);
         return;
     }
-    if (track.RenderedValid) PlaySong(track.RenderedWave, t, track.FirstCell, false);
+    if (track.RenderedValid) {
+        PlaySong(track.RenderedWave, t, track.FirstCell, false);
+    } else if (rendered) {
+        // Stop Play was pressed during the render: nothing plays, as after any stop.
+        HidePlayMarkers();
+    }
 }
 
 void MainFrm::PlayPosTimer_Timer() {

@@ -57,6 +57,18 @@ struct Run {
     }
 };
 
+// Gives the workers back for the next run, however the run ends.
+class HandBack {
+public:
+    explicit HandBack(std::atomic<bool>& underWay) : underWay(underWay) {}
+    ~HandBack() { underWay = false; }
+    HandBack(const HandBack&) = delete;
+    HandBack& operator=(const HandBack&) = delete;
+
+private:
+    std::atomic<bool>& underWay;
+};
+
 class Pool {
 public:
     ~Pool() { Stop(); }
@@ -72,9 +84,17 @@ public:
         Run run;
         run.Job = &job;
         run.Count = count;
-        if (Workers() > 1 && count > 1) Hand(run);
-        run.Work();
-        WaitFor(run);
+        // A run asked for while another is under way (by a handler that a pulse of the waiting thread let
+        // in, or by a job) must neither take the workers from that run nor wait for them: the calling
+        // thread does it alone.
+        if (Workers() > 1 && count > 1 && !underWay.exchange(true)) {
+            const HandBack handBack(underWay);
+            Hand(run);
+            run.Work();
+            WaitFor(run);
+        } else {
+            run.Work();
+        }
         if (run.Failure) std::rethrow_exception(run.Failure);
     }
 
@@ -156,6 +176,8 @@ private:
     int busy = 0;
     int wanted = 0;
     std::atomic<bool> stopping{false};
+    // The workers serve one run at a time.
+    std::atomic<bool> underWay{false};
 };
 
 Pool& ThePool() {

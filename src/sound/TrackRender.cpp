@@ -8,6 +8,7 @@
 #include "core/SongModel.h"
 #include "platform/RunTimeError.h"
 #include "sound/Mixer.h"
+#include "sound/RenderCancel.h"
 #include "sound/RenderFailure.h"
 #include "sound/RenderTiming.h"
 #include "sound/StepMix.h"
@@ -28,9 +29,17 @@ template <typename Render>
 void RenderInto(const int32_t& trackNumber, Render render) {
     TrackInfo* track = FindTrack(trackNumber);
     if (track == nullptr || track->RenderedValid) return;
+    // A stop may come as soon as the busy panel shows.
+    const CancellableRender cancellable;
     BusyScope busy;
-    track->RenderedWave = RenderOrEmpty([track, &render] { return render(*track); }, track->RenderRefusal);
-    track->RenderedValid = true;
+    try {
+        track->RenderedWave =
+            RenderOrEmpty([track, &render] { return render(*track); }, track->RenderRefusal);
+        track->RenderedValid = true;
+    } catch (const RenderCancelled&) {
+        // Step sounds already kept are whole and stay; the track is made again on its next play.
+        track->RenderedWave = EmptyWave();
+    }
 }
 
 WaveBuffer MixMusicTrack(TrackInfo& track) {

@@ -1,13 +1,25 @@
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCloseEvent>
+#include <QMessageBox>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <map>
 #include <thread>
 
+#include "LibraryFolders.h"
+#include "ModalWatch.h"
 #include "PlayingWindow.h"
+#include "RecordingHelp.h"
 #include "RenderGuards.h"
 #include "SongSetup.h"
 #include "core/BusyIndicator.h"
+#include "core/Startup.h"
+#include "editor/MainBusyIndicator.h"
 #include "kit/Timer.h"
+#include "qtdesktop/QtDialogs.h"
+#include "sound/WaveFile.h"
 
 namespace {
 
@@ -15,15 +27,74 @@ const std::string TOO_LONG = "This song is too long to play\r\nA song can last u
 const std::string TOO_BIG =
     "This song needs more memory than this computer has\r\nUse fewer tracks or lower pitches";
 
+// Presses the button as a screen reader or switch access does: an action, not a mouse or key event.
+void PressAsAssistiveTool(QWidget* button) {
+    QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+}
+
+// Gives the track a beat file and a star whose steps all sound a little lower, and paints it.
+void GiveBeatAndStar(int track, int first, int last) {
+    SaveWaveFile(Tone(44100), BeatFolder + "hum.wav");
+    TrackInfo& t = CurrentSong.Tracks[track];
+    t.Beat.Name = "hum";
+    t.Star.Name = "low";
+    t.Star.NumberOfSteps = 4;
+    t.Star.Steps.assign(5, StarStep{});
+    for (int step = 1; step <= 4; ++step) t.Star.Steps[step] = {1, -step, 100, 0, {}, false};
+    Paint(track, first, last);
+}
+
+// Whether each control of the window is enabled.
+std::map<const QWidget*, bool> EnabledControls(const QWidget& window) {
+    std::map<const QWidget*, bool> enabled;
+    for (const QWidget* control : window.findChildren<QWidget*>()) enabled[control] = control->isEnabled();
+    return enabled;
+}
+
+// Counts the paints of controls that are disabled at the time.
+class DisabledPaints : public QObject {
+public:
+    DisabledPaints() { qApp->installEventFilter(this); }
+    ~DisabledPaints() override { qApp->removeEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !static_cast<QWidget*>(receiver)->isEnabled()) ++Count;
+        return false;
+    }
+};
+
 }  // namespace
 
 // Long renders and what the window shows around them.
 class MainFrmBusyTest : public QObject, PlayingWindow {
     Q_OBJECT
 
+    // Runs check from inside the first pulse of the work that act starts; whether it ran then.
+    bool DuringWork(const std::function<void()>& act, const std::function<void()>& check) {
+        bool ran = false;
+        QTimer::singleShot(0, window.get(), [this, &check, &ran] {
+            QVERIFY2(window->ProgressPic->isVisible(), "the work was over before its first pulse");
+            check();
+            ran = true;
+        });
+        act();
+        return ran;
+    }
+
 private slots:
-    void init() { SetUp(); }
-    void cleanup() { TearDown(); }
+    void init() {
+        SetUp();
+        // What a test does from inside a pulse then happens during the work, however fast it is done.
+        MainBusyIndicator::SetPulseInterval(std::chrono::milliseconds(0));
+    }
+    void cleanup() {
+        MainBusyIndicator::SetPulseInterval(std::nullopt);
+        HelpFile.clear();
+        TearDown();
+    }
 
     void songsBeyondWhatARenderMakesGetAMessageInsteadOfPlaying() {
         struct Case {
@@ -114,6 +185,200 @@ private slots:
         QCOMPARE(Status(), QString("Playing All"));
         QVERIFY(CurrentSong.SongWaveValid);
         QVERIFY(CurrentSong.SongWave.Length > 0);
+    }
+
+    // A press from an assistive tool during the render is refused, not kept for later: nothing opens and
+    // no track is added, then or once the song plays.
+    void assistivePressesDuringTheRenderDoNothing() {
+        GiveRecording(2, 44100);
+        Paint(2, 1, 30);
+        Open();
+        bool pressed = false;
+        const bool opened = ShowsModal<QDialog>([&] {
+            pressed = DuringWork([this] { QTest::mouseClick(window->PlayAllBtn, Qt::LeftButton); },
+                                 [this] {
+                                     PressAsAssistiveTool(window->AboutBtn);
+                                     PressAsAssistiveTool(window->TrackAddBtn);
+                                 });
+            // A press lands as a click a moment after it is made.
+            QTest::qWait(300);
+        });
+        QVERIFY(pressed);
+        QVERIFY(!opened);
+        QCOMPARE(CurrentSong.NumTracks, 2);
+        QCOMPARE(Status(), QString("Playing All"));
+        QVERIFY(CurrentSong.SongWaveValid);
+        // The same presses once the work is done are taken.
+        PressAsAssistiveTool(window->TrackAddBtn);
+        QTRY_COMPARE(CurrentSong.NumTracks, 3);
+    }
+
+    // A press made just before Play All lands as a click during the render: it waits for the render's end.
+    void assistivePressJustBeforeTheRenderWaitsForItsEnd() {
+        GiveRecording(2, 44100);
+        Paint(2, 1, 30);
+        Open();
+        bool duringWork = true;
+        const bool opened = ShowsModal<QDialog>(
+            [this] {
+                PressAsAssistiveTool(window->AboutBtn);
+                QVERIFY(DuringWork([this] { QTest::mouseClick(window->PlayAllBtn, Qt::LeftButton); },
+                                   [] { QTest::qWait(300); }));
+                QTest::qWait(300);
+            },
+            [this, &duringWork](QDialog*) { duringWork = window->ProgressPic->isVisible(); });
+        QVERIFY(opened);
+        QVERIFY(!duringWork);
+        QCOMPARE(Status(), QString("Playing All"));
+    }
+
+    void helpKeyDuringTheRenderShowsNoHelp() {
+        RecordingHelp help;
+        HelpFile = "help/";
+        GiveRecording(2, 44100);
+        Paint(2, 1, 30);
+        Open();
+        // F1 goes to the active window.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(DuringWork([this] { QTest::mouseClick(window->PlayAllBtn, Qt::LeftButton); },
+                           [this] { QTest::keyClick(window.get(), Qt::Key_F1); }));
+        QCOMPARE(Status(), QString("Playing All"));
+        QTest::qWait(200);
+        QVERIFY(help.Topics.empty());
+        QTest::keyClick(window.get(), Qt::Key_F1);
+        QCOMPARE(help.Topics, std::vector<int32_t>{200});
+    }
+
+    // A message that a queued call shows during the render (a sound device that failed) takes its keys
+    // and closes; the render goes on and the song plays.
+    void messageShownDuringTheRenderIsAnsweredByItsKeys() {
+        GiveRecording(2, 44100);
+        Paint(2, 1, 30);
+        Open();
+        bool answered = false;
+        QVERIFY(DuringWork([this] { QTest::mouseClick(window->PlayAllBtn, Qt::LeftButton); },
+                           [this, &answered] {
+                               AnswerNextModal<QMessageBox>([&answered](QMessageBox* box) {
+                                   QTest::keyClick(box, Qt::Key_Return);
+                                   answered = !box->isVisible();
+                                   // Never left waiting for an answer that cannot come.
+                                   if (!answered) box->hide();
+                               });
+                               QMetaObject::invokeMethod(
+                                   window.get(),
+                                   [] {
+                                       services::QtDialogs().MsgBox(
+                                           "Sound device lost", services::MsgButtons::Ok,
+                                           services::MsgIcon::None, "", services::MsgDefault::Button1);
+                                   },
+                                   Qt::QueuedConnection);
+                           }));
+        QVERIFY(answered);
+        QCOMPARE(Status(), QString("Playing All"));
+        QCOMPARE(device->BuffersCreated(), 1);
+        QVERIFY(CurrentSong.SongWaveValid);
+    }
+
+    // Stop Play during the render of one track, of either kind, plays nothing, as for the song; the next
+    // press renders and plays the track.
+    void stopPlayDuringATrackRenderPlaysNothing() {
+        struct Case {
+            const char* what;
+            bool recorded;
+        };
+        const Case cases[] = {{"recorded track", true}, {"music track", false}};
+        for (const Case& c : cases) {
+            if (&c != &cases[0]) {
+                TearDown();
+                SetUp();
+            }
+            LibraryFolders folders;
+            if (c.recorded) {
+                GiveRecording(2, 44100);
+                Paint(2, 1, 30);
+            } else {
+                GiveBeatAndStar(2, 1, 30);
+            }
+            Open();
+            window->HoverTrack = 2;
+            QVERIFY2(DuringWork([this] { window->PlayOneBtn_Click(); },
+                                [this] { QTest::mouseClick(window->PlayStopBtn, Qt::LeftButton); }),
+                     c.what);
+            QVERIFY2(device->BuffersCreated() == 0, c.what);
+            QVERIFY2(PlayStatus == 0, c.what);
+            QVERIFY2(Status() == "Done", c.what);
+            QVERIFY2(!window->PlayPosTimer->Enabled(), c.what);
+            QVERIFY2(window->ProgressPic->isHidden(), c.what);
+            QVERIFY2(!CurrentSong.Tracks[2].RenderedValid, c.what);
+
+            window->PlayOneBtn_Click();
+            QVERIFY2(device->BuffersCreated() == 1, c.what);
+            QVERIFY2(Status() == "Playing Track 2", c.what);
+        }
+    }
+
+    // During the render only Stop Play and what holds it are enabled; afterwards every control is as it
+    // was, one disabled for a reason of its own included, and the focus is back where it was.
+    void controlsComeBackAsTheyWereWithTheFocus() {
+        GiveRecording(2, 44100);
+        Paint(2, 1, 30);
+        Open();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->SaveBtn->setEnabled(false);
+        window->TempoSlider->setFocus(Qt::TabFocusReason);
+        const std::map<const QWidget*, bool> before = EnabledControls(*window);
+        QVERIFY(DuringWork([this] { QTest::mouseClick(window->PlayAllBtn, Qt::LeftButton); },
+                           [this] {
+                               for (const QWidget* control : window->findChildren<QWidget*>()) {
+                                   const bool kept = control == window->PlayStopBtn ||
+                                                     control->isAncestorOf(window->PlayStopBtn);
+                                   QVERIFY2(control->isEnabled() == kept,
+                                            qPrintable(control->accessibleName()));
+                               }
+                           }));
+        QCOMPARE(Status(), QString("Playing All"));
+        QVERIFY(EnabledControls(*window) == before);
+        QVERIFY(!window->SaveBtn->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), window->TempoSlider);
+    }
+
+    // Work that is over before the first pulse leaves the controls as they look; longer work shows them
+    // disabled.
+    void quickWorkDoesNotFlickerTheControls() {
+        MainBusyIndicator::SetPulseInterval(std::nullopt);
+        Open();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        DisabledPaints paints;
+        { const BusyScope busy; }
+        QTest::qWait(50);
+        QCOMPARE(paints.Count, 0);
+        {
+            const BusyScope busy;
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            BusyPulse();
+        }
+        QVERIFY(paints.Count > 0);
+    }
+
+    // An assistive tool that sets the tempo slider's value during the render changes no tempo.
+    void tempoSetByAnAssistiveToolDuringTheRenderIsRefused() {
+        GiveRecording(2, 44100);
+        Paint(2, 1, 30);
+        Open();
+        window->UpdateTempoSliderValue();
+        const int value = window->TempoSlider->value();
+        QVERIFY(DuringWork([this] { QTest::mouseClick(window->PlayAllBtn, Qt::LeftButton); },
+                           [this, value] {
+                               QAccessible::queryAccessibleInterface(window->TempoSlider)
+                                   ->valueInterface()
+                                   ->setCurrentValue(value / 2);
+                           }));
+        QCOMPARE(CurrentSong.Tempo, 320);
+        QCOMPARE(window->TempoSlider->value(), value);
+        QVERIFY(CurrentSong.SongWaveValid);
+        QCOMPARE(Status(), QString("Playing All"));
     }
 
     void songTitleAndAuthorShowOneLineWithinTheirFrame() {

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "RenderFixture.h"
 #include "RenderGuards.h"
+#include "core/BusyIndicator.h"
 #include "core/Startup.h"
 #include "sound/RenderWorkers.h"
 #include "sound/SongRender.h"
@@ -72,6 +77,69 @@ TEST(RenderWorkers, FirstFailureReachesTheCaller) {
         RunParallel(10, [&after](size_t) { ++after; });
         EXPECT_EQ(after, 10);
     }
+}
+
+// A busy window whose first pulse lets in a handler, as the window's pulses do while a run waits.
+class PulsedHandler : public BusyIndicator {
+public:
+    explicit PulsedHandler(std::function<void()> handler) : handler(std::move(handler)) {}
+    void Begin() override {}
+    void End() override {}
+    void Pulse() override {
+        if (std::exchange(pending, false)) handler();
+    }
+
+private:
+    std::function<void()> handler;
+    bool pending = true;
+};
+
+// Whether the flag came up before the deadline.
+bool WaitUntil(const std::atomic<bool>& flag, std::chrono::seconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!flag && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return flag;
+}
+
+// A handler let in by a pulse asks for a run of its own while a worker is still busy with the run under
+// way: it completes without waiting for that worker, and both runs do every job once.
+TEST(RenderWorkers, RunAskedForFromAPulseCompletesBesideTheRunUnderWay) {
+    const WorkersGuard twoWorkers(2);
+    // Far longer than any job here takes, far shorter than the test's time limit.
+    constexpr std::chrono::seconds HANG{10};
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> workerBusy{false};
+    std::atomic<bool> nestedDone{false};
+    std::atomic<bool> workerGaveUp{false};
+    std::vector<std::atomic<int>> outer(2);
+    std::vector<std::atomic<int>> nested(5);
+    PulsedHandler window([&] {
+        RunParallel(nested.size(), [&nested](size_t i) { ++nested[i]; });
+        nestedDone = true;
+    });
+    // A worker started by a run waits for the next one.
+    StartRenderWorkers();
+    SetBusyIndicator(&window);
+    {
+        const BusyScope busy;
+        RunParallel(outer.size(), [&](size_t i) {
+            ++outer[i];
+            if (std::this_thread::get_id() == caller) {
+                // The worker has the other job before the caller waits for it and pulses.
+                WaitUntil(workerBusy, HANG);
+            } else {
+                // A long piece of the outer run, still at work when the pulse comes.
+                workerBusy = true;
+                workerGaveUp = !WaitUntil(nestedDone, HANG);
+            }
+        });
+    }
+    SetBusyIndicator(nullptr);
+    EXPECT_TRUE(nestedDone);
+    EXPECT_FALSE(workerGaveUp) << "the run asked for from the pulse waited for the worker of the outer run";
+    for (size_t i = 0; i < outer.size(); ++i) EXPECT_EQ(outer[i], 1) << "outer job " << i;
+    for (size_t i = 0; i < nested.size(); ++i) EXPECT_EQ(nested[i], 1) << "nested job " << i;
 }
 
 // A song built from a seed: music tracks of many pitches, sides and volumes on beats of their own, and

@@ -1,0 +1,33 @@
+#include "kit/HeldControls.h"
+
+HeldControls::HeldControls(const std::vector<QPointer<QWidget>>& windows, const QWidget* kept) {
+    for (const QPointer<QWidget>& window : windows) {
+        if (!window) continue;
+        focus.emplace_back(window, window->focusWidget());
+        Hold(*window, kept);
+    }
+}
+
+HeldControls::~HeldControls() {
+    for (const QPointer<QWidget>& control : disabled) {
+        if (control) control->setEnabled(true);
+    }
+    for (const auto& [window, control] : focus) {
+        if (window && control && window->focusWidget() != control) control->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void HeldControls::Hold(QWidget& parent, const QWidget* kept) {
+    for (QObject* child : parent.children()) {
+        auto* control = qobject_cast<QWidget*>(child);
+        // Windows owned by this one (its dialogs) are held on their own when they are open.
+        if (control == nullptr || control->isWindow() || control == kept) continue;
+        if (kept != nullptr && control->isAncestorOf(kept)) {
+            Hold(*control, kept);
+        } else if (control->isEnabled()) {
+            // A control already disabled for a reason of its own is left alone, and stays so afterwards.
+            control->setEnabled(false);
+            disabled.emplace_back(control);
+        }
+    }
+}
