@@ -100,5 +100,5 @@ void FeedBackFrm::WebSiteLbl_Click(int Index) {
 
 void FeedBackFrm::closeEvent(QCloseEvent* event) {
     event->accept();
-    EndProgram(0);
+    EndProgram(UNINSTALL_NOT_DONE);
 }
