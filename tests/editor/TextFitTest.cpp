@@ -17,6 +17,7 @@
 #include "ModalAnswer.h"
 #include "core/Startup.h"
 #include "editor/AboutFrm.h"
+#include "kit/FocusFrame.h"
 #include "kit/PictureBox.h"
 #include "kit/PictureButton.h"
 #include "kit/SkinLabel.h"
@@ -31,6 +32,7 @@
 #include "services/Dialogs.h"
 #include "songs/EnterTitleFrm.h"
 #include "songs/SongSelFrm.h"
+#include "uninstaller/FeedBackFrm.h"
 
 // Every caption, label and button text of every window must be whole on the screen in the fonts that
 // ship with the program: a text wider or taller than its frame is cut off there, at one end or at both.
@@ -92,11 +94,13 @@ QString PictureButtonFit(const PictureButton& button) {
     return Fit(button, button.text(), frame, Qt::AlignCenter);
 }
 
+// The caption is centred in the style's contents and has to stay inside the focus frame drawn round it.
 QString PushButtonFit(const QPushButton& button) {
     QStyleOptionButton option;
     option.initFrom(&button);
     option.text = button.text();
-    const QRect frame = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    const QRect contents = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    const QRect frame = contents.intersected(ui::InsideFocusFrame(button.rect()));
     return Fit(button, button.text(), frame, Qt::AlignCenter | Qt::TextShowMnemonic);
 }
 
@@ -359,6 +363,13 @@ class TextFitTest : public QObject, EveryWindow {
         Collect("recording editor", editor);
     }
 
+    void UninstallerWindow() {
+        FeedBackFrm feedBack;
+        feedBack.show();
+        feedBack.ContinueBtn->setFocus();
+        Collect("uninstaller", feedBack);
+    }
+
 private slots:
     void init() { OpenWithLibrary(); }
 
@@ -367,10 +378,11 @@ private slots:
     void everyTextFitsItsFrame() {
         using Opener = void (TextFitTest::*)();
         const Opener windows[] = {
-            &TextFitTest::MainWindow,      &TextFitTest::HelpPanel,    &TextFitTest::About,
-            &TextFitTest::SongDialogs,     &TextFitTest::RenameDialog, &TextFitTest::Recorder,
-            &TextFitTest::RecordingEditor, &TextFitTest::BeatWindow,   &TextFitTest::StarWindow,
-            &TextFitTest::StarEditor,      &TextFitTest::MessageBoxes, &TextFitTest::HintLineAtLeastSize};
+            &TextFitTest::MainWindow,       &TextFitTest::HelpPanel,    &TextFitTest::About,
+            &TextFitTest::SongDialogs,      &TextFitTest::RenameDialog, &TextFitTest::Recorder,
+            &TextFitTest::RecordingEditor,  &TextFitTest::BeatWindow,   &TextFitTest::StarWindow,
+            &TextFitTest::StarEditor,       &TextFitTest::MessageBoxes, &TextFitTest::HintLineAtLeastSize,
+            &TextFitTest::UninstallerWindow};
         for (const Opener open : windows) (this->*open)();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     }

@@ -716,7 +716,10 @@ private slots:
         QCOMPARE(window.windowType(), Qt::Dialog);
         QVERIFY(window.windowFlags() & Qt::CustomizeWindowHint);
         QCOMPARE(window.windowTitle(), QString(" Request Feedback"));
-        QCOMPARE(window.ContinueBtn->geometry(), QRect(104, 240, 137, 25));
+        // Continue grows to the left for its caption; its right edge, and the gap to Cancel, stay.
+        const QRect continueBtn = window.ContinueBtn->geometry();
+        QCOMPARE(continueBtn.adjusted(continueBtn.width() - 137, 0, 0, 0), QRect(104, 240, 137, 25));
+        QVERIFY(continueBtn.width() >= 137);
         QCOMPARE(window.CancelBtn->geometry(), QRect(256, 240, 129, 25));
         QCOMPARE(window.ContinueBtn->text(), QString("Continue Uninstall .."));
         QCOMPARE(window.CancelBtn->text(), QString("Cancel  Uninstall"));
