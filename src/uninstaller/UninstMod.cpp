@@ -261,7 +261,7 @@ FeedBackFrm& FeedBack() {
 
 bool FeedBackLoaded() { return feedBack != nullptr; }
 
-std::string UninstallTitle() { return "Uninstall " + ProductName; }
+services::MsgTitle UninstallTitle() { return {services::NamingTitle::Uninstall, ProductName}; }
 
 std::string FeedbackMailLink() {
     return std::string("mailto:") + SUPPORT_MAIL +

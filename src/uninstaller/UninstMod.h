@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "services/MsgTitle.h"
+
 class FeedBackFrm;
 
 // The detected product and the setup uninstaller's command line.
@@ -49,7 +51,7 @@ FeedBackFrm& FeedBack();
 bool FeedBackLoaded();
 
 // "Uninstall " and the product: the title of every message.
-std::string UninstallTitle();
+services::MsgTitle UninstallTitle();
 // The mail link of the feedback window, subject and body filled in for the product.
 std::string FeedbackMailLink();
 

@@ -25,7 +25,6 @@
 #include "library/EditStarFrm.h"
 #include "library/PictureGrid.h"
 #include "library/StarSelFrm.h"
-#include "playback/PlayDllClass.h"
 #include "qtdesktop/QtDialogs.h"
 #include "recording/RecdEditFrm.h"
 #include "recording/Recd_Frm.h"
@@ -33,6 +32,7 @@
 #include "songs/EnterTitleFrm.h"
 #include "songs/SongSelFrm.h"
 #include "uninstaller/FeedBackFrm.h"
+#include "uninstaller/ProductTable.h"
 
 // Every caption, label and button text of every window must be whole on the screen in the fonts that
 // ship with the program: a text wider or taller than its frame is cut off there, at one end or at both.
@@ -41,9 +41,10 @@ namespace {
 
 const QStringList SHIPPED_FAMILIES = {"Comic Neue", "DejaVu Sans"};
 
-// What a window manager's title bar takes besides the title: its icon, close box and margins, and the
-// bold face of its default 8 point font.
-constexpr int TITLE_BAR_ROOM = 96;
+// What a window manager's title bar takes besides the title, and the bold face of its default 8 point
+// font on a screen of 100 dots an inch: Openbox's default theme, measured, needs this much beside the
+// title for a dialog's icon, its minimise, maximise and close buttons and its margins.
+constexpr int TITLE_BAR_ROOM = 121;
 constexpr int TITLE_BAR_PIXELS = 11;
 
 // Pictures and texts that only touch in a row or column of pixels do not hide each other.
@@ -254,22 +255,13 @@ class TextFitTest : public QObject, EveryWindow {
                    "Select wav file name to save the song as audio (.wav) file"}}});
     }
 
-    // A box as wide as its title bar needs, however short its message.
+    // A box as wide as its title bar needs, however short its message, under every title a message box of
+    // either program can have.
     void MessageBoxes() {
         const std::string beat = "/home/child/Quorvel Zubi Composer/Beats/thunder drum.wav";
-        const std::string titles[] = {"",
-                                      "Uninstall Quorvel Zubi Composer",
-                                      "Uninstall Quorvel Product",
-                                      "Generate Sine Error",
-                                      "Error Loading " + beat,
-                                      "Failed Loading " + beat,
-                                      "Wave file load error",
-                                      "Writing wave error",
-                                      "Wav file Write error",
-                                      "Error Loading File",
-                                      "Error Opening File",
-                                      PLAY_FAILED_TITLE};
-        for (const std::string& title : titles) {
+        std::vector<std::string> products;
+        for (const ProductRow& row : ProductTable()) products.push_back(row.Name);
+        for (const services::MsgTitle& title : services::EveryMsgTitle({beat}, products)) {
             AnswerNextModal<QMessageBox>([&](QMessageBox* shown) {
                 Collect("message box", *shown);
                 shown->accept();

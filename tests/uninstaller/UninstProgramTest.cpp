@@ -36,7 +36,7 @@ public:
     std::vector<Toolkit> Seen;
 
     int MsgBox(const std::string& text, services::MsgButtons buttons, services::MsgIcon icon,
-               const std::string& title, services::MsgDefault defaultButton) override {
+               const services::MsgTitle& title, services::MsgDefault defaultButton) override {
         const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
         Seen.push_back({QGuiApplication::platformName(), QGuiApplication::isRightToLeft(),
                         style != nullptr ? style->baseStyle()->name() : QApplication::style()->name()});
