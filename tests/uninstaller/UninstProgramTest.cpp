@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "ChildEndsIgnored.h"
-#include "ScriptedDialogs.h"
-#include "TestFolder.h"
+#include "DialogFixture.h"
+#include "ServiceStandIns.h"
 #include "uninstaller/FeedBackFrm.h"
 #include "uninstaller/UninstMod.h"
 #include "uninstaller/UninstProgram.h"
@@ -29,10 +29,12 @@ struct Toolkit {
     QString Style;
 };
 
-// Answers from the script, notes how the toolkit was set up at each question and, once the uninstall
-// is confirmed, goes on with it from the feedback window as a user would.
-class ProgramDialogs : public ScriptedDialogs {
+// Notes how the toolkit was set up at each question and hands it on to the script; once the uninstall is
+// confirmed, goes on with it from the feedback window as a user would.
+class ToolkitWatch : public services::DialogService {
 public:
+    explicit ToolkitWatch(services::DialogService& script) : script(script) {}
+
     std::vector<Toolkit> Seen;
 
     int MsgBox(const std::string& text, services::MsgButtons buttons, services::MsgIcon icon,
@@ -40,20 +42,30 @@ public:
         const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
         Seen.push_back({QGuiApplication::platformName(), QGuiApplication::isRightToLeft(),
                         style != nullptr ? style->baseStyle()->name() : QApplication::style()->name()});
-        const int answer = ScriptedDialogs::MsgBox(text, buttons, icon, title, defaultButton);
+        const int answer = script.MsgBox(text, buttons, icon, title, defaultButton);
         if (answer == services::ANSWER_YES) QTimer::singleShot(0, [] { FeedBack().ContinueBtn_Click(); });
         return answer;
     }
+    std::string InputBox(const std::string& prompt, const std::string& title,
+                         const std::string& defaultText) override {
+        return script.InputBox(prompt, title, defaultText);
+    }
+    services::FileDialogResult FileDialog(const services::FileDialogRequest& request) override {
+        return script.FileDialog(request);
+    }
+
+private:
+    services::DialogService& script;
+    DialogsStandIn standIn{this};
 };
 
 }  // namespace
 
 // The whole program as its main runs it, started by a caller as the uninstall entry would start it.
-class UninstProgramTest : public QObject {
+class UninstProgramTest : public QObject, DialogFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> folder;
-    std::unique_ptr<ProgramDialogs> dialogs;
+    std::unique_ptr<ToolkitWatch> watch;
 
     // The exit code of the program started with the command.
     int Run(const std::vector<std::string>& command) const {
@@ -67,19 +79,15 @@ class UninstProgramTest : public QObject {
 
 private slots:
     void init() {
-        folder = std::make_unique<TestFolder>();
-        dialogs = std::make_unique<ProgramDialogs>();
+        StartScript();
+        watch = std::make_unique<ToolkitWatch>(*dialogs);
         folder->Write("QuorvelZubiComposer", "composer");
         folder->Write("QuorvelZubiComposer.ini", "[General]\r\n");
     }
 
     void cleanup() {
-        const bool allAnswered = dialogs->AllAnswered();
-        const int unexpected = dialogs->Unexpected();
-        dialogs.reset();
-        folder.reset();
-        QVERIFY2(allAnswered, "a scripted question was never asked");
-        QCOMPARE(unexpected, 0);
+        watch.reset();
+        FinishScript();
     }
 
     void exitCodeTellsHowTheUninstallEnded_data() {
@@ -125,7 +133,8 @@ private slots:
             QCOMPARE(folder->Read("words"),
                      "-n\nST6UNST.LOG\n" + TOOLKIT_OPTIONS.join('\n').toStdString() + "\n");
         // The options were the setup command's: the toolkit kept its own platform, direction and style.
-        for (const Toolkit& seen : dialogs->Seen) {
+        QVERIFY(!watch->Seen.empty());
+        for (const Toolkit& seen : watch->Seen) {
             QCOMPARE(seen.Platform, QString("offscreen"));
             QVERIFY(!seen.RightToLeft);
             QVERIFY2(seen.Style.compare("windows", Qt::CaseInsensitive) != 0, qPrintable(seen.Style));
