@@ -16,7 +16,7 @@ namespace {
 
 class SilentDialogs : public services::DialogService {
 public:
-    int MsgBox(const std::string&, services::MsgButtons, services::MsgIcon, const std::string&,
+    int MsgBox(const std::string&, services::MsgButtons, services::MsgIcon, const services::MsgTitle&,
                services::MsgDefault) override {
         return services::ANSWER_OK;
     }

@@ -6,7 +6,7 @@
 #include "platform/RunTimeError.h"
 #include "services/Dialogs.h"
 
-GuardedApplication::GuardedApplication(int& argc, char** argv, std::function<std::string()> errorTitle)
+GuardedApplication::GuardedApplication(int& argc, char** argv, std::function<services::MsgTitle()> errorTitle)
     : QApplication(argc, argv), errorTitle(std::move(errorTitle)) {
     setStyle(new FocusFrameStyle);
 }
@@ -22,5 +22,5 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
 
 void GuardedApplication::ShowError(const std::exception& error) const {
     services::MsgBox(DescribeError(error), services::MsgButtons::Ok,
-                     errorTitle ? errorTitle() : std::string());
+                     errorTitle ? errorTitle() : services::MsgTitle());
 }

@@ -2,7 +2,8 @@
 
 #include <QApplication>
 #include <functional>
-#include <string>
+
+#include "services/MsgTitle.h"
 
 // The application object of both programs. Every window event (mouse, key, timer, paint, a queued
 // device notification) is delivered inside one handler: an error that escapes the event's own handler
@@ -10,12 +11,12 @@
 class GuardedApplication : public QApplication {
 public:
     // errorTitle gives the title of that message box; without it the program's title is used.
-    GuardedApplication(int& argc, char** argv, std::function<std::string()> errorTitle = {});
+    GuardedApplication(int& argc, char** argv, std::function<services::MsgTitle()> errorTitle = {});
 
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
     void ShowError(const std::exception& error) const;
 
-    std::function<std::string()> errorTitle;
+    std::function<services::MsgTitle()> errorTitle;
 };

@@ -8,6 +8,7 @@
 #include "core/SongModel.h"
 #include "kit/Accessible.h"
 #include "kit/ClassicScrollBar.h"
+#include "kit/FocusFrame.h"
 #include "kit/HelpContext.h"
 #include "kit/HoverWatch.h"
 #include "kit/ImageBox.h"
@@ -76,7 +77,8 @@ void LibraryFrm::CreateControls() {
         AdvBtn[i] = ui::Named(new QPushButton(advCaptions[i], this), advCaptions[i]);
         // A size smaller than the design's 12 points: its wider stand-in font would not fit the buttons.
         AdvBtn[i]->setFont(ui::KitFont(ui::SANS_SERIF_FAMILY, 11.25));
-        AdvBtn[i]->setGeometry(TwipsRect(6240, 660, advWidths[i], 435));
+        AdvBtn[i]->setGeometry(ui::RoomForCaption(TwipsRect(6240, 660, advWidths[i], 435),
+                                                  AdvBtn[i]->fontMetrics(), advCaptions[i]));
         connect(AdvBtn[i], &QPushButton::clicked, this, [this, i] { AdvBtn_Click(i); });
     }
 

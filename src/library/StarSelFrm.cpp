@@ -190,7 +190,7 @@ void StarSelFrm::DeleteBtn_Click() {
     ShowHint("Click Yes to delete, No to keep");
     const int answer =
         services::Dialogs().MsgBox("Are you sure to delete this Star\r\n" + name, services::MsgButtons::YesNo,
-                                   services::MsgIcon::Exclamation, "", services::MsgDefault::Button2);
+                                   services::MsgIcon::Exclamation, {}, services::MsgDefault::Button2);
     if (answer == services::ANSWER_YES) {
         // The picture goes only with its star file, so a failed delete leaves the pair whole.
         if (DeleteFileIfPresent(ResolveLibraryPath(StarFolder, name, ".QvSta"))) {

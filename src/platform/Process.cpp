@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -38,17 +39,22 @@ public:
                 status = WIFSIGNALED(how) ? ExitStatus{0, WTERMSIG(how)} : ExitStatus{WEXITSTATUS(how), 0};
                 return WaitResult::Ended;
             }
-            if (done < 0 && errno != EINTR) return WaitResult::Failed;
+            if (done < 0 && errno != EINTR) {
+                waitError = errno;
+                return WaitResult::Failed;
+            }
             if (std::chrono::steady_clock::now() >= deadline) return WaitResult::TimedOut;
             std::this_thread::sleep_for(POLL_STEP);
         }
     }
 
     ExitStatus Status() const override { return status; }
+    int WaitError() const override { return waitError; }
 
 private:
     pid_t pid;
     ExitStatus status;
+    int waitError = 0;
 };
 
 // What posix_spawnp meets where the file is missing or may not be run by us: it tries the next folder.
@@ -97,6 +103,7 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
 ChildProcess::WaitResult ChildProcess::Wait(int timeoutMs) {
     if (running == nullptr) return WaitResult::Failed;
     const WaitResult result = running->Wait(timeoutMs);
+    if (result == WaitResult::Failed) waitError = running->WaitError();
     if (result == WaitResult::Ended) {
         status = running->Status();
         running.reset();
@@ -131,5 +138,7 @@ std::string FindProgram(const std::string& program, int& error) {
 }
 
 void Sleep(int ms) { Processes().Sleep(ms); }
+
+void ReportChildEnds() { std::signal(SIGCHLD, SIG_DFL); }
 
 }  // namespace platform

@@ -25,6 +25,8 @@ public:
     virtual WaitResult Wait(int timeoutMs) = 0;
     // How the program ended, once Wait has said so.
     virtual ExitStatus Status() const = 0;
+    // The errno of a wait that failed: how the program ended can no longer be learnt.
+    virtual int WaitError() const = 0;
 };
 
 // Starts programs and blocks the calling thread; tests install one that waits on a clock of their own.
@@ -55,10 +57,13 @@ public:
     WaitResult Wait(int timeoutMs);
     // How the program ended, once Wait has said so.
     ExitStatus Status() const { return status; }
+    // The errno of the last wait that failed on a started program.
+    int WaitError() const { return waitError; }
 
 private:
     std::unique_ptr<RunningProgram> running;
     int startError = 0;
+    int waitError = 0;
     ExitStatus status;
 };
 
@@ -70,5 +75,9 @@ std::string FindProgram(const std::string& program, int& error);
 
 // Blocks the calling thread.
 void Sleep(int ms);
+
+// A parent that ignores SIGCHLD passes that on to us, and then the system reaps our children itself: a
+// wait can no longer tell how one ended. Call once at start, before any child is started.
+void ReportChildEnds();
 
 }  // namespace platform

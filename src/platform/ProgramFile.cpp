@@ -92,7 +92,8 @@ bool MadeForThisMachine(const ElfHeader& header) {
            header.e_phentsize == sizeof(ElfProgramHeader) && header.e_phnum >= 1;
 }
 
-int LoaderError(const std::string& loader) {
+int LoaderError(const std::string& loader, std::vector<StartFile>& files) {
+    files.push_back({StartFile::Role::Loader, loader});
     if (const int error = RunnableFileError(loader); error != 0) return error;
     std::ifstream file(loader, std::ios::binary);
     ElfHeader header{};
@@ -101,7 +102,7 @@ int LoaderError(const std::string& loader) {
     return MadeForThisMachine(header) ? 0 : ELIBBAD;
 }
 
-int ElfError(std::ifstream& file) {
+int ElfError(std::ifstream& file, std::vector<StartFile>& files) {
     ElfHeader header{};
     if (!ReadAt(file, 0, header) || !MadeForThisMachine(header)) return ENOEXEC;
     for (uint64_t i = 0; i < header.e_phnum; ++i) {
@@ -111,13 +112,14 @@ int ElfError(std::ifstream& file) {
         if (program.p_filesz < 2 || program.p_filesz > PATH_MAX) return ENOEXEC;
         const std::string loader = ReadTextAt(file, program.p_offset, program.p_filesz);
         if (loader.size() != program.p_filesz || loader.back() != '\0') return ENOEXEC;
-        return LoaderError(loader.substr(0, loader.find('\0')));
+        return LoaderError(loader.substr(0, loader.find('\0')), files);
     }
     return 0;
 }
 
 // What starting the file meets; depth counts the interpreters followed to reach it.
-int StartError(const std::string& path, int depth) {
+int StartError(const std::string& path, int depth, std::vector<StartFile>& files) {
+    files.push_back({depth == 0 ? StartFile::Role::Program : StartFile::Role::Interpreter, path});
     if (const int error = RunnableFileError(path); error != 0) return error;
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open()) return EACCES;
@@ -129,14 +131,23 @@ int StartError(const std::string& path, int depth) {
         if (!interpreter) return ENOEXEC;
         if (depth > MAX_INTERPRETER_SCRIPTS) return ELOOP;
         // The system looks an empty name up as the current folder.
-        return StartError(interpreter->empty() ? "." : *interpreter, depth + 1);
+        return StartError(interpreter->empty() ? "." : *interpreter, depth + 1, files);
     }
-    if (head.starts_with(ELFMAG)) return ElfError(file);
+    if (head.starts_with(ELFMAG)) return ElfError(file, files);
     return ENOEXEC;
 }
 
 }  // namespace
 
-int ProgramFileError(const std::string& path) { return StartError(path, 0); }
+int ProgramFileError(const std::string& path) {
+    std::vector<StartFile> files;
+    return StartError(path, 0, files);
+}
+
+std::vector<StartFile> ProgramStartFiles(const std::string& path) {
+    std::vector<StartFile> files;
+    StartError(path, 0, files);
+    return files;
+}
 
 }  // namespace platform

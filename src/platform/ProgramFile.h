@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -11,5 +12,17 @@ namespace platform {
 // meet: ENOENT for a missing file or interpreter, EACCES for one that may not be run, ENOEXEC for a file
 // that is no program of this machine, EIO or ELIBBAD for a loader that is none.
 int ProgramFileError(const std::string& path);
+
+// A file the system reads to start a program, and what it is to that start.
+struct StartFile {
+    enum class Role { Program, Interpreter, Loader };
+    Role Is = Role::Program;
+    std::string Path;
+    bool operator==(const StartFile&) const = default;
+};
+
+// The files ProgramFileError looks at on its way to its answer, in that order: the program, the "#!"
+// interpreter of each script down the chain, and the loader the binary at its end names.
+std::vector<StartFile> ProgramStartFiles(const std::string& path);
 
 }  // namespace platform

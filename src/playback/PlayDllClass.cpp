@@ -60,7 +60,7 @@ void PlayDllClass::OpenBackEnd(int32_t& MFrmHwnd) {
 
 void PlayDllClass::BackEndMessage(const std::string& Msg, const std::string& Ttl) {
     if (Msg == "S2") return;
-    services::MsgBox(Msg, services::MsgButtons::Ok, Ttl);
+    services::MsgBox(Msg, services::MsgButtons::Ok, services::MsgTitle::Known(Ttl));
 }
 
 bool PlayDllClass::ImageEmpty() { return WaveMemo.size() < 1 + WAVE_HEADER_BYTES + 1; }

@@ -42,7 +42,9 @@ void ShowDriverFailure(const std::string& description) {
         description);
 }
 
-void ShowCouldNotPlay() { services::MsgBox(COULD_NOT_PLAY, services::MsgButtons::Ok, PLAY_FAILED_TITLE); }
+void ShowCouldNotPlay() {
+    services::MsgBox(COULD_NOT_PLAY, services::MsgButtons::Ok, services::FixedTitle::PlayFailed);
+}
 
 // The handle the output is opened for: the main window's, or a stand-in for a program without one.
 int32_t OwnerHandle() { return playView != nullptr ? playView->WindowHandle() : WINDOWLESS_HANDLE; }

@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSpacerItem>
 #include <algorithm>
 #include <vector>
@@ -21,14 +22,19 @@ QString Title(const std::string& title) {
 }
 
 // A box narrower than this has its title cut short by the window manager, which writes it in a bold
-// face of about 8 points beside the window's icon and close box.
+// face of about 8 points (11 pixels on a screen of 100 dots an inch) between the window's icon and its
+// minimise, maximise and close buttons; Openbox's default theme takes 121 pixels for those and its
+// margins. The width is measured one pixel larger and with room to spare, for screens a little finer.
 int TitleBarWidth(const QString& title) {
     constexpr int TITLE_PIXELS = 12;
-    constexpr int ICON_AND_BUTTONS = 100;
+    constexpr int ICON_BUTTONS_AND_MARGINS = 124;
     QFont font = QApplication::font();
     font.setPixelSize(TITLE_PIXELS);
     font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(title) + ICON_AND_BUTTONS;
+    const int width = QFontMetrics(font).horizontalAdvance(title) + ICON_BUTTONS_AND_MARGINS;
+    // A title longer than the screen is cut whatever the box does; the box stays on the screen.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? std::min(width, screen->availableGeometry().width()) : width;
 }
 
 // The box sizes itself to its text and buttons when shown; a row of blank width below them keeps it at
@@ -84,12 +90,13 @@ QMessageBox::Icon IconOf(MsgIcon icon) {
 
 }  // namespace
 
-int QtDialogs::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
+int QtDialogs::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const MsgTitle& title,
                       MsgDefault defaultButton) {
     QString body = QString::fromStdString(text);
     body.replace("\r\n", "\n");
     const std::vector<QMessageBox::StandardButton> listed = ButtonsOf(buttons);
-    QMessageBox box(IconOf(icon), Title(title), body, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(IconOf(icon), Title(title.Text()), body, QMessageBox::NoButton,
+                    QApplication::activeWindow());
     for (const QMessageBox::StandardButton button : listed) box.addButton(button);
     const std::size_t preferred = std::min(static_cast<std::size_t>(defaultButton), listed.size() - 1);
     box.setDefaultButton(listed[preferred]);

@@ -9,7 +9,7 @@ namespace services {
 // The real message boxes, input boxes and file dialogs, modal over the active window.
 class QtDialogs : public DialogService {
 public:
-    int MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
+    int MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const MsgTitle& title,
                MsgDefault defaultButton) override;
     std::string InputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText) override;

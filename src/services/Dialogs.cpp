@@ -7,9 +7,9 @@ namespace {
 
 class ConsoleDialogs : public DialogService {
 public:
-    int MsgBox(const std::string& text, MsgButtons buttons, MsgIcon, const std::string& title,
+    int MsgBox(const std::string& text, MsgButtons buttons, MsgIcon, const MsgTitle& title,
                MsgDefault) override {
-        std::cerr << "[" << (title.empty() ? PROGRAM_TITLE : title) << "] " << text << "\n";
+        std::cerr << "[" << (title.Text().empty() ? PROGRAM_TITLE : title.Text()) << "] " << text << "\n";
         return buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel ? ANSWER_OK : ANSWER_NO;
     }
     std::string InputBox(const std::string& prompt, const std::string&, const std::string&) override {
@@ -31,12 +31,12 @@ DialogService& Dialogs() { return *current; }
 
 void SetDialogs(DialogService* service) { current = service != nullptr ? service : &consoleDialogs; }
 
-int MsgBox(const std::string& text, MsgButtons buttons, const std::string& title, MsgIcon icon) {
+int MsgBox(const std::string& text, MsgButtons buttons, const MsgTitle& title, MsgIcon icon) {
     return current->MsgBox(text, buttons, icon, title, MsgDefault::Button1);
 }
 
 int MsgBox(const std::string& text, MsgButtons buttons, MsgDefault defaultButton) {
-    return current->MsgBox(text, buttons, MsgIcon::None, "", defaultButton);
+    return current->MsgBox(text, buttons, MsgIcon::None, {}, defaultButton);
 }
 
 }  // namespace services

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "services/MsgTitle.h"
+
 // Message boxes, input boxes and the open/save file dialog. The windows install the real ones; tests
 // install a scripted answerer; without either, questions are written to standard error and get the
 // default answer, so plain tools never block.
@@ -45,8 +47,8 @@ struct FileDialogResult {
 class DialogService {
 public:
     virtual ~DialogService() = default;
-    // The message's lines are separated by CRLF or LF; an empty title means the program's title.
-    virtual int MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
+    // The message's lines are separated by CRLF or LF.
+    virtual int MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const MsgTitle& title,
                        MsgDefault defaultButton) = 0;
     // "" when cancelled.
     virtual std::string InputBox(const std::string& prompt, const std::string& title,
@@ -58,7 +60,7 @@ DialogService& Dialogs();
 // nullptr puts the standard-error answerer back.
 void SetDialogs(DialogService* service);
 
-int MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::Ok, const std::string& title = "",
+int MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::Ok, const MsgTitle& title = {},
            MsgIcon icon = MsgIcon::None);
 // A question whose Enter key gives the answer that loses nothing, under the program's title.
 int MsgBox(const std::string& text, MsgButtons buttons, MsgDefault defaultButton);

@@ -269,7 +269,7 @@ void ForgetCurrentTracks() {
 
 bool RefuseSong(const std::exception& error) {
     ForgetCurrentTracks();
-    services::MsgBox(DescribeError(error), services::MsgButtons::Ok, "Error Opening File");
+    services::MsgBox(DescribeError(error), services::MsgButtons::Ok, services::FixedTitle::ErrorOpeningFile);
     return false;
 }
 
@@ -367,7 +367,8 @@ void OpenSaveClass::Load_Data(SongInfo& song, std::string_view file, TrackReader
     const size_t found = FindHeaderLine(HeaderWindow(file, search.size()), search);
     if (found == std::string_view::npos) {
         song.NumTracks = 0;
-        services::MsgBox("Filed to find Data", services::MsgButtons::Ok, "Error Loading File");
+        services::MsgBox("Filed to find Data", services::MsgButtons::Ok,
+                         services::FixedTitle::ErrorLoadingFile);
         return;
     }
     try {
@@ -376,6 +377,7 @@ void OpenSaveClass::Load_Data(SongInfo& song, std::string_view file, TrackReader
         readTracks(song, body, items);
     } catch (const std::exception& error) {
         song.NumTracks = 0;
-        services::MsgBox(DescribeError(error), services::MsgButtons::Ok, "Error Loading File");
+        services::MsgBox(DescribeError(error), services::MsgButtons::Ok,
+                         services::FixedTitle::ErrorLoadingFile);
     }
 }

@@ -199,7 +199,8 @@ WaveBuffer GenerateSine() {
         sine.RightData = WaveChannels == 2 ? sine.LeftData : Samples{0};
         return sine;
     } catch (const std::exception& error) {
-        services::MsgBox(DescribeError(error), services::MsgButtons::Ok, "Generate Sine Error");
+        services::MsgBox(DescribeError(error), services::MsgButtons::Ok,
+                         services::FixedTitle::GenerateSineError);
         return EmptyWave();
     }
 }

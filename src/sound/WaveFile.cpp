@@ -99,8 +99,8 @@ struct WaveLayout {
 
 // The format and the whole frames the file really holds, or nothing after the message that refuses it.
 std::optional<WaveLayout> ReadLayout(ByteFile& file, const std::string& fileName) {
-    const std::string errorTitle = "Error Loading " + fileName;
-    auto refuse = [](const std::string& text, const std::string& title) {
+    const services::MsgTitle errorTitle(services::NamingTitle::ErrorLoading, fileName);
+    auto refuse = [](const std::string& text, const services::MsgTitle& title) {
         services::MsgBox(text, services::MsgButtons::Ok, title);
         return std::nullopt;
     };
@@ -120,7 +120,7 @@ std::optional<WaveLayout> ReadLayout(ByteFile& file, const std::string& fileName
     layout.SampleRate = file.Int32At(RATE_OFFSET);
     if (!IsValidSampleRate(layout.SampleRate)) {
         return refuse("Sampling rate (" + StrNumber(layout.SampleRate) + ") not supported",
-                      "Failed Loading " + fileName);
+                      services::MsgTitle(services::NamingTitle::FailedLoading, fileName));
     }
     layout.Bits = file.ByteAt(BITS_OFFSET);
     if (!IsValidBits(layout.Bits)) return refuse("Bits per sample not supported", errorTitle);
@@ -193,7 +193,7 @@ std::optional<WaveBuffer> ReadWave(ByteFile& file, const std::string& fileName, 
 }
 
 std::nullopt_t ReportLoadError(const std::exception& error) {
-    services::MsgBox(DescribeError(error), services::MsgButtons::Ok, "Wave file load error");
+    services::MsgBox(DescribeError(error), services::MsgButtons::Ok, services::FixedTitle::WaveFileLoadError);
     return std::nullopt;
 }
 
@@ -251,7 +251,8 @@ bool SaveWaveFile(const WaveBuffer& sound, const std::string& fileName) {
         return false;
     }
     if (sound.Length <= 0) {
-        services::MsgBox("Silent or Zero size wave found", services::MsgButtons::Ok, "Writing wave error");
+        services::MsgBox("Silent or Zero size wave found", services::MsgButtons::Ok,
+                         services::FixedTitle::WritingWaveError);
         return false;
     }
     if (!IsValidChannels(sound.Channels) || !IsValidSampleRate(sound.SampleRate) ||
@@ -265,7 +266,8 @@ bool SaveWaveFile(const WaveBuffer& sound, const std::string& fileName) {
             throw platform::WriteFailure(error);
         return true;
     } catch (const std::exception& error) {
-        services::MsgBox(DescribeError(error), services::MsgButtons::Ok, "Wav file Write error");
+        services::MsgBox(DescribeError(error), services::MsgButtons::Ok,
+                         services::FixedTitle::WavFileWriteError);
         return false;
     }
 }

@@ -7,6 +7,7 @@
 
 #include "kit/Accessible.h"
 #include "kit/DialogWindow.h"
+#include "kit/FocusFrame.h"
 #include "kit/Palette.h"
 #include "kit/SkinLabel.h"
 #include "kit/UiUnits.h"
@@ -75,8 +76,10 @@ SkinLabel* FeedBackFrm::Link(int member, int leftTwips, int topTwips, const QStr
 QPushButton* FeedBackFrm::Button(int leftTwips, int widthTwips, const QString& caption) {
     auto* button = ui::Named(new QPushButton(caption, this), caption.simplified());
     button->setFont(ui::KitFont(BUTTON_FONT, 9.75));
-    button->setGeometry(ui::PixelsOfTwips(leftTwips), ui::PixelsOfTwips(BUTTON_TOP_TWIPS),
-                        ui::PixelsOfTwips(widthTwips), ui::PixelsOfTwips(BUTTON_HEIGHT_TWIPS));
+    const QRect design(ui::PixelsOfTwips(leftTwips), ui::PixelsOfTwips(BUTTON_TOP_TWIPS),
+                       ui::PixelsOfTwips(widthTwips), ui::PixelsOfTwips(BUTTON_HEIGHT_TWIPS));
+    // The designed size is too small for "Continue Uninstall .." in the fonts that ship.
+    button->setGeometry(ui::RoomForCaption(design, button->fontMetrics(), caption));
     return button;
 }
 
@@ -100,5 +103,5 @@ void FeedBackFrm::WebSiteLbl_Click(int Index) {
 
 void FeedBackFrm::closeEvent(QCloseEvent* event) {
     event->accept();
-    EndProgram(0);
+    EndProgram(UNINSTALL_NOT_DONE);
 }

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/PathEntries.h"
 #include "platform/Process.h"
+#include "platform/ProgramFile.h"
 #include "platform/RunTimeError.h"
 #include "platform/System.h"
 #include "platform/TextRuntime.h"
@@ -25,6 +27,8 @@ std::string CommandLine;
 std::vector<std::string> CommandArguments;
 std::optional<int> UninstExitCode;
 
+namespace fs = std::filesystem;
+
 namespace {
 
 // The uninstall entry starts us with the setup uninstaller's command; anything else is a user
@@ -33,6 +37,9 @@ const char* const SETUP_UNINSTALLER = "St6unst.exe";
 // The maker's real support address is not known to this build: a reserved example address stands in.
 const char* const SUPPORT_MAIL = "support@example.com";
 constexpr int WAIT_STEP_MS = 500;
+// The composer's library and the folders in it whose files go with it.
+const char* const LIBRARY = "zubi";
+const std::vector<std::string> LIBRARY_FOLDERS{"beats", "stars", "songs"};
 
 QPointer<FeedBackFrm> feedBack;
 
@@ -79,13 +86,75 @@ std::string FindSetupUninstaller(const std::vector<std::string>& words) {
     return file;
 }
 
+// The product's settings file in the folder, when the product has one.
+std::optional<fs::path> SettingsFile(const fs::path& folder) {
+    if (ProductExe.empty()) return std::nullopt;
+    return folder / (ProductExe + ".ini");
+}
+
+// The library folders in the folder, in any letter case; only the composer has them.
+std::vector<fs::path> Libraries(const fs::path& folder) {
+    if (ProductIndex != COMPOSER_ROW) return {};
+    return EntriesNamedNoCase(folder, LIBRARY);
+}
+
+// Everything DeleteProductData removes lies in these places, named by real paths.
+std::vector<fs::path> ProductDataPlaces() {
+    std::error_code error;
+    fs::path folder = fs::canonical(platform::ProgramFolder(), error);
+    if (error) folder = platform::ProgramFolder();
+    std::vector<fs::path> places = Libraries(folder);
+    if (const std::optional<fs::path> settings = SettingsFile(folder)) places.push_back(*settings);
+    return places;
+}
+
+std::string StartFileName(const platform::StartFile& file) {
+    switch (file.Is) {
+        case platform::StartFile::Role::Interpreter:
+            return "its interpreter " + file.Path;
+        case platform::StartFile::Role::Loader:
+            return "its program loader " + file.Path;
+        case platform::StartFile::Role::Program:
+            break;
+    }
+    return "it";
+}
+
+// The place of the product's data that the path passes through, or nothing.
+std::optional<fs::path> DataPlaceOnTheWay(const std::string& path, const std::vector<fs::path>& places) {
+    for (const fs::path& entry : platform::PathEntries(path)) {
+        for (const fs::path& place : places) {
+            if (platform::WithinPlace(entry, place)) return place;
+        }
+    }
+    return std::nullopt;
+}
+
+// A program, interpreter or loader reached through the product's data (a link into it counts, and so
+// does a link inside it that points elsewhere) would be gone by the time it is started.
+void RefuseSetupInProductData(const std::string& file) {
+    const std::vector<fs::path> places = ProductDataPlaces();
+    for (const platform::StartFile& start : platform::ProgramStartFiles(file)) {
+        if (const std::optional<fs::path> place = DataPlaceOnTheWay(start.Path, places)) {
+            throw RunTimeError(RunTimeError::FILE_NOT_FOUND,
+                               "Could not start " + file + ": " + StartFileName(start) +
+                                   " would be gone after the uninstall deletes " + place->string());
+        }
+    }
+}
+
 // The words go to the program as they came: re-reading them as one line would cut paths with blanks
 // or quotes into other programs and arguments. A program that reports a failure has not finished the
-// uninstall, so that is said rather than hidden behind the completion message.
+// uninstall, so that is said rather than hidden behind the completion message, and so is an end that
+// could not be learnt.
 void StartAndWait(const std::string& file, const std::vector<std::string>& words) {
     platform::ChildProcess process;
     if (!process.Start(file, {words.begin() + 1, words.end()})) CannotStart(file, process.StartError());
-    while (process.Wait(WAIT_STEP_MS) == platform::ChildProcess::WaitResult::TimedOut) {
+    platform::WaitResult waited = platform::WaitResult::TimedOut;
+    while (waited == platform::WaitResult::TimedOut) waited = process.Wait(WAIT_STEP_MS);
+    if (waited == platform::WaitResult::Failed) {
+        throw std::runtime_error("Could not learn how " + file +
+                                 " ended: " + std::strerror(process.WaitError()));
     }
     const platform::ExitStatus status = process.Status();
     if (status.Signal != 0) {
@@ -110,9 +179,13 @@ bool UninstMain(const std::vector<std::string>& arguments) {
         FindInstalledProduct();
         if (!ContainsNoCase(CommandLine, SETUP_UNINSTALLER)) {
             ExplainDoubleClick();
+            UninstExitCode = UNINSTALL_NOT_DONE;
             return false;
         }
-        if (!Confirmed()) return false;
+        if (!Confirmed()) {
+            UninstExitCode = UNINSTALL_NOT_DONE;
+            return false;
+        }
         FeedBackFrm& window = FeedBack();
         window.setWindowTitle(QString::fromStdString("Uninstalling " + ProductName));
         window.show();
@@ -120,6 +193,7 @@ bool UninstMain(const std::vector<std::string>& arguments) {
         return true;
     } catch (const std::exception& error) {
         ShowFailure(error);
+        UninstExitCode = UNINSTALL_FAILED;
         return false;
     }
 }
@@ -136,9 +210,10 @@ void ContinueUninstall() {
     std::string setup;
     try {
         setup = FindSetupUninstaller(CommandArguments);
+        RefuseSetupInProductData(setup);
     } catch (const std::exception& error) {
         ShowFailure(error);
-        EndProgram(1);
+        EndProgram(UNINSTALL_FAILED);
         return;
     }
     DeleteProductData();
@@ -146,12 +221,9 @@ void ContinueUninstall() {
 }
 
 void DeleteProductData() {
-    const std::filesystem::path folder = platform::ProgramFolder();
-    if (!ProductExe.empty()) DeleteOneFile(folder / (ProductExe + ".ini"));
-    if (ProductIndex != COMPOSER_ROW) return;
-    for (const std::filesystem::path& library : EntriesNamedNoCase(folder, "zubi")) {
-        DeleteFolderAndSubFolders(library, {"beats", "stars", "songs"});
-    }
+    const fs::path folder = platform::ProgramFolder();
+    if (const std::optional<fs::path> settings = SettingsFile(folder)) DeleteOneFile(*settings);
+    for (const fs::path& library : Libraries(folder)) DeleteFolderAndSubFolders(library, LIBRARY_FOLDERS);
 }
 
 void RunSetupUninstaller(const std::string& program) {
@@ -161,13 +233,15 @@ void RunSetupUninstaller(const std::string& program) {
         Say(ProductName + " UnInstall Completed");
     } catch (const std::exception& error) {
         ShowFailure(error);
+        EndProgram(UNINSTALL_FAILED);
+        return;
     }
-    EndProgram(1);
+    EndProgram(UNINSTALL_COMPLETED);
 }
 
 void CancelUninstall() {
     Say(ProductName + " UnInstall Canceled");
-    EndProgram(0);
+    EndProgram(UNINSTALL_NOT_DONE);
 }
 
 void EndProgram(int code) {
@@ -187,7 +261,7 @@ FeedBackFrm& FeedBack() {
 
 bool FeedBackLoaded() { return feedBack != nullptr; }
 
-std::string UninstallTitle() { return "Uninstall " + ProductName; }
+services::MsgTitle UninstallTitle() { return {services::NamingTitle::Uninstall, ProductName}; }
 
 std::string FeedbackMailLink() {
     return std::string("mailto:") + SUPPORT_MAIL +

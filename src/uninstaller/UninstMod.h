@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "services/MsgTitle.h"
+
 class FeedBackFrm;
 
 // The detected product and the setup uninstaller's command line.
@@ -16,16 +18,23 @@ extern std::string CommandLine;
 // The setup uninstaller and its arguments, exactly as the program received them.
 extern std::vector<std::string> CommandArguments;
 
+// How the program ends, for whoever started it: a caller tells a finished uninstall by 0.
+inline constexpr int UNINSTALL_COMPLETED = 0;
+inline constexpr int UNINSTALL_FAILED = 1;
+// The user said no, or the program was not started with the setup uninstaller's command.
+inline constexpr int UNINSTALL_NOT_DONE = 2;
+
 // The exit code once the program has ended, empty while it runs on.
 extern std::optional<int> UninstExitCode;
 
 // Start-up: checks how the program was started, asks for confirmation and opens the feedback window.
-// True when the window is open and the program lives on in the event loop.
+// True when the window is open and the program lives on in the event loop; otherwise the program has
+// ended with UninstExitCode.
 bool UninstMain(const std::vector<std::string>& arguments);
 
 void FindInstalledProduct();
-// Continue in the feedback window: when the setup uninstaller can be run, deletes the product's data
-// and runs it; otherwise says why and ends with nothing deleted.
+// Continue in the feedback window: when the setup uninstaller can be run, and can still be run once the
+// product's data is gone, deletes that data and runs it; otherwise says why and ends with nothing deleted.
 void ContinueUninstall();
 // The product's settings file and, for the composer, its library with all its files.
 void DeleteProductData();
@@ -42,7 +51,7 @@ FeedBackFrm& FeedBack();
 bool FeedBackLoaded();
 
 // "Uninstall " and the product: the title of every message.
-std::string UninstallTitle();
+services::MsgTitle UninstallTitle();
 // The mail link of the feedback window, subject and body filled in for the product.
 std::string FeedbackMailLink();
 

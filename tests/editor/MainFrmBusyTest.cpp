@@ -270,7 +270,8 @@ private slots:
                                    [] {
                                        services::QtDialogs().MsgBox(
                                            "Sound device lost", services::MsgButtons::Ok,
-                                           services::MsgIcon::None, "", services::MsgDefault::Button1);
+                                           services::MsgIcon::None, services::MsgTitle(),
+                                           services::MsgDefault::Button1);
                                    },
                                    Qt::QueuedConnection);
                            }));

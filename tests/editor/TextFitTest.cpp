@@ -17,6 +17,7 @@
 #include "ModalAnswer.h"
 #include "core/Startup.h"
 #include "editor/AboutFrm.h"
+#include "kit/FocusFrame.h"
 #include "kit/PictureBox.h"
 #include "kit/PictureButton.h"
 #include "kit/SkinLabel.h"
@@ -24,13 +25,14 @@
 #include "library/EditStarFrm.h"
 #include "library/PictureGrid.h"
 #include "library/StarSelFrm.h"
-#include "playback/PlayDllClass.h"
 #include "qtdesktop/QtDialogs.h"
 #include "recording/RecdEditFrm.h"
 #include "recording/Recd_Frm.h"
 #include "services/Dialogs.h"
 #include "songs/EnterTitleFrm.h"
 #include "songs/SongSelFrm.h"
+#include "uninstaller/FeedBackFrm.h"
+#include "uninstaller/ProductTable.h"
 
 // Every caption, label and button text of every window must be whole on the screen in the fonts that
 // ship with the program: a text wider or taller than its frame is cut off there, at one end or at both.
@@ -39,9 +41,10 @@ namespace {
 
 const QStringList SHIPPED_FAMILIES = {"Comic Neue", "DejaVu Sans"};
 
-// What a window manager's title bar takes besides the title: its icon, close box and margins, and the
-// bold face of its default 8 point font.
-constexpr int TITLE_BAR_ROOM = 96;
+// What a window manager's title bar takes besides the title, and the bold face of its default 8 point
+// font on a screen of 100 dots an inch: Openbox's default theme, measured, needs this much beside the
+// title for a dialog's icon, its minimise, maximise and close buttons and its margins.
+constexpr int TITLE_BAR_ROOM = 121;
 constexpr int TITLE_BAR_PIXELS = 11;
 
 // Pictures and texts that only touch in a row or column of pixels do not hide each other.
@@ -92,11 +95,13 @@ QString PictureButtonFit(const PictureButton& button) {
     return Fit(button, button.text(), frame, Qt::AlignCenter);
 }
 
+// The caption is centred in the style's contents and has to stay inside the focus frame drawn round it.
 QString PushButtonFit(const QPushButton& button) {
     QStyleOptionButton option;
     option.initFrom(&button);
     option.text = button.text();
-    const QRect frame = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    const QRect contents = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    const QRect frame = contents.intersected(ui::InsideFocusFrame(button.rect()));
     return Fit(button, button.text(), frame, Qt::AlignCenter | Qt::TextShowMnemonic);
 }
 
@@ -250,22 +255,13 @@ class TextFitTest : public QObject, EveryWindow {
                    "Select wav file name to save the song as audio (.wav) file"}}});
     }
 
-    // A box as wide as its title bar needs, however short its message.
+    // A box as wide as its title bar needs, however short its message, under every title a message box of
+    // either program can have.
     void MessageBoxes() {
         const std::string beat = "/home/child/Quorvel Zubi Composer/Beats/thunder drum.wav";
-        const std::string titles[] = {"",
-                                      "Uninstall Quorvel Zubi Composer",
-                                      "Uninstall Quorvel Product",
-                                      "Generate Sine Error",
-                                      "Error Loading " + beat,
-                                      "Failed Loading " + beat,
-                                      "Wave file load error",
-                                      "Writing wave error",
-                                      "Wav file Write error",
-                                      "Error Loading File",
-                                      "Error Opening File",
-                                      PLAY_FAILED_TITLE};
-        for (const std::string& title : titles) {
+        std::vector<std::string> products;
+        for (const ProductRow& row : ProductTable()) products.push_back(row.Name);
+        for (const services::MsgTitle& title : services::EveryMsgTitle({beat}, products)) {
             AnswerNextModal<QMessageBox>([&](QMessageBox* shown) {
                 Collect("message box", *shown);
                 shown->accept();
@@ -359,6 +355,13 @@ class TextFitTest : public QObject, EveryWindow {
         Collect("recording editor", editor);
     }
 
+    void UninstallerWindow() {
+        FeedBackFrm feedBack;
+        feedBack.show();
+        feedBack.ContinueBtn->setFocus();
+        Collect("uninstaller", feedBack);
+    }
+
 private slots:
     void init() { OpenWithLibrary(); }
 
@@ -367,10 +370,11 @@ private slots:
     void everyTextFitsItsFrame() {
         using Opener = void (TextFitTest::*)();
         const Opener windows[] = {
-            &TextFitTest::MainWindow,      &TextFitTest::HelpPanel,    &TextFitTest::About,
-            &TextFitTest::SongDialogs,     &TextFitTest::RenameDialog, &TextFitTest::Recorder,
-            &TextFitTest::RecordingEditor, &TextFitTest::BeatWindow,   &TextFitTest::StarWindow,
-            &TextFitTest::StarEditor,      &TextFitTest::MessageBoxes, &TextFitTest::HintLineAtLeastSize};
+            &TextFitTest::MainWindow,       &TextFitTest::HelpPanel,    &TextFitTest::About,
+            &TextFitTest::SongDialogs,      &TextFitTest::RenameDialog, &TextFitTest::Recorder,
+            &TextFitTest::RecordingEditor,  &TextFitTest::BeatWindow,   &TextFitTest::StarWindow,
+            &TextFitTest::StarEditor,       &TextFitTest::MessageBoxes, &TextFitTest::HintLineAtLeastSize,
+            &TextFitTest::UninstallerWindow};
         for (const Opener open : windows) (this->*open)();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     }

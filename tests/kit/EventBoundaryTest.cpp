@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string messageTitle = "Uninstall Test Product";
+const services::MsgTitle messageTitle(services::NamingTitle::Uninstall, "Test Product");
 
 // A window whose mouse and key handlers fail the first time they run.
 class FailingWindow : public QWidget {
@@ -82,20 +82,20 @@ private slots:
         };
         for (const EventCase& c : cases) {
             ScriptedDialogs dialogs;
-            dialogs.ExpectMsgBox(c.Shown, messageTitle);
+            dialogs.ExpectMsgBox(c.Shown, messageTitle.Text());
             FailingWindow window;
             window.show();
             c.Raise(window);
             c.Raise(window);
             QVERIFY2(c.Handled(window) == 2, c.Name);
             QCOMPARE(dialogs.Messages(), std::vector<std::string>{c.Shown});
-            QCOMPARE(dialogs.Asked().front().Title, messageTitle);
+            QCOMPARE(dialogs.Asked().front().Title, messageTitle.Text());
         }
     }
 
     void tickThatThrowsIsShownAndTimerTicksAgain() {
         ScriptedDialogs dialogs;
-        dialogs.ExpectMsgBox("Disk full", messageTitle);
+        dialogs.ExpectMsgBox("Disk full", messageTitle.Text());
         Timer timer;
         timer.SetInterval(1);
         int ticks = 0;

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include "NamedControls.h"
 #include "kit/Accessible.h"
 #include "kit/ClassicScrollBar.h"
+#include "kit/FocusFrame.h"
 #include "kit/ModalDialog.h"
 #include "kit/PictureBox.h"
 #include "kit/PictureButton.h"
@@ -201,6 +203,29 @@ private slots:
         QCOMPARE(box.Point(19, 2), int64_t{GREY});
         QCOMPARE(box.Point(-1, 0), int64_t{-1});
         QCOMPARE(box.Point(20, 0), int64_t{-1});
+    }
+
+    // The frame's own line rings what is inside it and nothing of it crosses in, so a caption kept there
+    // is never struck through.
+    void focusFrameRingsItsInside() {
+        const QRect edge(0, 0, 137, 25);
+        QImage image = Filled(edge.width(), edge.height(), GREY);
+        QPainter painter(&image);
+        ui::DrawFocusFrame(painter, edge);
+        painter.end();
+        const QRect inside = ui::InsideFocusFrame(edge);
+        const QRect ring = inside.adjusted(-1, -1, 1, 1);
+        for (int y = 0; y < edge.height(); ++y) {
+            for (int x = 0; x < edge.width(); ++x) {
+                const uint32_t colour = ui::BgrFromColor(image.pixelColor(x, y));
+                const QString at = QString("%1,%2").arg(x).arg(y);
+                if (ring.contains(x, y) && !inside.contains(x, y)) {
+                    QVERIFY2(colour == BLACK || colour == WHITE, qPrintable("gap in the frame at " + at));
+                } else {
+                    QVERIFY2(colour == GREY, qPrintable("frame drawn at " + at));
+                }
+            }
+        }
     }
 
     void clsRestoresBackPictureUnscaled() {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "ChildEndsIgnored.h"
 #include "ProgramSearchScope.h"
 #include "TestFolder.h"
 #include "platform/Process.h"
@@ -27,9 +28,11 @@ void WriteFile(const TestFolder& folder, const std::string& name, const std::str
     std::filesystem::permissions(folder.File(name), mode);
 }
 
-void WaitToEnd(platform::ChildProcess& process) {
-    while (process.Wait(100) == platform::ChildProcess::WaitResult::TimedOut) {
-    }
+// What the wait says once the program is no longer running.
+platform::ChildProcess::WaitResult FinalWait(platform::ChildProcess& process) {
+    platform::ChildProcess::WaitResult result = platform::ChildProcess::WaitResult::TimedOut;
+    while (result == platform::ChildProcess::WaitResult::TimedOut) result = process.Wait(100);
+    return result;
 }
 
 }  // namespace
@@ -38,7 +41,7 @@ TEST(ChildProcess, PassesArgumentsUntouchedByAnyShell) {
     TestFolder folder;
     platform::ChildProcess process;
     ASSERT_TRUE(process.Start(WriteEchoProgram(folder), {"two words", "$HOME", "*", "a\"b"}));
-    WaitToEnd(process);
+    FinalWait(process);
     EXPECT_EQ(folder.Read("args.txt"), "two words\n$HOME\n*\na\"b\n");
     EXPECT_EQ(process.StartError(), 0);
 }
@@ -62,7 +65,7 @@ TEST(ChildProcess, WaitTimesOutWhileProgramRunsAndEndsOnceItHas) {
     EXPECT_EQ(process.Wait(0), platform::ChildProcess::WaitResult::TimedOut);
     EXPECT_TRUE(process.Started());
     folder.Write("release", "");
-    WaitToEnd(process);
+    FinalWait(process);
     EXPECT_FALSE(process.Started());
     EXPECT_EQ(process.Wait(0), platform::ChildProcess::WaitResult::Failed);
 }
@@ -78,6 +81,8 @@ TEST(ChildProcess, TellsHowTheProgramEnded) {
     const Case cases[] = {
         {"success", "exit 0", 0, 0},
         {"failure", "exit 3", 3, 0},
+        {"the least failure", "exit 1", 1, 0},
+        {"the greatest failure", "exit 255", 255, 0},
         {"command not found", "'" + folder.File("missing") + "'", 127, 0},
         {"killed", "kill -KILL $$", 0, SIGKILL},
     };
@@ -86,10 +91,27 @@ TEST(ChildProcess, TellsHowTheProgramEnded) {
         WriteFile(folder, "ends", "#!/bin/sh\n" + c.script + "\n", std::filesystem::perms::owner_all);
         platform::ChildProcess process;
         ASSERT_TRUE(process.Start(folder.File("ends")));
-        WaitToEnd(process);
+        FinalWait(process);
         EXPECT_EQ(process.Status().Code, c.code);
         EXPECT_EQ(process.Status().Signal, c.signal);
     }
+}
+
+// Inherited from a parent, an ignored SIGCHLD has the system reap the child before anyone can ask how it
+// ended: the wait says so instead of calling it a success, until the ends are reported again.
+TEST(ChildProcess, EndOfChildUnknownWhileChildEndsAreIgnored) {
+    TestFolder folder;
+    WriteFile(folder, "fails", "#!/bin/sh\nexit 3\n", std::filesystem::perms::owner_all);
+    const ChildEndsIgnored ignored;
+    platform::ChildProcess unknown;
+    ASSERT_TRUE(unknown.Start(folder.File("fails")));
+    EXPECT_EQ(FinalWait(unknown), platform::ChildProcess::WaitResult::Failed);
+    EXPECT_EQ(unknown.WaitError(), ECHILD);
+    platform::ReportChildEnds();
+    platform::ChildProcess known;
+    ASSERT_TRUE(known.Start(folder.File("fails")));
+    EXPECT_EQ(FinalWait(known), platform::ChildProcess::WaitResult::Ended);
+    EXPECT_EQ(known.Status().Code, 3);
 }
 
 // A bare name is found once, as posix_spawnp would find it, so the file checked is the file started.

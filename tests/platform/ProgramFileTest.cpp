@@ -1,15 +1,15 @@
 #include <elf.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <type_traits>
+#include <vector>
 
+#include "ElfImages.h"
 #include "TestFolder.h"
 #include "platform/Process.h"
 #include "platform/ProgramFile.h"
@@ -18,44 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using OwnHeader = ElfW(Ehdr);
-using OwnProgramHeader = ElfW(Phdr);
 constexpr bool OWN_IS_64 = std::is_same_v<OwnHeader, Elf64_Ehdr>;
 using OtherClassHeader = std::conditional_t<OWN_IS_64, Elf32_Ehdr, Elf64_Ehdr>;
 using OtherClassProgramHeader = std::conditional_t<OWN_IS_64, Elf32_Phdr, Elf64_Phdr>;
-
-template <typename T>
-std::string BytesOf(const T& value) {
-    return std::string(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-// This test program's own header: made for this machine.
-OwnHeader SelfHeader() {
-    OwnHeader header{};
-    std::ifstream("/proc/self/exe", std::ios::binary).read(reinterpret_cast<char*>(&header), sizeof header);
-    return header;
-}
-
-// The smallest binary with the header's identity that names a program interpreter, or none when loader
-// is empty; its program header starts at the offset given, else right after the header.
-template <typename ProgramHeader, typename Header>
-std::string ElfImage(Header header, const std::string& loader, size_t start = sizeof(Header)) {
-    header.e_phoff = start;
-    header.e_phentsize = sizeof(ProgramHeader);
-    header.e_phnum = 1;
-    header.e_shoff = 0;
-    header.e_shnum = 0;
-    header.e_shstrndx = 0;
-    ProgramHeader program{};
-    const std::string head = BytesOf(header) + std::string(start - sizeof header, '\0');
-    if (loader.empty()) return head + BytesOf(program);
-    program.p_type = PT_INTERP;
-    program.p_offset = start + sizeof program;
-    program.p_filesz = loader.size() + 1;
-    return head + BytesOf(program) + loader + '\0';
-}
-
-std::string ElfNaming(const std::string& loader) { return ElfImage<OwnProgramHeader>(SelfHeader(), loader); }
 
 // A binary for another processor (aarch64 here on x86-64, x86-64 elsewhere).
 std::string OtherMachineElf(const std::string& loader) {
@@ -90,23 +55,6 @@ std::string OtherByteOrderElf(const std::string& loader) {
     return ElfImage<OwnProgramHeader>(header, loader);
 }
 
-// The program interpreter of this test program: one that exists on this machine.
-std::string OwnLoader() {
-    std::ifstream self("/proc/self/exe", std::ios::binary);
-    const OwnHeader header = SelfHeader();
-    for (int i = 0; i < header.e_phnum; ++i) {
-        OwnProgramHeader program{};
-        self.seekg(static_cast<std::streamoff>(header.e_phoff + i * sizeof program));
-        self.read(reinterpret_cast<char*>(&program), sizeof program);
-        if (program.p_type != PT_INTERP) continue;
-        std::string loader(program.p_filesz, '\0');
-        self.seekg(static_cast<std::streamoff>(program.p_offset));
-        self.read(loader.data(), static_cast<std::streamsize>(loader.size()));
-        return loader.c_str();
-    }
-    return "";
-}
-
 void WriteProgram(const TestFolder& folder, const std::string& name, const std::string& bytes,
                   fs::perms mode = fs::perms::owner_all) {
     folder.Write(name, bytes);
@@ -124,6 +72,14 @@ struct FileCase {
 std::string ShellLineOfLength(size_t length) { return "#!" + std::string(length - 6, '/') + "bin/sh"; }
 
 }  // namespace
+
+namespace platform {
+// Readable in a failed check.
+void PrintTo(const StartFile& file, std::ostream* out) {
+    const char* const roles[] = {"program", "interpreter", "loader"};
+    *out << roles[static_cast<int>(file.Is)] << " " << file.Path;
+}
+}  // namespace platform
 
 // What the check says of each file is what happens when the file is started.
 TEST(ProgramFile, KnownToStartExactlyWhenTheSystemStartsIt) {
@@ -207,4 +163,46 @@ TEST(ProgramFile, BinariesNotMadeForThisMachineAreRefused) {
         WriteProgram(folder, "program", c.bytes);
         EXPECT_EQ(platform::ProgramFileError(folder.File("program")), c.error) << std::strerror(c.error);
     }
+}
+
+// Every file the start leans on, so that a caller can make sure none of them goes before the start.
+TEST(ProgramFile, StartFilesAreEveryFileTheStartReads) {
+    using Role = platform::StartFile::Role;
+    TestFolder folder;
+    WriteProgram(folder, "binary", ElfNaming(OwnLoader()));
+    WriteProgram(folder, "script", "#!" + folder.File("binary") + "\n");
+    const std::string program = folder.File("program");
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<platform::StartFile> files;
+    } cases[] = {
+        {"binary naming its loader",
+         ElfNaming(OwnLoader()),
+         {{Role::Program, program}, {Role::Loader, OwnLoader()}}},
+        {"binary naming none", ElfNaming(""), {{Role::Program, program}}},
+        {"script",
+         "#!" + folder.File("binary") + " -x\n",
+         {{Role::Program, program}, {Role::Interpreter, folder.File("binary")}, {Role::Loader, OwnLoader()}}},
+        {"script run by a script",
+         "#!" + folder.File("script") + "\n",
+         {{Role::Program, program},
+          {Role::Interpreter, folder.File("script")},
+          {Role::Interpreter, folder.File("binary")},
+          {Role::Loader, OwnLoader()}}},
+        {"script whose interpreter is missing",
+         "#!" + folder.File("no-shell") + "\n",
+         {{Role::Program, program}, {Role::Interpreter, folder.File("no-shell")}}},
+        {"binary whose loader is missing",
+         ElfNaming(folder.File("no-loader.so")),
+         {{Role::Program, program}, {Role::Loader, folder.File("no-loader.so")}}},
+        {"text", "exit 0\n", {{Role::Program, program}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteProgram(folder, "program", c.bytes);
+        EXPECT_EQ(platform::ProgramStartFiles(program), c.files);
+    }
+    EXPECT_EQ(platform::ProgramStartFiles(folder.File("missing")),
+              (std::vector<platform::StartFile>{{Role::Program, folder.File("missing")}}));
 }

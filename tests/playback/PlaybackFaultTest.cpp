@@ -23,10 +23,10 @@ class CountingDialogs : public services::DialogService {
 public:
     int Asked = 0;
     std::vector<std::string> Titles;
-    int MsgBox(const std::string&, services::MsgButtons, services::MsgIcon, const std::string& title,
+    int MsgBox(const std::string&, services::MsgButtons, services::MsgIcon, const services::MsgTitle& title,
                services::MsgDefault) override {
         ++Asked;
-        Titles.push_back(title);
+        Titles.push_back(title.Text());
         return services::ANSWER_OK;
     }
     std::string InputBox(const std::string&, const std::string&, const std::string&) override {

@@ -79,7 +79,7 @@ private slots:
         services::QtDialogs dialogs;
         for (const Case& c : cases) {
             AnswerNextModal<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
-            QCOMPARE(dialogs.MsgBox("Sure?", c.Buttons, services::MsgIcon::None, "", c.Default), c.Answer);
+            QCOMPARE(dialogs.MsgBox("Sure?", c.Buttons, services::MsgIcon::None, {}, c.Default), c.Answer);
         }
     }
 

@@ -34,3 +34,27 @@ TEST(ConsoleDialogs, AnswerWithoutWaitingAndNeverAgree) {
 }
 
 }  // namespace
+
+namespace {
+
+// A title that reaches a message as text, as a sound back-end gives it, keeps its words when it is one of
+// the program's titles; any other text falls back to the program's own rather than showing unmeasured.
+TEST(MsgTitle, TitleGivenAsTextIsKnownByItsWords) {
+    const struct {
+        std::string text;
+        services::MsgTitle title;
+    } cases[] = {
+        {"Play Failed", services::FixedTitle::PlayFailed},
+        {"Wave file load error", services::FixedTitle::WaveFileLoadError},
+        {"play failed", {}},
+        {"", {}},
+        {"S1", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(services::MsgTitle::Known(c.text), c.title) << c.text;
+    }
+    EXPECT_EQ(services::MsgTitle(services::FixedTitle::PlayFailed).Text(), "Play Failed");
+    EXPECT_EQ(services::MsgTitle(services::NamingTitle::ErrorLoading, "a.wav").Text(), "Error Loading a.wav");
+}
+
+}  // namespace

@@ -242,7 +242,7 @@ TEST_F(WaveFileTest, BlankOrMissingNameGivesTheEmptySoundSilently) {
 // Any bytes at all: either a refusal with one message, or a sound no bigger than the file's frames.
 class AnswerEverything : public services::DialogService {
 public:
-    int MsgBox(const std::string&, services::MsgButtons, services::MsgIcon, const std::string&,
+    int MsgBox(const std::string&, services::MsgButtons, services::MsgIcon, const services::MsgTitle&,
                services::MsgDefault) override {
         ++Shown;
         return services::ANSWER_OK;

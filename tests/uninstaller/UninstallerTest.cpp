@@ -7,7 +7,9 @@
 #include <fstream>
 #include <memory>
 
+#include "ChildEndsIgnored.h"
 #include "DialogFixture.h"
+#include "ElfImages.h"
 #include "ManualProcesses.h"
 #include "NamedControls.h"
 #include "ProgramSearchScope.h"
@@ -108,7 +110,7 @@ class UninstallerTest : public QObject, DialogFixture {
     void ContinueToTheEnd(const std::string& product) {
         Expect(product + " UnInstall Completed", product);
         QTest::mouseClick(FeedBack().ContinueBtn, Qt::LeftButton);
-        QCOMPARE(UninstExitCode, std::optional<int>(1));
+        QCOMPARE(UninstExitCode, std::optional<int>(UNINSTALL_COMPLETED));
         QVERIFY(!FeedBackLoaded());
     }
 
@@ -158,6 +160,7 @@ private slots:
         WriteLibrary("Zubi", "Beats", "Stars", "Songs");
         Expect(message.toStdString(), product.toStdString());
         QVERIFY(!UninstMain(Words(arguments)));
+        QCOMPARE(UninstExitCode, std::optional<int>(UNINSTALL_NOT_DONE));
         QVERIFY(!FeedBackLoaded());
         QVERIFY(Exists(Program("Zubi/Songs/My own song.QvSng")));
         QCOMPARE(Exists(Program(SETTINGS)), composerBeside);
@@ -193,7 +196,7 @@ private slots:
         }
         QVERIFY(Exists(Program(SETTINGS)));
         QVERIFY(Exists(Program("Zubi/Songs/My own song.QvSng")));
-        QVERIFY(!UninstExitCode.has_value());
+        QCOMPARE(UninstExitCode, opens ? std::nullopt : std::optional<int>(UNINSTALL_NOT_DONE));
     }
 
     void continueRemovesSettingsAndLibrary_data() {
@@ -319,9 +322,11 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("uninstalled");
-        QTest::newRow("Continue") << "Continue" << 1 << "Quorvel Zubi Composer UnInstall Completed" << true;
-        QTest::newRow("Cancel") << "Cancel" << 0 << "Quorvel Zubi Composer UnInstall Canceled" << false;
-        QTest::newRow("close box") << "close" << 0 << "" << false;
+        QTest::newRow("Continue") << "Continue" << UNINSTALL_COMPLETED
+                                  << "Quorvel Zubi Composer UnInstall Completed" << true;
+        QTest::newRow("Cancel") << "Cancel" << UNINSTALL_NOT_DONE
+                                << "Quorvel Zubi Composer UnInstall Canceled" << false;
+        QTest::newRow("close box") << "close" << UNINSTALL_NOT_DONE << "" << false;
     }
 
     void windowEndsTheProgram() {
@@ -427,11 +432,96 @@ private slots:
                    reason.toStdString(),
                COMPOSER);
         FeedBack().ContinueBtn_Click();
-        QCOMPARE(UninstExitCode, std::optional<int>(1));
+        QCOMPARE(UninstExitCode, std::optional<int>(UNINSTALL_FAILED));
         QVERIFY(!FeedBackLoaded());
         QVERIFY(Exists(Program(SETTINGS)));
         QVERIFY(Exists(Program("Zubi/Songs/My own song.QvSng")));
         QVERIFY(processes->Started.empty());
+    }
+
+    // Files the setup program needs to start that lie among the data to delete, or are reached through it.
+    void LayOutSetupsAroundTheLibrary(const fs::path& outside) const {
+        WriteLibrary("Zubi", "Beats", "Stars", "Songs");
+        WriteSetupUninstaller("Zubi/St6unst.exe");
+        WriteSetupUninstaller("Zubi/Songs/sh");
+        fs::create_symlink(OwnLoader(), Program("Zubi/ld.so"));
+        WriteSetupUninstaller("setup/plain/St6unst.exe");
+        WriteSetupUninstaller("setup/interpreter/St6unst.exe", folder->File("Zubi/Songs/sh"));
+        WriteSetupUninstaller("setup/settings/St6unst.exe", folder->File(SETTINGS));
+        fs::create_directories(Program("setup/loader"));
+        folder->Write("setup/loader/St6unst.exe", ElfNaming(folder->File("Zubi/ld.so")));
+        fs::permissions(Program("setup/loader/St6unst.exe"), fs::perms::owner_all);
+        fs::create_directories(Program("setup/link"));
+        fs::create_symlink(Program("Zubi/St6unst.exe"), Program("setup/link/St6unst.exe"));
+        std::ofstream(outside / "St6unst.exe") << "#!/bin/sh\n";
+        fs::permissions(outside / "St6unst.exe", fs::perms::owner_all);
+        fs::create_symlink(outside / "St6unst.exe", Program("Zubi/Stars/St6unst.exe"));
+        fs::create_directory_symlink(Program("Zubi/Songs"), outside / "into-songs");
+        WriteSetupUninstaller("Zubi-old/St6unst.exe");
+    }
+
+    void setupLostWithProductDataIsRefused_data() {
+        QTest::addColumn<bool>("composerBeside");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("reason");
+        // %1 is the program folder as given, %2 its real path, %3 a folder elsewhere.
+        const QString lost = "it would be gone after the uninstall deletes %2/Zubi";
+        QTest::newRow("in the library") << true << "%1/Zubi/St6unst.exe" << lost;
+        QTest::newRow("its interpreter in the library")
+            << true << "%1/setup/interpreter/St6unst.exe"
+            << "its interpreter %1/Zubi/Songs/sh would be gone after the uninstall deletes %2/Zubi";
+        QTest::newRow("its loader in the library")
+            << true << "%1/setup/loader/St6unst.exe"
+            << "its program loader %1/Zubi/ld.so would be gone after the uninstall deletes %2/Zubi";
+        QTest::newRow("its interpreter the settings file")
+            << true << "%1/setup/settings/St6unst.exe"
+            << "its interpreter %1/QuorvelZubiComposer.ini would be gone after the uninstall deletes "
+               "%2/QuorvelZubiComposer.ini";
+        QTest::newRow("a link into the library") << true << "%1/setup/link/St6unst.exe" << lost;
+        QTest::newRow("a link in the library to elsewhere") << true << "%1/Zubi/Stars/St6unst.exe" << lost;
+        QTest::newRow("up through the library") << true << "%1/Zubi/../setup/plain/St6unst.exe" << lost;
+        QTest::newRow("up from a link's target into the library")
+            << true << "%3/into-songs/../St6unst.exe" << lost;
+        QTest::newRow("beside the library") << true << "%1/setup/plain/St6unst.exe"
+                                            << "";
+        QTest::newRow("in a folder named alike") << true << "%1/Zubi-old/St6unst.exe"
+                                                 << "";
+        QTest::newRow("in a library that stays") << false << "%1/Zubi/St6unst.exe"
+                                                 << "";
+    }
+
+    void setupLostWithProductDataIsRefused() {
+        QFETCH(bool, composerBeside);
+        QFETCH(QString, setup);
+        QFETCH(QString, reason);
+        const std::string product = composerBeside ? COMPOSER : FALLBACK;
+        if (composerBeside) InstallComposer();
+        WriteSetupUninstaller(SETTINGS);
+        const QTemporaryDir outside;
+        LayOutSetupsAroundTheLibrary(outside.path().toStdString());
+        const auto place = [&](QString text) {
+            return text.replace("%1", QString::fromStdString(folder->Path()))
+                .replace("%2", QString::fromStdString(fs::canonical(folder->Path()).string()))
+                .replace("%3", outside.path())
+                .toStdString();
+        };
+        const std::vector<std::string> command{place(setup), "-n", "ST6UNST.LOG"};
+        ExpectUninstallQuestion(product, services::ANSWER_YES);
+        QVERIFY(UninstMain(command));
+        if (reason.isEmpty()) {
+            ContinueToTheEnd(product);
+            ExpectSetupRanWith(command);
+            return;
+        }
+        Expect("Part of the uninstall routine failed.\r\nCould not start " + command.front() + ": " +
+                   place(reason),
+               product);
+        FeedBack().ContinueBtn_Click();
+        QCOMPARE(UninstExitCode, std::optional<int>(UNINSTALL_FAILED));
+        QVERIFY(processes->Started.empty());
+        QVERIFY(Exists(Program(SETTINGS)));
+        QVERIFY(Exists(Program("Zubi/Songs/My own song.QvSng")));
+        QVERIFY(Exists(Program("Zubi/Stars/St6unst.exe")));
     }
 
     void bareSetupNameStartsTheFileLookedAt_data() {
@@ -470,6 +560,7 @@ private slots:
                        reason.toStdString(),
                    COMPOSER);
             FeedBack().ContinueBtn_Click();
+            QCOMPARE(UninstExitCode, std::optional<int>(UNINSTALL_FAILED));
             QVERIFY(processes->Started.empty());
         } else {
             ContinueToTheEnd(COMPOSER);
@@ -483,20 +574,25 @@ private slots:
 
     void setupUninstallerThatFailsIsReported_data() {
         QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("childEndsIgnored");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("exits 0") << "#!/bin/sh\nexit 0\n"
-                                 << "";
-        QTest::newRow("exits 3") << "#!/bin/sh\nexit 3\n"
-                                 << "ended with exit status 3";
+        QTest::newRow("exits 0") << "#!/bin/sh\nexit 0\n" << false << "";
+        QTest::newRow("exits 1") << "#!/bin/sh\nexit 1\n" << false << "%1 ended with exit status 1";
+        QTest::newRow("exits 3") << "#!/bin/sh\nexit 3\n" << false << "%1 ended with exit status 3";
+        QTest::newRow("exits 255") << "#!/bin/sh\nexit 255\n" << false << "%1 ended with exit status 255";
         // The interpreter starts, then cannot find the program it was asked to run.
         QTest::newRow("interpreter's program missing") << "#!./env missing\n"
-                                                       << "ended with exit status 127";
+                                                       << false << "%1 ended with exit status 127";
         QTest::newRow("killed") << "#!/bin/sh\nkill -KILL $$\n"
-                                << "was ended by signal 9 (Killed)";
+                                << false << "%1 was ended by signal 9 (Killed)";
+        // The system reaps the program before it can be asked how it ended.
+        QTest::newRow("end not learnt") << "#!/bin/sh\nexit 0\n"
+                                        << true << "Could not learn how %1 ended: No child processes";
     }
 
     void setupUninstallerThatFailsIsReported() {
         QFETCH(QString, script);
+        QFETCH(bool, childEndsIgnored);
         QFETCH(QString, outcome);
         processes.reset();
         InstallComposer();
@@ -510,12 +606,15 @@ private slots:
         const std::string setup = folder->File("St6unst.exe");
         ExpectUninstallQuestion(COMPOSER, services::ANSWER_YES);
         QVERIFY(UninstMain({setup, "-n", "ST6UNST.LOG"}));
-        Expect(outcome.isEmpty()
-                   ? COMPOSER + " UnInstall Completed"
-                   : "Part of the uninstall routine failed.\r\n" + setup + " " + outcome.toStdString(),
+        Expect(outcome.isEmpty() ? COMPOSER + " UnInstall Completed"
+                                 : "Part of the uninstall routine failed.\r\n" +
+                                       outcome.arg(QString::fromStdString(setup)).toStdString(),
                COMPOSER);
+        std::optional<ChildEndsIgnored> ignored;
+        if (childEndsIgnored) ignored.emplace();
         FeedBack().ContinueBtn_Click();
-        QCOMPARE(UninstExitCode, std::optional<int>(1));
+        QCOMPARE(UninstExitCode,
+                 std::optional<int>(outcome.isEmpty() ? UNINSTALL_COMPLETED : UNINSTALL_FAILED));
         QVERIFY(!Exists(Program("Zubi")));
     }
 
@@ -617,7 +716,10 @@ private slots:
         QCOMPARE(window.windowType(), Qt::Dialog);
         QVERIFY(window.windowFlags() & Qt::CustomizeWindowHint);
         QCOMPARE(window.windowTitle(), QString(" Request Feedback"));
-        QCOMPARE(window.ContinueBtn->geometry(), QRect(104, 240, 137, 25));
+        // Continue grows to the left for its caption; its right edge, and the gap to Cancel, stay.
+        const QRect continueBtn = window.ContinueBtn->geometry();
+        QCOMPARE(continueBtn.adjusted(continueBtn.width() - 137, 0, 0, 0), QRect(104, 240, 137, 25));
+        QVERIFY(continueBtn.width() >= 137);
         QCOMPARE(window.CancelBtn->geometry(), QRect(256, 240, 129, 25));
         QCOMPARE(window.ContinueBtn->text(), QString("Continue Uninstall .."));
         QCOMPARE(window.CancelBtn->text(), QString("Cancel  Uninstall"));

@@ -9,9 +9,11 @@ public:
 
     platform::WaitResult Wait(int timeoutMs) override {
         processes.AdvanceTo(std::min(child->EndsAtMs, processes.now + timeoutMs));
-        return child->Ended ? platform::WaitResult::Ended : platform::WaitResult::TimedOut;
+        if (!child->Ended) return platform::WaitResult::TimedOut;
+        return child->WaitError == 0 ? platform::WaitResult::Ended : platform::WaitResult::Failed;
     }
     platform::ExitStatus Status() const override { return {}; }
+    int WaitError() const override { return child->WaitError; }
 
 private:
     ManualProcesses& processes;
@@ -31,7 +33,7 @@ std::unique_ptr<platform::RunningProgram> ManualProcesses::Start(const std::stri
     }
     error = plan.StartError;
     if (error != 0) return nullptr;
-    auto child = std::make_shared<Child>(Child{now + plan.RunsForMs, std::move(plan.AtEnd)});
+    auto child = std::make_shared<Child>(Child{now + plan.RunsForMs, std::move(plan.AtEnd), plan.WaitError});
     children.push_back(child);
     AdvanceTo(now);
     return std::make_unique<Running>(*this, child);

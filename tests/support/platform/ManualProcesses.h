@@ -20,6 +20,8 @@ public:
         long long RunsForMs = 0;
         // What the program leaves behind; done when the clock reaches its end, waited for or not.
         std::function<void()> AtEnd;
+        // errno the wait fails with once the program has ended; 0 lets the wait see it end.
+        int WaitError = 0;
     };
     struct Launch {
         std::string Program;
@@ -44,6 +46,7 @@ private:
     struct Child {
         long long EndsAtMs;
         std::function<void()> AtEnd;
+        int WaitError = 0;
         bool Ended = false;
     };
     class Running;

@@ -62,8 +62,9 @@ const ScriptedDialogs::Answer* ScriptedDialogs::Take(const Question& question) {
 }
 
 int ScriptedDialogs::MsgBox(const std::string& text, services::MsgButtons buttons, services::MsgIcon,
-                            const std::string& title, services::MsgDefault defaultButton) {
-    Question q{"msgbox", text, title.empty() ? services::PROGRAM_TITLE : title, buttons, defaultButton};
+                            const services::MsgTitle& title, services::MsgDefault defaultButton) {
+    Question q{"msgbox", text, title.Text().empty() ? services::PROGRAM_TITLE : title.Text(), buttons,
+               defaultButton};
     const Answer* answer = Take(q);
     if (answer == nullptr)
         return buttons == services::MsgButtons::Ok ? services::ANSWER_OK : services::ANSWER_CANCEL;

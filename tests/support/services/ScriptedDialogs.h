@@ -37,7 +37,7 @@ public:
     int Unexpected() const { return unexpected; }
 
     int MsgBox(const std::string& text, services::MsgButtons buttons, services::MsgIcon icon,
-               const std::string& title, services::MsgDefault defaultButton) override;
+               const services::MsgTitle& title, services::MsgDefault defaultButton) override;
     std::string InputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText) override;
     services::FileDialogResult FileDialog(const services::FileDialogRequest& request) override;
