@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
 
+#include "FakeMemoryLimits.h"
 #include "TestFolder.h"
 #include "platform/System.h"
 
@@ -41,12 +40,10 @@ namespace {
 
 constexpr uint64_t MIB = uint64_t{1} << 20;
 constexpr uint64_t UNLIMITED = platform::ResourceLimits::UNLIMITED;
-const char* const STATUS = "Name:\tzubi\nVmSize:\t 409600 kB\nVmData:\t 102400 kB\n";
 
-// A system laid out in a folder: the process's cgroup and status files, a cgroup tree and the limits.
 struct FakeSystem {
-    std::string Cgroups;                             // the process's "cgroup" file
-    std::map<std::string, std::string> CgroupFiles;  // path under the cgroup root -> content
+    std::string Cgroups;
+    std::map<std::string, std::string> CgroupFiles;
     platform::ResourceLimits Limits;
 };
 
@@ -64,18 +61,11 @@ struct RoomCase {
 };
 
 uint64_t RoomIn(const TestFolder& folder, const FakeSystem& system) {
-    const std::filesystem::path root = folder.File("cgroup");
-    for (const auto& [path, content] : system.CgroupFiles) {
-        std::filesystem::create_directories((root / path).parent_path());
-        std::ofstream(root / path) << content;
-    }
-    std::filesystem::create_directories(folder.File("proc"));
-    std::ofstream(folder.File("proc/cgroup")) << system.Cgroups;
-    std::ofstream(folder.File("proc/status")) << STATUS;
-    return platform::MemoryRoom({folder.File("proc"), root.string(), system.Limits});
+    const FakeMemoryLimits fake(folder, system.Cgroups, system.CgroupFiles, system.Limits);
+    return platform::MemoryRoom(fake.Sources());
 }
 
-std::string Mib(uint64_t count) { return std::to_string(count * MIB) + "\n"; }
+std::string Mib(uint64_t count) { return MibText(count); }
 
 }  // namespace
 
@@ -144,11 +134,10 @@ TEST(System, MemoryRoomIsTheLeastLeftUnderEveryLimit) {
 
 TEST(System, MemoryRoomReadsTheSourcesSetLast) {
     TestFolder folder;
-    const FakeSystem limited =
-        InCgroups("0::/app\n", {{"app/memory.max", Mib(1024)}, {"app/memory.current", Mib(24)}});
-    EXPECT_EQ(RoomIn(folder, limited), 1000 * MIB);
-    platform::SetMemorySources({folder.File("proc"), folder.File("cgroup"), platform::ResourceLimits{}});
-    EXPECT_EQ(platform::MemoryRoom(), 1000 * MIB);
-    platform::ResetSystem();
-    EXPECT_NE(platform::MemoryRoom(), 1000 * MIB);
+    {
+        const FakeMemoryLimits fake(folder, "0::/app\n",
+                                    {{"app/memory.max", Mib(1024)}, {"app/memory.current", Mib(24)}});
+        EXPECT_EQ(platform::MemoryRoom(), 1000 * MIB);
+    }
+    EXPECT_NE(platform::MemoryRoom(), 1000 * MIB) << "the system's own sources are back";
 }
