@@ -13,12 +13,14 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "core/Settings.h"
 #include "core/SongModel.h"
 #include "core/Startup.h"
 #include "platform/BmpFile.h"
 #include "platform/LittleEndian.h"
+#include "platform/Profile.h"
 #include "qtdesktop/QtPictureReader.h"
 #include "songfile/BodyWriter.h"
 #include "songfile/OpenSaveClass.h"
@@ -116,10 +118,11 @@ std::string BlankLines(const std::string& section) {
 
 // The settings a start reads and writes, on a settings file that is mostly blank lines.
 void ReadAndWriteSettings(const std::string& file) {
-    WriteFile(file, BlankLines("General"));
     for (const char* key : {"ZubiDecompRel1", "SaveBeats", "WavFileSelPath", "PictureSelectPath"})
         ReadIniValue("General", key, "0", file);
     for (const char* key : {"WindowState", "Size", "Position"}) ReadIniValue("MainWindow", key, "-1", file);
+    // A start writes its figures together.
+    const platform::ProfileWriteBatch figures;
     for (const char* key : {"InstalledPath", "FreeHardDisk", "DirectXInstalled", "PhyMemorySz",
                             "PhyMemoryLoad", "TotalPhyMemory"})
         WriteIniValue("General", key, "1", file);
@@ -179,9 +182,21 @@ double OpenSparseSong() {
     return OpenSongFile(path);
 }
 
+// A start finds its settings file as an earlier run left it, not just written.
+void WriteSettledFile(const std::string& path, const std::string& bytes) {
+    WriteFile(path, bytes);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+}
+
+double LookUpBlankSettings() {
+    const std::string file = BeatFolder + "settings.ini";
+    WriteSettledFile(file, BlankLines("General"));
+    return SecondsOf([&file] { ReadAndWriteSettings(file); });
+}
+
 double LoadBlankStar() {
     StarFolder = BeatFolder;
-    WriteFile(StarFolder + "blank.QvSta", BlankLines("StepCycle") + "NumberOfSteps=8\r\n");
+    WriteSettledFile(StarFolder + "blank.QvSta", BlankLines("StepCycle") + "NumberOfSteps=8\r\n");
     return SecondsOf([] {
         StarInfo star;
         star.Name = "blank";
@@ -197,7 +212,7 @@ double OpenCase(const std::string& name, int32_t count) {
     if (name == "big-picture" && count > 0) return OpenTracks(count, "beat", 5700);
     if (name == "missing-beats" && count > 0) return OpenMissingBeats(count);
     if (name == "sparse-song") return OpenSparseSong();
-    if (name == "blank-settings") return SecondsOf([] { ReadAndWriteSettings(BeatFolder + "settings.ini"); });
+    if (name == "blank-settings") return LookUpBlankSettings();
     if (name == "blank-star") return LoadBlankStar();
     return -1;
 }

@@ -1,5 +1,6 @@
 #include "sound/StarFile.h"
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -133,7 +134,8 @@ void LoadStarFiles(StarInfo& star, const std::string& file, const std::string& p
     star.Picture = LoadItemPicture(pictureFile);
     star.DateTime = FileDateText(file);
     // Read once for all of its keys.
-    ReadStarFileBytes(star, platform::ReadProfileFile(file).value_or(""));
+    const std::shared_ptr<const std::string> bytes = platform::ReadProfileFile(file);
+    ReadStarFileBytes(star, bytes ? std::string_view(*bytes) : std::string_view());
 }
 }  // namespace
 
