@@ -353,7 +353,8 @@ void OpenSaveClass::Write_Trailer(std::string& file) { file += LittleEndianBytes
 
 std::string OpenSaveClass::Read_Header_Value(std::string_view file, std::string_view key,
                                              const std::string& fallback) {
-    // The header is looked for in the whole file as one text, which a song could never be read beside.
+    // The header is looked for in the file's text as a whole: a file larger than a song may cost cannot be
+    // held for that, and its version reads as missing.
     if (static_cast<int64_t>(file.size()) > SongItems::Budget()) return fallback;
     const std::string search = HeaderSearch(key);
     const std::string_view window = HeaderWindow(file, search.size());

@@ -11,9 +11,9 @@
 namespace {
 // A song may hold a quarter of what a render may: the render needs the rest while the song is open.
 constexpr int64_t SONG_SHARE = 4;
-// Where the first touch of fresh memory is slow (a busy virtual machine), the small records of half a
-// gigabyte of tracks take seconds to make. The program's own heaviest songs, an hour of recordings
-// included, stay far below it.
+// Where the first touch of fresh memory is slow (a busy virtual machine), half a gigabyte of small track
+// records takes seconds to make, and more would take the program near a gigabyte. Songs the program makes
+// stay below it: sixty-four tracks of three-second beats and sixteen one-minute recordings cost 400 MB.
 constexpr int64_t SONG_CAP = int64_t{512} << 20;
 constexpr int64_t DEFAULT_STEPS = 16;
 const char* const BEAT_SOUND = ".wav";

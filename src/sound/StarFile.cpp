@@ -137,6 +137,7 @@ void LoadStarFiles(StarInfo& star, const std::string& file, const std::string& p
     const std::shared_ptr<const std::string> bytes = platform::ReadProfileFile(file);
     ReadStarFileBytes(star, bytes ? std::string_view(*bytes) : std::string_view());
 }
+
 }  // namespace
 
 WaveBuffer LoadBeatWave(const std::string& wavePath) { return LoadWaveStart(wavePath, MAX_BEAT_SECONDS); }
