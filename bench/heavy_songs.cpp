@@ -1,7 +1,8 @@
 // Renders or opens one of the heaviest songs and library files the file formats allow and reports the
 // time and the peak memory of the process. One case per run, so that each peak belongs to its case:
 //   heavy_songs deep-cell | deep-two-tracks | deep-distinct | tracks N | long-header | distinct N
-//   heavy_songs empty-tracks N | one-beat-tracks N | big-picture N | blank-settings | blank-star
+//   heavy_songs empty-tracks N | one-beat-tracks N | big-picture N | missing-beats N | sparse-song
+//   heavy_songs blank-settings | blank-star
 #include <sys/resource.h>
 
 #include <chrono>
@@ -12,12 +13,14 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "core/Settings.h"
 #include "core/SongModel.h"
 #include "core/Startup.h"
 #include "platform/BmpFile.h"
 #include "platform/LittleEndian.h"
+#include "platform/Profile.h"
 #include "qtdesktop/QtPictureReader.h"
 #include "songfile/BodyWriter.h"
 #include "songfile/OpenSaveClass.h"
@@ -81,16 +84,17 @@ void DistinctSteps(int32_t cells) {
     for (int32_t s = 1; s <= cells; ++s) track.Star.Steps[s].Volume = s;
 }
 
-// A song file of one-cell music tracks, each naming the given beat from the library (none when empty).
-std::string SongOfTracks(int32_t count, const std::string& beatName) {
+// A song file of one-cell music tracks, each naming the beat that beatOfTrack gives it (none when empty).
+std::string SongOfTracks(int32_t count, const std::function<std::string(int32_t)>& beatOfTrack) {
     std::vector<int32_t> body{0, count, 1, 320, 1, 0, 1, 0};
     std::vector<int32_t> name;
-    Text_To_Longs(beatName, name);
     for (int32_t t = 1; t <= count; ++t) {
         body.insert(body.end(), {TRACK_MUSIC, CELL_BRUSH});
+        const std::string beatName = beatOfTrack(t);
         if (beatName.empty()) {
             body.push_back(0);
         } else {
+            Text_To_Longs(beatName, name);
             body.push_back(1);
             body.insert(body.end(), name.begin(), name.end());
             body.push_back(0);
@@ -114,10 +118,11 @@ std::string BlankLines(const std::string& section) {
 
 // The settings a start reads and writes, on a settings file that is mostly blank lines.
 void ReadAndWriteSettings(const std::string& file) {
-    WriteFile(file, BlankLines("General"));
     for (const char* key : {"ZubiDecompRel1", "SaveBeats", "WavFileSelPath", "PictureSelectPath"})
         ReadIniValue("General", key, "0", file);
     for (const char* key : {"WindowState", "Size", "Position"}) ReadIniValue("MainWindow", key, "-1", file);
+    // A start writes its figures together.
+    const platform::ProfileWriteBatch figures;
     for (const char* key : {"InstalledPath", "FreeHardDisk", "DirectXInstalled", "PhyMemorySz",
                             "PhyMemoryLoad", "TotalPhyMemory"})
         WriteIniValue("General", key, "1", file);
@@ -129,6 +134,20 @@ double SecondsOf(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+double OpenSongFile(const std::string& path) {
+    return SecondsOf([&path] {
+        OpenSaveClass opener;
+        opener.Load_Song(path);
+        std::printf("tracks opened: %d\n", CurrentSong.NumTracks);
+    });
+}
+
+double OpenSong(const std::string& bytes) {
+    const std::string path = BeatFolder + "tracks.QvSng";
+    WriteFile(path, bytes);
+    return OpenSongFile(path);
+}
+
 // Opens a song of many tracks; the beat, when named, is a 3-second stereo sound with a picture of the
 // given side in the library.
 double OpenTracks(int32_t count, const std::string& beatName, int pictureSide) {
@@ -137,18 +156,47 @@ double OpenTracks(int32_t count, const std::string& beatName, int pictureSide) {
         WriteFile(BeatFolder + beatName + ".bmp",
                   platform::BmpBytes(Picture::Filled(pictureSide, pictureSide, 0x336699)));
     }
-    const std::string path = BeatFolder + "tracks.QvSng";
-    WriteFile(path, SongOfTracks(count, beatName));
-    return SecondsOf([&path] {
-        OpenSaveClass opener;
-        opener.Load_Song(path);
-        std::printf("tracks opened: %d\n", CurrentSong.NumTracks);
-    });
+    return OpenSong(SongOfTracks(count, [&beatName](int32_t) { return beatName; }));
+}
+
+// Opens a song of tracks that each name a beat of their own, none of them in a beat folder that holds
+// as many files as the factory library's.
+double OpenMissingBeats(int32_t count) {
+    constexpr int FACTORY_BEATS = 30;
+    for (int b = 1; b <= FACTORY_BEATS; ++b) {
+        for (const char* extension : {".wav", ".bmp"})
+            WriteFile(BeatFolder + "Factory" + std::to_string(b) + extension, "RIFF");
+    }
+    return OpenSong(SongOfTracks(count, [](int32_t t) {
+        char name[16];
+        std::snprintf(name, sizeof name, "beat%06d", t);
+        return std::string(name);
+    }));
+}
+
+// Opens a song file of 2 GB that holds nothing (a sparse file).
+double OpenSparseSong() {
+    const std::string path = BeatFolder + "sparse.QvSng";
+    WriteFile(path, "");
+    std::filesystem::resize_file(path, uint64_t{2} << 30);
+    return OpenSongFile(path);
+}
+
+// A start finds its settings file as an earlier run left it, not just written.
+void WriteSettledFile(const std::string& path, const std::string& bytes) {
+    WriteFile(path, bytes);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+}
+
+double LookUpBlankSettings() {
+    const std::string file = BeatFolder + "settings.ini";
+    WriteSettledFile(file, BlankLines("General"));
+    return SecondsOf([&file] { ReadAndWriteSettings(file); });
 }
 
 double LoadBlankStar() {
     StarFolder = BeatFolder;
-    WriteFile(StarFolder + "blank.QvSta", BlankLines("StepCycle") + "NumberOfSteps=8\r\n");
+    WriteSettledFile(StarFolder + "blank.QvSta", BlankLines("StepCycle") + "NumberOfSteps=8\r\n");
     return SecondsOf([] {
         StarInfo star;
         star.Name = "blank";
@@ -162,7 +210,9 @@ double OpenCase(const std::string& name, int32_t count) {
     if (name == "empty-tracks" && count > 0) return OpenTracks(count, "", 0);
     if (name == "one-beat-tracks" && count > 0) return OpenTracks(count, "beat", 32);
     if (name == "big-picture" && count > 0) return OpenTracks(count, "beat", 5700);
-    if (name == "blank-settings") return SecondsOf([] { ReadAndWriteSettings(BeatFolder + "settings.ini"); });
+    if (name == "missing-beats" && count > 0) return OpenMissingBeats(count);
+    if (name == "sparse-song") return OpenSparseSong();
+    if (name == "blank-settings") return LookUpBlankSettings();
     if (name == "blank-star") return LoadBlankStar();
     return -1;
 }
@@ -213,7 +263,8 @@ int Usage() {
     std::fprintf(
         stderr,
         "usage: heavy_songs deep-cell|deep-two-tracks|deep-distinct|tracks N|long-header|distinct N|\n"
-        "                   empty-tracks N|one-beat-tracks N|big-picture N|blank-settings|blank-star\n");
+        "                   empty-tracks N|one-beat-tracks N|big-picture N|missing-beats N|sparse-song|\n"
+        "                   blank-settings|blank-star\n");
     return 2;
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/WaveBuffer.h"
 #include "editor/MainFrm.h"
 #include "kit/Palette.h"
+#include "platform/Profile.h"
 #include "platform/RunTimeError.h"
 #include "playback/PlayMod.h"
 #include "services/Dialogs.h"
@@ -55,9 +56,13 @@ std::unique_ptr<MainFrm> Main() {
                              "\r\nPlease install the program in a folder you can write to.");
             return nullptr;
         }
-        RecordInstallInfo();
-        RecordMemoryInfo();
-        RecordDirectXVersion();
+        {
+            // The start's figures go into the settings file together, however large it has grown.
+            const platform::ProfileWriteBatch figures;
+            RecordInstallInfo();
+            RecordMemoryInfo();
+            RecordDirectXVersion();
+        }
         InitLibraryFolders();
         WaveSampleRate = 44100;
         WaveBits = 16;

@@ -33,15 +33,27 @@ bool IsLibraryItemName(const std::string& name) {
 std::string ResolveLibraryPath(const std::string& folder, const std::string& name,
                                const std::string& extension) {
     if (!IsLibraryItemName(name)) return "";
-    const std::string wanted = name + extension;
-    if (FileExists(folder + wanted)) return folder + wanted;
+    if (FileExists(folder + name + extension)) return folder + name + extension;
+    return LibraryListing(folder).Resolve(name, extension);
+}
+
+LibraryListing::LibraryListing(const std::string& folder) : folder(folder) {
     std::error_code error;
-    std::string found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string candidate = entry.path().filename().string();
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (!FileExists(folder + name)) continue;
         // Of several spellings the first in byte order wins, so the choice does not depend on the listing.
-        const bool better = found.empty() || candidate < found;
-        if (better && EqualsNoCase(candidate, wanted) && FileExists(folder + candidate)) found = candidate;
+        std::string& first = byLowerName[LCase(name)];
+        if (first.empty() || name < first) first = name;
+        files.insert(std::move(name));
     }
-    return found.empty() ? "" : folder + found;
+}
+
+std::string LibraryListing::Resolve(const std::string& name, const std::string& extension) const {
+    if (!IsLibraryItemName(name)) return "";
+    const std::string wanted = name + extension;
+    if (files.contains(wanted)) return folder + wanted;
+    const auto found = byLowerName.find(LCase(wanted));
+    return found == byLowerName.end() ? "" : folder + found->second;
 }

@@ -1,5 +1,6 @@
 #include "core/Settings.h"
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -31,7 +32,8 @@ void WriteSetting(std::string section, const std::string& key, const std::string
 
 std::string ReadIniValue(const std::string& section, const std::string& key, const std::string& defaultValue,
                          const std::string& fileName) {
-    return IniValueIn(platform::ReadProfileFile(fileName).value_or(""), section, key, defaultValue);
+    const std::shared_ptr<const std::string> bytes = platform::ReadProfileFile(fileName);
+    return IniValueIn(bytes ? std::string_view(*bytes) : std::string_view(), section, key, defaultValue);
 }
 
 std::string IniValueIn(std::string_view fileBytes, const std::string& section, const std::string& key,

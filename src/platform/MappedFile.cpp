@@ -7,14 +7,15 @@
 
 namespace platform {
 
-MappedFile::MappedFile(const std::string& path) {
+MappedFile::MappedFile(const std::string& path, uint64_t readInUpTo) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
     struct stat status {};
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
         // Readers walk the whole file: mapping it in one go costs far less than a fault per page.
-        void* mapped = ::mmap(nullptr, static_cast<size_t>(status.st_size), PROT_READ,
-                              MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        const int readIn = static_cast<uint64_t>(status.st_size) <= readInUpTo ? MAP_POPULATE : 0;
+        void* mapped =
+            ::mmap(nullptr, static_cast<size_t>(status.st_size), PROT_READ, MAP_PRIVATE | readIn, fd, 0);
         if (mapped != MAP_FAILED) {
             data = static_cast<const char*>(mapped);
             size = static_cast<size_t>(status.st_size);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,9 @@ namespace platform {
 // missing or unreadable file gives no bytes.
 class MappedFile {
 public:
-    explicit MappedFile(const std::string& path);
+    // A file of up to readInUpTo bytes is read in at once; a larger one only page by page as its bytes
+    // are looked at, so that a reader may refuse it unread.
+    explicit MappedFile(const std::string& path, uint64_t readInUpTo = UINT64_MAX);
     ~MappedFile();
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;

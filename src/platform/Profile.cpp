@@ -1,8 +1,10 @@
 #include "platform/Profile.h"
 
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 
-#include "platform/AtomicFile.h"
+#include "platform/ProfileFiles.h"
 #include "platform/Win1252.h"
 
 namespace platform {
@@ -10,6 +12,8 @@ namespace {
 
 // Larger files are not settings files; they read as defaults and are never rewritten.
 constexpr uintmax_t MAX_PROFILE_BYTES = 64u * 1024 * 1024;
+
+std::atomic<uint64_t> linesLookedAt{0};
 
 struct Line {
     size_t Begin = 0;    // first byte of the line
@@ -47,6 +51,7 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 Line ParseLine(std::string_view bytes, size_t begin) {
+    ++linesLookedAt;
     Line line;
     line.Begin = begin;
     size_t newline = bytes.find('\n', begin);
@@ -69,19 +74,36 @@ Line ParseLine(std::string_view bytes, size_t begin) {
 
 bool IsBlankByte(char c) { return IsSpace(c) || c == '\r' || c == '\n'; }
 
+constexpr size_t BLOCK_BYTES = 16;
+
+// True when the 16 bytes from at are all blanks and line breaks; the compiler makes a few vector
+// instructions of it (wider blocks than the processor's registers it would take apart byte by byte).
+bool AllBlank(const char* at) {
+    using Block = unsigned char __attribute__((vector_size(BLOCK_BYTES)));
+    Block block;
+    std::memcpy(&block, at, sizeof block);
+    const auto blank = (block == ' ') | (block == '\t') | (block == '\r') | (block == '\n');
+    uint64_t words[2];
+    static_assert(sizeof blank == sizeof words);
+    std::memcpy(words, &blank, sizeof words);
+    return (words[0] & words[1]) == ~uint64_t{0};
+}
+
 // The start of the next line holding anything but blanks and line breaks, or the end of the bytes. A
-// line of blanks is neither a section nor a key and never decides where a key goes, so it is skipped
-// without being looked at as a line.
+// line of blanks is neither a section nor a key and never decides where a key goes, so it is passed over
+// without being looked at as a line, 16 bytes at a time: a file of millions of empty lines costs little
+// more than reading it.
 size_t NextFilledLine(std::string_view bytes, size_t at) {
-    size_t lineBegin = at;
-    while (at < bytes.size() && IsBlankByte(bytes[at])) {
-        if (bytes[at] == '\n') lineBegin = at + 1;
-        ++at;
-    }
-    return at < bytes.size() ? lineBegin : bytes.size();
+    const size_t from = at;
+    while (bytes.size() - at >= BLOCK_BYTES && AllBlank(bytes.data() + at)) at += BLOCK_BYTES;
+    while (at < bytes.size() && IsBlankByte(bytes[at])) ++at;
+    if (at == bytes.size()) return at;
+    const size_t lastBreak = bytes.substr(from, at - from).rfind('\n');
+    return lastBreak == std::string_view::npos ? from : from + lastBreak + 1;
 }
 
 bool StartsSection(std::string_view bytes, size_t lineBegin) {
+    ++linesLookedAt;
     size_t at = lineBegin;
     while (at < bytes.size() && IsSpace(bytes[at])) ++at;
     return at < bytes.size() && bytes[at] == '[';
@@ -167,41 +189,39 @@ std::string LineBreakOf(std::string_view bytes, const Line& line) {
     return std::string(bytes.substr(line.TextEnd, line.End - line.TextEnd));
 }
 
-std::string SetKey(std::string_view bytes, const std::string& section, const std::string& key,
-                   const std::string& value) {
+void SetKey(std::string& bytes, const std::string& section, const std::string& key,
+            const std::string& value) {
     const std::string keyLine = key + "=" + value;
     const Found found = Scan(bytes, section, key);
-    std::string out(bytes);
     if (!found.Header) {
-        if (!out.empty() && out.back() != '\n') out += "\r\n";
-        return out + "[" + section + "]\r\n" + keyLine + "\r\n";
+        if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
+        bytes += "[" + section + "]\r\n" + keyLine + "\r\n";
+        return;
     }
     if (found.Key) {
         const Line& line = *found.Key;
-        return out.replace(line.Begin, line.End - line.Begin, keyLine + LineBreakOf(bytes, line));
+        bytes.replace(line.Begin, line.End - line.Begin, keyLine + LineBreakOf(bytes, line));
+        return;
     }
     // A new key goes after the last non-blank line of its section.
     const Line& after = *found.LastFilled;
-    if (after.End == after.TextEnd) return out.insert(after.End, "\r\n" + keyLine);
-    return out.insert(after.End, keyLine + "\r\n");
+    bytes.insert(after.End, after.End == after.TextEnd ? "\r\n" + keyLine : keyLine + "\r\n");
 }
 
-std::string DeleteSection(std::string_view bytes, std::string_view section) {
+void DeleteSection(std::string& bytes, std::string_view section) {
     const Found found = Scan(bytes, section, std::nullopt);
-    std::string out(bytes);
-    if (!found.Header) return out;
-    return out.erase(found.Header->Begin, found.SectionEnd - found.Header->Begin);
+    if (found.Header) bytes.erase(found.Header->Begin, found.SectionEnd - found.Header->Begin);
 }
 
 }  // namespace
 
-std::optional<std::string> ReadProfileFile(const std::filesystem::path& file) {
-    return ReadWholeFile(file, MAX_PROFILE_BYTES);
+std::shared_ptr<const std::string> ReadProfileFile(const std::filesystem::path& file) {
+    return ProfileFiles::Shared().Read(file, MAX_PROFILE_BYTES);
 }
 
 std::string GetProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
                              size_t bufferSize, const std::filesystem::path& file) {
-    const std::optional<std::string> bytes = ReadProfileFile(file);
+    const std::shared_ptr<const std::string> bytes = ReadProfileFile(file);
     if (!bytes) return CutToBuffer(Utf8ToWin1252(defaultValue), bufferSize);
     return ProfileStringIn(*bytes, section, key, defaultValue, bufferSize);
 }
@@ -221,21 +241,21 @@ std::optional<std::string> ProfileValueIn(std::string_view bytes, std::string_vi
 
 bool WriteProfileString(std::string_view section, std::optional<std::string_view> key, std::string_view value,
                         const std::filesystem::path& file) {
-    std::error_code error;
-    std::string bytes;
-    if (std::filesystem::exists(file, error)) {
-        std::optional<std::string> existing = ReadProfileFile(file);
-        if (!existing) return false;
-        bytes = std::move(*existing);
-    }
+    std::optional<std::string> bytes = ProfileFiles::Shared().TakeForChange(file, MAX_PROFILE_BYTES);
+    if (!bytes) return false;
     const std::string sectionBytes = OneLine(Utf8ToWin1252(section));
-    std::string updated;
     if (key) {
-        updated = SetKey(bytes, sectionBytes, OneLine(Utf8ToWin1252(*key)), OneLine(Utf8ToWin1252(value)));
+        SetKey(*bytes, sectionBytes, OneLine(Utf8ToWin1252(*key)), OneLine(Utf8ToWin1252(value)));
     } else {
-        updated = DeleteSection(bytes, sectionBytes);
+        DeleteSection(*bytes, sectionBytes);
     }
-    return WriteFileAtomically(file, updated);
+    return ProfileFiles::Shared().Store(file, std::move(*bytes));
 }
+
+uint64_t ProfileLinesLookedAt() { return linesLookedAt; }
+
+ProfileWriteBatch::ProfileWriteBatch() { ProfileFiles::Shared().BeginBatch(); }
+
+ProfileWriteBatch::~ProfileWriteBatch() { ProfileFiles::Shared().EndBatch(); }
 
 }  // namespace platform

@@ -1,11 +1,15 @@
 #include "platform/System.h"
 
+#include <sys/resource.h>
 #include <sys/sysinfo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -13,6 +17,7 @@ namespace {
 std::optional<std::string> programFolder;
 std::optional<std::string> executableBaseName;
 std::optional<std::string> tempPath;
+std::optional<MemorySources> memorySources;
 
 // Asked once, at start-up: once the file is deleted or replaced while the program runs (an update), the
 // system names it "<path> (deleted)", and the settings would go to a file of that name.
@@ -34,6 +39,119 @@ std::optional<uint64_t> AvailableBytes() {
         if (name == "MemAvailable:") return kilobytes * 1024;
     }
     return std::nullopt;
+}
+
+uint64_t LimitOf(int resource) {
+    rlimit limit{};
+    if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return ResourceLimits::UNLIMITED;
+    return static_cast<uint64_t>(limit.rlim_cur);
+}
+
+// The number a cgroup file starts with; nothing for "max" (no limit) or a missing file.
+std::optional<uint64_t> CgroupNumber(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    uint64_t value = 0;
+    if (!(in >> value)) return std::nullopt;
+    return value;
+}
+
+uint64_t RoomBeside(uint64_t limit, uint64_t used) { return limit > used ? limit - used : 0; }
+
+// The cgroup and its ancestors, the cgroup first, as folders of the tree at root.
+std::vector<std::filesystem::path> CgroupAndAncestors(const std::filesystem::path& root, std::string path) {
+    std::vector<std::filesystem::path> folders;
+    for (;;) {
+        folders.push_back(root / std::filesystem::path(path).relative_path());
+        const size_t slash = path.find_last_of('/');
+        if (slash == std::string::npos || path == "/") break;
+        path = slash == 0 ? "/" : path.substr(0, slash);
+    }
+    return folders;
+}
+
+// The files that hold a cgroup's limits and the usage that counts against them, by cgroup version. The
+// usage includes the page cache of files read, of which the inactive part the system gives back before it
+// would stop the process.
+struct CgroupFiles {
+    std::vector<const char*> Limits;
+    const char* Usage;
+    const char* InactiveFileKey;  // in memory.stat
+};
+const CgroupFiles CGROUP_V2{{"memory.max", "memory.high"}, "memory.current", "inactive_file"};
+const CgroupFiles CGROUP_V1{{"memory.limit_in_bytes"}, "memory.usage_in_bytes", "total_inactive_file"};
+
+// A "key value" line of a file such as memory.stat; 0 when it is missing.
+uint64_t KeyedNumber(const std::filesystem::path& file, const std::string& wanted) {
+    std::ifstream in(file);
+    std::string key;
+    uint64_t value = 0;
+    while (in >> key >> value) {
+        if (key == wanted) return value;
+    }
+    return 0;
+}
+
+uint64_t CgroupUsage(const std::filesystem::path& folder, const CgroupFiles& files) {
+    const uint64_t usage = CgroupNumber(folder / files.Usage).value_or(0);
+    const uint64_t inactiveFile = KeyedNumber(folder / "memory.stat", files.InactiveFileKey);
+    return usage > inactiveFile ? usage - inactiveFile : 0;
+}
+
+uint64_t CgroupRoom(const std::vector<std::filesystem::path>& folders, const CgroupFiles& files) {
+    uint64_t room = UINT64_MAX;
+    for (const std::filesystem::path& folder : folders) {
+        const uint64_t used = CgroupUsage(folder, files);
+        for (const char* limitFile : files.Limits) {
+            if (const std::optional<uint64_t> limit = CgroupNumber(folder / limitFile))
+                room = std::min(room, RoomBeside(*limit, used));
+        }
+    }
+    return room;
+}
+
+bool NamesMemoryController(const std::string& controllers) {
+    std::istringstream list(controllers);
+    std::string controller;
+    while (std::getline(list, controller, ',')) {
+        if (controller == "memory") return true;
+    }
+    return false;
+}
+
+// The least room under the memory limits of the cgroups the process belongs to: the unified hierarchy
+// ("0::/path") and the memory controller of the first version ("N:...,memory,...:/path").
+uint64_t CgroupsRoom(const MemorySources& sources) {
+    std::ifstream in(std::filesystem::path(sources.ProcessFolder) / "cgroup");
+    const std::filesystem::path root(sources.CgroupRoot);
+    uint64_t room = UINT64_MAX;
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t first = line.find(':');
+        const size_t second = first == std::string::npos ? first : line.find(':', first + 1);
+        if (second == std::string::npos) continue;
+        const std::string controllers = line.substr(first + 1, second - first - 1);
+        const std::string path = line.substr(second + 1);
+        if (line.compare(0, first, "0") == 0 && controllers.empty()) {
+            room = std::min(room, CgroupRoom(CgroupAndAncestors(root, path), CGROUP_V2));
+        } else if (NamesMemoryController(controllers)) {
+            room = std::min(room, CgroupRoom(CgroupAndAncestors(root / "memory", path), CGROUP_V1));
+        }
+    }
+    return room;
+}
+
+// A size line of the process's status file ("VmSize:  1234 kB") in bytes, 0 when it is missing.
+uint64_t StatusBytes(const MemorySources& sources, const std::string& name) {
+    std::ifstream in(std::filesystem::path(sources.ProcessFolder) / "status");
+    const std::string key = name + ":";
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.compare(0, key.size(), key) != 0) continue;
+        std::istringstream value(line.substr(key.size()));
+        uint64_t kilobytes = 0;
+        return value >> kilobytes ? kilobytes * 1024 : 0;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -81,8 +199,27 @@ MemoryStatus ReadMemoryStatus() {
     return status;
 }
 
+ResourceLimits ReadResourceLimits() { return {LimitOf(RLIMIT_AS), LimitOf(RLIMIT_DATA)}; }
+
+uint64_t MemoryRoom(const MemorySources& sources) {
+    const ResourceLimits limits = sources.Limits.value_or(ReadResourceLimits());
+    uint64_t room = CgroupsRoom(sources);
+    if (const uint64_t machine = ReadMemoryStatus().TotalPhysical; machine > 0)
+        room = std::min(room, machine);
+    if (limits.AddressSpace != ResourceLimits::UNLIMITED)
+        room = std::min(room, RoomBeside(limits.AddressSpace, StatusBytes(sources, "VmSize")));
+    if (limits.Data != ResourceLimits::UNLIMITED)
+        room = std::min(room, RoomBeside(limits.Data, StatusBytes(sources, "VmData")));
+    return room;
+}
+
+uint64_t MemoryRoom() { return MemoryRoom(memorySources.value_or(MemorySources{})); }
+
+void SetMemorySources(const MemorySources& sources) { memorySources = sources; }
+
 void ResetSystem() {
     programFolder.reset();
+    memorySources.reset();
     executableBaseName.reset();
     tempPath.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // Facts about the running program and the machine. Tests and the start-up code may set the program
@@ -28,6 +29,33 @@ struct MemoryStatus {
     uint32_t LoadPercent = 0;
 };
 MemoryStatus ReadMemoryStatus();
+
+// The process's own address-space and data limits (RLIMIT_AS, RLIMIT_DATA), UNLIMITED where none is set.
+struct ResourceLimits {
+    static constexpr uint64_t UNLIMITED = UINT64_MAX;
+    uint64_t AddressSpace = UNLIMITED;
+    uint64_t Data = UNLIMITED;
+};
+ResourceLimits ReadResourceLimits();
+
+// Where the limits on the process's memory are read, so that a test can lay out a system of its own.
+struct MemorySources {
+    // Holds the process's "cgroup" and "status" files.
+    std::string ProcessFolder = "/proc/self";
+    // The cgroup file tree: version 2 at its root, the version 1 memory controller in "memory/".
+    std::string CgroupRoot = "/sys/fs/cgroup";
+    // Nothing: the limits the system sets on this process.
+    std::optional<ResourceLimits> Limits;
+};
+
+// Bytes the process can still take: the least of the machine's memory and of the room left under the
+// memory limits of its cgroup and of every cgroup above it (memory.max and memory.high, or
+// memory.limit_in_bytes) and under its address-space and data limits, each beside what already counts
+// against it (the cgroup's usage, the process's address space or data).
+uint64_t MemoryRoom(const MemorySources& sources);
+// The same from the sources last set, or the system's own.
+uint64_t MemoryRoom();
+void SetMemorySources(const MemorySources& sources);
 
 // Puts every setting above back to what the platform reports.
 void ResetSystem();

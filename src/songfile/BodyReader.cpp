@@ -18,6 +18,8 @@ BodyReader BodyReader::FromFile(std::string_view file, size_t start) {
     return BodyReader(file.substr(start, static_cast<size_t>(n + 1) * 4));
 }
 
+void BodyReader::WeighArrays(std::function<void(int64_t bytes)> weighWith) { weigh = std::move(weighWith); }
+
 int64_t BodyReader::Left() const { return static_cast<int64_t>(bytes.size() / 4) - next; }
 
 int32_t BodyReader::Integer(int64_t index) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,10 @@ public:
     // The body that starts at byte offset start of the file, after checking that its N fits the file.
     static BodyReader FromFile(std::string_view file, size_t start);
 
+    // From now on every array is weighed before it is taken: weigh gets its bytes and may refuse by
+    // throwing.
+    void WeighArrays(std::function<void(int64_t bytes)> weigh);
+
     int32_t Next();
     // A count read from the body that must be at least minimum and whose items of itemSize integers
     // each must still be in the body.
@@ -27,6 +32,7 @@ public:
     template <typename Array = std::vector<int32_t>>
     Array NextArray(int32_t count) {
         if (count < 0 || count > Left()) DamagedSongBody();
+        if (weigh) weigh((int64_t{count} + 1) * int64_t{sizeof(typename Array::value_type)});
         Array array;
         array.reserve(static_cast<size_t>(count) + 1);
         array.push_back(0);
@@ -48,6 +54,7 @@ private:
 
     std::string_view bytes;
     int64_t next = 1;
+    std::function<void(int64_t)> weigh;
 };
 
 // Reads the integer stored little-endian at bytes[offset..offset+3].

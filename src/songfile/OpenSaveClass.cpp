@@ -175,8 +175,9 @@ void ReadBeatV11(BodyReader& body, BeatInfo& beat, SongItems& items) {
     beat.Loaded = true;
 }
 
-void ReadSteps(BodyReader& body, StarInfo& star) {
+void ReadSteps(BodyReader& body, StarInfo& star, SongItems& items) {
     star.NumberOfSteps = body.NextCount(STEP_MINIMUM, STEP_FIELDS);
+    items.TakeSteps(star.NumberOfSteps);
     star.Steps.assign(static_cast<size_t>(star.NumberOfSteps) + 1, StarStep{});
     for (int32_t s = 1; s <= star.NumberOfSteps; ++s) {
         StarStep& step = star.Steps[s];
@@ -201,7 +202,7 @@ void ReadStarV11(BodyReader& body, StarInfo& star, SongItems& items) {
     star.DateTime = ReadText(body);
     star.CreatedBy = ReadText(body);
     star.Picture = ReadPicture(body);
-    ReadSteps(body, star);
+    ReadSteps(body, star, items);
 }
 
 // Kind and cells of each track, after the song's counts have been checked against the body.
@@ -246,20 +247,28 @@ void ReadTracksV10(SongInfo& song, BodyReader& body, SongItems& items) {
     }
 }
 
-// The counts, title and author; sizes the tracks only after checking that the body can hold them and
-// the machine can hold what they cost.
-SongItems ReadSongHead(SongInfo& song, BodyReader& body) {
+// Each track holds at least its kind and its cells.
+void CheckTracksFit(const SongInfo& song, const BodyReader& body) {
+    const bool counts = song.NumTracks >= 1 && song.NumCells >= 1 && song.Tempo >= 1;
+    if (!counts || int64_t{song.NumTracks} * (1 + int64_t{song.NumCells}) > body.Left()) DamagedSongBody();
+}
+
+// The counts, weighed with the file's bytes before anything is made for them; from then on every array the
+// body gives is weighed before it is taken.
+SongItems ReadCounts(SongInfo& song, BodyReader& body, size_t fileBytes) {
     song.NumTracks = body.Next();
     song.NumCells = body.Next();
     song.Tempo = body.Next();
+    CheckTracksFit(song, body);
+    return SongItems(static_cast<int64_t>(fileBytes), song.NumTracks, song.NumCells);
+}
+
+// Title and author, then the track records once the rest of the body can still hold them.
+void ReadTitles(SongInfo& song, BodyReader& body) {
     song.Title = ReadText(body);
     song.CreatedBy = ReadText(body);
-    const bool counts = song.NumTracks >= 1 && song.NumCells >= 1 && song.Tempo >= 1;
-    // Each track holds at least its kind and its cells.
-    if (!counts || int64_t{song.NumTracks} * (1 + int64_t{song.NumCells}) > body.Left()) DamagedSongBody();
-    SongItems items(song.NumTracks, song.NumCells);
+    CheckTracksFit(song, body);
     song.Tracks.assign(static_cast<size_t>(song.NumTracks) + 1, TrackInfo{});
-    return items;
 }
 
 void ForgetCurrentTracks() {
@@ -278,7 +287,7 @@ bool RefuseSong(const std::exception& error) {
 bool OpenSaveClass::Load_Song(const std::string& File1) {
     std::optional<platform::MappedFile> file;
     try {
-        file.emplace(File1);
+        file.emplace(File1, SongItems::Budget());
     } catch (const std::exception& error) {
         return RefuseSong(error);
     }
@@ -344,6 +353,9 @@ void OpenSaveClass::Write_Trailer(std::string& file) { file += LittleEndianBytes
 
 std::string OpenSaveClass::Read_Header_Value(std::string_view file, std::string_view key,
                                              const std::string& fallback) {
+    // The header is looked for in the file's text as a whole: a file larger than a song may cost cannot be
+    // held for that, and its version reads as missing.
+    if (static_cast<int64_t>(file.size()) > SongItems::Budget()) return fallback;
     const std::string search = HeaderSearch(key);
     const std::string_view window = HeaderWindow(file, search.size());
     const size_t found = FindHeaderLine(window, search);
@@ -373,7 +385,9 @@ void OpenSaveClass::Load_Data(SongInfo& song, std::string_view file, TrackReader
     }
     try {
         BodyReader body = BodyReader::FromFile(file, found + search.size());
-        SongItems items = ReadSongHead(song, body);
+        SongItems items = ReadCounts(song, body, file.size());
+        body.WeighArrays([&items](int64_t bytes) { items.Take(bytes); });
+        ReadTitles(song, body);
         readTracks(song, body, items);
     } catch (const std::exception& error) {
         song.NumTracks = 0;

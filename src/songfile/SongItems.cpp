@@ -1,5 +1,8 @@
 #include "songfile/SongItems.h"
 
+#include <algorithm>
+
+#include "core/Startup.h"
 #include "platform/RunTimeError.h"
 #include "songfile/SongBlocks.h"
 #include "sound/RenderBudget.h"
@@ -8,60 +11,91 @@
 namespace {
 // A song may hold a quarter of what a render may: the render needs the rest while the song is open.
 constexpr int64_t SONG_SHARE = 4;
+// Where the first touch of fresh memory is slow (a busy virtual machine), half a gigabyte of small track
+// records takes seconds to make, and more would take the program near a gigabyte. Songs the program makes
+// stay below it: sixty-four tracks of three-second beats and sixteen one-minute recordings cost 400 MB.
+constexpr int64_t SONG_CAP = int64_t{512} << 20;
 constexpr int64_t DEFAULT_STEPS = 16;
-constexpr int64_t PICTURE_BYTES = int64_t{PICTURE_BLOCK_SIZE} * sizeof(uint32_t);
-// A track with the default star: its record, the star's picture and sixteen steps. Its beat's sound and
-// picture are shared with every track naming the same beat and are counted once, when the beat is read.
-constexpr int64_t TRACK_BYTES = sizeof(TrackInfo) + PICTURE_BYTES + (DEFAULT_STEPS + 1) * sizeof(StarStep);
+const char* const BEAT_SOUND = ".wav";
+const char* const ITEM_PICTURE = ".bmp";
+
+// What the heap takes for a block of n bytes: a header, rounded up to 16 bytes, at least 32.
+constexpr int64_t HeapBytes(int64_t n) { return std::max<int64_t>(32, (n + 8 + 15) / 16 * 16); }
+
+constexpr int64_t PICTURE_BYTES = HeapBytes(int64_t{PICTURE_BLOCK_SIZE} * sizeof(uint32_t));
+// An empty sound still holds element 0 of each channel.
+constexpr int64_t EMPTY_SOUND_BYTES = 2 * HeapBytes(sizeof(int16_t));
+// The star a music track has until the song gives it one: a picture of its own, sixteen steps with empty
+// sounds and an empty preview. A star read from the file or the library takes its place.
+constexpr int64_t DEFAULT_STAR_BYTES = PICTURE_BYTES + HeapBytes((DEFAULT_STEPS + 1) * sizeof(StarStep)) +
+                                       (DEFAULT_STEPS + 1) * EMPTY_SOUND_BYTES;
+// Any track may be a music track; its cells are weighed apart.
+constexpr int64_t TRACK_BYTES = sizeof(TrackInfo) + DEFAULT_STAR_BYTES;
 
 int64_t SoundBytes(const WaveBuffer& wave) {
     return static_cast<int64_t>((wave.LeftData.size() + wave.RightData.size()) * sizeof(int16_t));
 }
 
-int64_t PictureBytes(const Picture& picture) {
-    return static_cast<int64_t>(picture.Pixels.size() * sizeof(uint32_t));
-}
-
-// The item of that name as the library gives it, read at its first request only; fresh tells whether
-// this request read it.
-template <typename Item>
-const Item& ReadOnce(std::map<std::string, Item>& read, const std::string& name, void (*load)(Item&),
-                     bool& fresh) {
-    auto found = read.find(name);
-    fresh = found == read.end();
-    if (fresh) {
-        Item loaded;
-        loaded.Name = name;
-        load(loaded);
-        found = read.emplace(name, std::move(loaded)).first;
-    }
-    return found->second;
-}
+[[noreturn]] void OutOfMemory() { throw RunTimeError(RunTimeError::OUT_OF_MEMORY, "Out of memory"); }
 
 }  // namespace
 
-SongItems::SongItems(int32_t tracks, int32_t cells) {
-    Charge(int64_t{tracks} * (TRACK_BYTES + (int64_t{cells} + 1) * int64_t{sizeof(int32_t)}));
+SongItems::SongItems(int64_t fileBytes, int32_t tracks, int32_t cells) {
+    // The file's bytes are held while it is read.
+    Charge(fileBytes + int64_t{tracks} * TRACK_BYTES);
+    // The cells are taken track by track; what they add up to is known now.
+    const int64_t cellBytes = HeapBytes((int64_t{cells} + 1) * int64_t{sizeof(int32_t)});
+    if (tracks > (Budget() - charged) / cellBytes) OutOfMemory();
 }
 
+int64_t SongItems::Budget() { return std::min(RenderMemoryBudget() / SONG_SHARE, SONG_CAP); }
+
 void SongItems::LoadBeat(BeatInfo& beat) {
-    bool fresh = false;
-    const BeatInfo& loaded = ReadOnce(beats, beat.Name, ::LoadBeat, fresh);
-    // Shared by every track naming it, so counted once.
-    if (fresh) Charge(SoundBytes(loaded.Wave) + PictureBytes(loaded.Picture));
-    beat = loaded;
+    const LibraryListing& folder = Listing(beatFolder, BeatFolder);
+    std::pair<std::string, std::string> files{folder.Resolve(beat.Name, BEAT_SOUND),
+                                              folder.Resolve(beat.Name, ITEM_PICTURE)};
+    auto found = beats.find(files);
+    if (found == beats.end()) {
+        BeatInfo loaded;
+        loaded.Name = beat.Name;
+        ::LoadBeat(loaded, folder);
+        // Shared by every track naming the same files, so counted once.
+        Charge(SoundBytes(loaded.Wave) + PICTURE_BYTES);
+        found = beats.emplace(std::move(files), std::move(loaded)).first;
+    }
+    std::string name = std::move(beat.Name);
+    beat = found->second;
+    beat.Name = std::move(name);
 }
 
 void SongItems::LoadStar(StarInfo& star) {
-    bool fresh = false;
-    const StarInfo& loaded = ReadOnce(stars, star.Name, ::LoadStar, fresh);
+    auto found = stars.find(star.Name);
+    if (found == stars.end()) {
+        StarInfo loaded;
+        loaded.Name = star.Name;
+        ::LoadStar(loaded, Listing(starFolder, StarFolder));
+        found = stars.emplace(star.Name, std::move(loaded)).first;
+    }
     // Each track holds steps of its own.
-    Charge(static_cast<int64_t>(loaded.Steps.size() * sizeof(StarStep)));
-    star = loaded;
+    TakeSteps(found->second.NumberOfSteps);
+    star = found->second;
+}
+
+void SongItems::Take(int64_t bytes) {
+    if (bytes > (Budget() - charged) / 2) OutOfMemory();
+    charged += bytes;
+}
+
+void SongItems::TakeSteps(int32_t steps) {
+    Charge(std::max<int64_t>(0, steps - DEFAULT_STEPS) * int64_t{sizeof(StarStep)});
 }
 
 void SongItems::Charge(int64_t bytes) {
     charged += bytes;
-    if (charged > RenderMemoryBudget() / SONG_SHARE)
-        throw RunTimeError(RunTimeError::OUT_OF_MEMORY, "Out of memory");
+    if (charged > Budget()) OutOfMemory();
+}
+
+const LibraryListing& SongItems::Listing(std::optional<LibraryListing>& listing, const std::string& folder) {
+    if (!listing) listing.emplace(folder);
+    return *listing;
 }

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 
 #include "platform/System.h"
 
 namespace {
 std::atomic<int64_t> budgetOverride{0};
 std::atomic<int64_t> inUse{0};
+// What the process could still take when first asked; -1 until then.
+std::atomic<int64_t> roomWhenAsked{-1};
 
 constexpr int64_t STEP_CACHE_SHARE = 8;
 constexpr int64_t MAKING_SHARE = 4;
@@ -31,11 +34,20 @@ void RefuseTooBig() {
 int64_t RenderMemoryBudget() {
     const int64_t set = budgetOverride.load();
     if (set > 0) return set;
-    static const int64_t machine = static_cast<int64_t>(platform::ReadMemoryStatus().TotalPhysical / 2);
-    return machine;
+    int64_t room = roomWhenAsked.load();
+    if (room < 0) {
+        // Read once: the figure is asked for with every claim, and the process's own growth afterwards
+        // is what the budget hands out, not a loss of room.
+        room = static_cast<int64_t>(std::min<uint64_t>(platform::MemoryRoom(), INT64_MAX));
+        roomWhenAsked = room;
+    }
+    return room / 2;
 }
 
-void SetRenderMemoryBudget(int64_t bytes) { budgetOverride = bytes; }
+void SetRenderMemoryBudget(int64_t bytes) {
+    budgetOverride = bytes;
+    if (bytes == 0) roomWhenAsked = -1;
+}
 
 int64_t StepCacheBudget() { return std::min(RenderMemoryBudget() / STEP_CACHE_SHARE, STEP_CACHE_CAP); }
 

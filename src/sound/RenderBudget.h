@@ -17,9 +17,11 @@ public:
 [[noreturn]] void RefuseTooLong();
 [[noreturn]] void RefuseTooBig();
 
-// Bytes a render may hold at once: half of the machine's memory, unless a test set another figure.
+// Bytes a render may hold at once: half of what the process could still take when first asked (the machine's
+// memory, or less under the limits of its cgroup or its own resource limits), unless a test set another
+// figure.
 int64_t RenderMemoryBudget();
-// 0 goes back to the machine's figure.
+// 0 goes back to the process's figure, read anew at the next question.
 void SetRenderMemoryBudget(int64_t bytes);
 // Bytes of step sounds kept for the next render; sounds beyond it are made again when next needed.
 int64_t StepCacheBudget();

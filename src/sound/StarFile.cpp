@@ -1,5 +1,6 @@
 #include "sound/StarFile.h"
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -106,12 +107,8 @@ void MakeDefaultSteps(StarInfo& star) {
         star.Steps[s].Wave = EmptyWave();
     }
 }
-}  // namespace
 
-WaveBuffer LoadBeatWave(const std::string& wavePath) { return LoadWaveStart(wavePath, MAX_BEAT_SECONDS); }
-
-void LoadBeat(BeatInfo& beat) {
-    const std::string soundFile = ResolveLibraryPath(BeatFolder, beat.Name, BEAT_SOUND);
+void LoadBeatFiles(BeatInfo& beat, const std::string& soundFile, const std::string& pictureFile) {
     if (!soundFile.empty()) {
         beat.DateTime = FileDateText(soundFile);
         beat.Wave = LoadBeatWave(soundFile);
@@ -120,10 +117,11 @@ void LoadBeat(BeatInfo& beat) {
         beat.DateTime = "";
     }
     beat.Loaded = true;
-    beat.Picture = LoadItemPicture(ResolveLibraryPath(BeatFolder, beat.Name, ITEM_PICTURE));
+    beat.Picture = LoadItemPicture(pictureFile);
 }
 
-void LoadStar(StarInfo& star) {
+// An empty name has no files; a named star without a star file fails.
+void LoadStarFiles(StarInfo& star, const std::string& file, const std::string& pictureFile) {
     star.PreviewValid = false;
     star.PreviewWave = EmptyWave();
     if (star.Name.empty()) {
@@ -133,11 +131,33 @@ void LoadStar(StarInfo& star) {
         MakeDefaultSteps(star);
         return;
     }
-    const std::string file = ResolveLibraryPath(StarFolder, star.Name, STAR_FILE);
-    star.Picture = LoadItemPicture(ResolveLibraryPath(StarFolder, star.Name, ITEM_PICTURE));
+    star.Picture = LoadItemPicture(pictureFile);
     star.DateTime = FileDateText(file);
     // Read once for all of its keys.
-    ReadStarFileBytes(star, platform::ReadProfileFile(file).value_or(""));
+    const std::shared_ptr<const std::string> bytes = platform::ReadProfileFile(file);
+    ReadStarFileBytes(star, bytes ? std::string_view(*bytes) : std::string_view());
+}
+
+}  // namespace
+
+WaveBuffer LoadBeatWave(const std::string& wavePath) { return LoadWaveStart(wavePath, MAX_BEAT_SECONDS); }
+
+void LoadBeat(BeatInfo& beat) {
+    LoadBeatFiles(beat, ResolveLibraryPath(BeatFolder, beat.Name, BEAT_SOUND),
+                  ResolveLibraryPath(BeatFolder, beat.Name, ITEM_PICTURE));
+}
+
+void LoadBeat(BeatInfo& beat, const LibraryListing& beats) {
+    LoadBeatFiles(beat, beats.Resolve(beat.Name, BEAT_SOUND), beats.Resolve(beat.Name, ITEM_PICTURE));
+}
+
+void LoadStar(StarInfo& star) {
+    LoadStarFiles(star, ResolveLibraryPath(StarFolder, star.Name, STAR_FILE),
+                  ResolveLibraryPath(StarFolder, star.Name, ITEM_PICTURE));
+}
+
+void LoadStar(StarInfo& star, const LibraryListing& stars) {
+    LoadStarFiles(star, stars.Resolve(star.Name, STAR_FILE), stars.Resolve(star.Name, ITEM_PICTURE));
 }
 
 void ReadStarFileBytes(StarInfo& star, std::string_view fileBytes) {

@@ -14,6 +14,13 @@ protected:
         library = folder.File("Beats") + "/";
     }
     void Add(const std::string& name) const { folder.Write("Beats/" + name, "x"); }
+    // What a name resolves to in the folder, which a listing of the folder taken now resolves alike.
+    std::string Resolve(const std::string& base, const std::string& name,
+                        const std::string& extension) const {
+        const std::string path = ResolveLibraryPath(base, name, extension);
+        EXPECT_EQ(LibraryListing(base).Resolve(name, extension), path) << "listed: " << name << extension;
+        return path;
+    }
 
     TestFolder folder;
     std::string library;
@@ -23,25 +30,25 @@ TEST_F(LibraryPathTest, FindsTheFileWhateverItsCase) {
     Add("drum.wav");
     Add("Alarm.Wav");
     Add("BELL.BMP");
-    EXPECT_EQ(ResolveLibraryPath(library, "drum", ".wav"), library + "drum.wav");
-    EXPECT_EQ(ResolveLibraryPath(library, "alarm", ".wav"), library + "Alarm.Wav");
-    EXPECT_EQ(ResolveLibraryPath(library, "bell", ".bmp"), library + "BELL.BMP");
-    EXPECT_EQ(ResolveLibraryPath(library, "bell", ".wav"), "");
-    EXPECT_EQ(ResolveLibraryPath(library, "missing", ".wav"), "");
+    EXPECT_EQ(Resolve(library, "drum", ".wav"), library + "drum.wav");
+    EXPECT_EQ(Resolve(library, "alarm", ".wav"), library + "Alarm.Wav");
+    EXPECT_EQ(Resolve(library, "bell", ".bmp"), library + "BELL.BMP");
+    EXPECT_EQ(Resolve(library, "bell", ".wav"), "");
+    EXPECT_EQ(Resolve(library, "missing", ".wav"), "");
 }
 
 TEST_F(LibraryPathTest, ExactSpellingWinsThenTheFirstInByteOrder) {
-    Add("Drum.wav");
-    Add("drum.wav");
-    Add("DRUM.wav");
-    EXPECT_EQ(ResolveLibraryPath(library, "drum", ".wav"), library + "drum.wav");
-    EXPECT_EQ(ResolveLibraryPath(library, "dRUM", ".wav"), library + "DRUM.wav");
+    for (const char* name :
+         {"Drum.wav", "drum.wav", "dRum.wav", "DRUM.wav", "drUm.wav", "DrUM.wav", "drum.WAV"})
+        Add(name);
+    EXPECT_EQ(Resolve(library, "drum", ".wav"), library + "drum.wav");
+    EXPECT_EQ(Resolve(library, "dRUM", ".wav"), library + "DRUM.wav");
 }
 
 TEST_F(LibraryPathTest, FoldersAndMissingLibrariesAreNotItems) {
     std::filesystem::create_directory(library + "Snare.wav");
-    EXPECT_EQ(ResolveLibraryPath(library, "snare", ".wav"), "");
-    EXPECT_EQ(ResolveLibraryPath(folder.File("NoSuchFolder/"), "snare", ".wav"), "");
+    EXPECT_EQ(Resolve(library, "snare", ".wav"), "");
+    EXPECT_EQ(Resolve(folder.File("NoSuchFolder/"), "snare", ".wav"), "");
 }
 
 TEST_F(LibraryPathTest, NamesThatReachOutsideTheFolderOrHideAreMissing) {
@@ -55,7 +62,7 @@ TEST_F(LibraryPathTest, NamesThatReachOutsideTheFolderOrHideAreMissing) {
                                  "c:secret",  "Z:secret", " ",         "",           "del\x7F"};
     for (const std::string& name : names) {
         EXPECT_FALSE(IsLibraryItemName(name)) << name;
-        EXPECT_EQ(ResolveLibraryPath(library, name, ".wav"), "") << name;
+        EXPECT_EQ(Resolve(library, name, ".wav"), "") << name;
     }
 }
 
@@ -65,7 +72,7 @@ TEST_F(LibraryPathTest, OrdinaryNamesWithFullStopsAndMarksAreItems) {
     for (const std::string& name : names) {
         Add(name + ".wav");
         EXPECT_TRUE(IsLibraryItemName(name)) << name;
-        EXPECT_EQ(ResolveLibraryPath(library, name, ".wav"), library + name + ".wav") << name;
+        EXPECT_EQ(Resolve(library, name, ".wav"), library + name + ".wav") << name;
     }
 }
 

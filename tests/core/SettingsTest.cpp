@@ -7,6 +7,8 @@
 
 #include "TestFolder.h"
 #include "core/Settings.h"
+#include "platform/Profile.h"
+#include "platform/ProfileFiles.h"
 
 namespace {
 
@@ -99,6 +101,43 @@ TEST(IniValue, MissingFileIsSilent) {
     TestFolder folder;
     WriteIniValue("S", "K", "v", folder.File("missing/dir/x.ini"));
     EXPECT_EQ(ReadIniValue("S", "K", "d", folder.File("missing/dir/x.ini")), "d");
+}
+
+// A start on a settings file grown to millions of blank lines: its figures written together, then the
+// settings read. The file is read from the disk once and its blank lines are never looked at as lines.
+TEST(Settings, AStartReadsABlankLinedSettingsFileOnceAndPassesItsBlankLinesUnseen) {
+    TestFolder folder;
+    const std::string blank(16u << 20, '\n');
+    const std::string before =
+        blank + "[General]\r\nZubiDecompRel1=1\r\n" + blank + "[MainWindow]\r\nSize=1,2\r\n";
+    folder.Write("zubitest.ini", before);
+    const uint64_t readsBefore = platform::ProfileFiles::Shared().Reads();
+    const uint64_t linesBefore = platform::ProfileLinesLookedAt();
+    const char* const figures[] = {"InstalledPath", "FreeHardDisk",   "PhyMemorySz",
+                                   "PhyMemoryLoad", "TotalPhyMemory", "DirectXInstalled"};
+    {
+        const platform::ProfileWriteBatch batch;
+        for (const char* key : figures) WriteSetting("", key, key);
+    }
+    EXPECT_EQ(ReadSetting("", "ZubiDecompRel1", "0"), "1");
+    EXPECT_EQ(ReadSetting("MainWindow", "Size", "-1,-1"), "1,2");
+    EXPECT_EQ(ReadSetting("MainWindow", "Position", "-1,-1"), "-1,-1");
+    for (const char* key : {"WaveFormNormalColorL", "WaveFormNormalColorR", "CenterLineColor",
+                            "NormalBackColor", "SelectBackColor", "LineCursorColor", "PlayPosIndiColor"})
+        EXPECT_EQ(ReadSetting("Color", key, "-1"), "-1");
+    for (const char* key : figures) EXPECT_EQ(ReadSetting("", key, ""), key);
+    EXPECT_EQ(platform::ProfileFiles::Shared().Reads() - readsBefore, 1u);
+    EXPECT_LT(platform::ProfileLinesLookedAt() - linesBefore, 1000u);
+    // Every line kept, the figures added under [General].
+    const std::string written = folder.Read("zubitest.ini");
+    size_t added = 0;
+    for (const char* key : figures) {
+        const std::string line = std::string(key) + "=" + key + "\r\n";
+        EXPECT_NE(written.find(line, blank.size()), std::string::npos) << key;
+        added += line.size();
+    }
+    EXPECT_EQ(written.size(), before.size() + added);
+    EXPECT_EQ(written.compare(0, blank.size(), blank), 0);
 }
 
 }  // namespace

@@ -272,28 +272,6 @@ TEST_F(SongReader, Version10RecordingLongerThanItsBlockIsDamage) {
     EXPECT_FALSE(Open(WriteSong(SongFile(Version10Body("hop", 4), "1.0"))));
 }
 
-// Music tracks of one painted cell, each naming the beat and the star from the libraries ("" names
-// none).
-std::vector<int32_t> NamedTracksBody(int32_t tracks, const std::string& beat, const std::string& star) {
-    std::vector<int32_t> body{0, tracks, 1, 320};
-    for (int repeat = 0; repeat < 2; ++repeat) {
-        for (int32_t v : TextInts("")) body.push_back(v);
-    }
-    for (int32_t t = 1; t <= tracks; ++t) {
-        body.insert(body.end(), {TRACK_MUSIC, 1});
-        for (const std::string& name : {beat, star}) {
-            if (name.empty()) {
-                body.push_back(0);
-                continue;
-            }
-            body.push_back(1);
-            for (int32_t v : TextInts(name)) body.push_back(v);
-            body.push_back(0);
-        }
-    }
-    return body;
-}
-
 // Stands in for the toolkit's picture reader and counts the files it decodes.
 class CountingPictures : public platform::PictureFileReader {
 public:

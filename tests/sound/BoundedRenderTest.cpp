@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "FakeMemoryLimits.h"
 #include "PeakMemory.h"
 #include "RenderFixture.h"
 #include "RenderGuards.h"
@@ -368,4 +369,45 @@ TEST_F(RefusedRender, SongsBeyondTheCapOrTheBudgetLeaveAMessageForTheChild) {
         EXPECT_TRUE(CurrentSong.Tracks[1].RenderedValid) << c.what;
     }
     EXPECT_TRUE(dialogs.Asked().empty());
+}
+
+// Renders may hold half of what the process could take when first asked, however that is limited: a song
+// that fits the machine is refused where the cgroup or the process's limits leave too little.
+TEST_F(RefusedRender, BudgetIsHalfTheRoomTheCgroupAndTheProcessLimitsLeave) {
+    constexpr int64_t MIB = int64_t{1} << 20;
+    constexpr uint64_t UNLIMITED = platform::ResourceLimits::UNLIMITED;
+    struct Case {
+        const char* what;
+        std::string cgroups;
+        std::map<std::string, std::string> files;
+        platform::ResourceLimits limits;
+        int64_t budget;
+    };
+    const Case cases[] = {
+        {"cgroup limit",
+         "0::/app\n",
+         {{"app/memory.max", MibText(1024)}, {"app/memory.current", MibText(200)}},
+         {},
+         412 * MIB},
+        {"data limit", "0::/\n", {}, {UNLIMITED, 612 * MIB}, 256 * MIB},
+        {"cgroup nearly full",
+         "0::/app\n",
+         {{"app/memory.max", MibText(101)}, {"app/memory.current", MibText(100)}},
+         {},
+         MIB / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const FakeMemoryLimits fake(folder, c.cgroups, c.files, c.limits);
+        const BudgetGuard asked(0);
+        EXPECT_EQ(RenderMemoryBudget(), c.budget);
+        GiveBeat(1, "tone", Constant(44100, 1000, 2));
+        GiveStar(1, {{1, 0, 100, 0}});
+        Paint(1, 1, 1);
+        Paint(1, 40, 40);
+        RenderSong();
+        // Two seconds of stereo sound and their sums take a few megabytes.
+        EXPECT_EQ(SongRenderRefusal.empty(), c.budget > 64 * MIB) << SongRenderRefusal;
+    }
 }
