@@ -56,6 +56,8 @@ void PageSystem::Unmap(void* start, size_t bytes) { munmap(start, bytes); }
 
 bool PageSystem::Advise(void* start, size_t bytes) { return madvise(start, bytes, MADV_HUGEPAGE) == 0; }
 
+std::chrono::steady_clock::time_point PageSystem::Now() { return std::chrono::steady_clock::now(); }
+
 // Words all in use or all free are passed over whole: most are, and runs are sought under the lock.
 size_t LargePagePool::SharedPage::FreeRun(size_t count) const {
     size_t length = 0;
@@ -92,7 +94,7 @@ PageSystem& LargePagePool::SystemPages() {
 }
 
 LargePagePool::LargePagePool(size_t keepBytes, PageSystem& system, std::pmr::memory_resource* upstream)
-    : keep(keepBytes), system(system), upstream(upstream) {}
+    : keep(keepBytes), system(system), upstream(upstream), lastUse(system.Now()) {}
 
 LargePagePool::~LargePagePool() {
     // Blocks still lent out belong to buffers that outlive the pool: they stay mapped until the end.
@@ -101,9 +103,7 @@ LargePagePool::~LargePagePool() {
 
 size_t LargePagePool::IdleBytes() const {
     const std::lock_guard guard(lock);
-    size_t bytes = 0;
-    for (const Block& block : idle) bytes += block.Bytes;
-    return bytes;
+    return IdleTotal();
 }
 
 size_t LargePagePool::HeldBytes() const {
@@ -118,10 +118,26 @@ void LargePagePool::Trim() {
     KeepAtMost(0);
 }
 
+// The blocks go back outside the lock: a render that asks for memory meanwhile need not wait for them.
+std::chrono::steady_clock::duration LargePagePool::TrimWhenQuiet(std::chrono::steady_clock::duration quiet) {
+    std::vector<Block> quietBlocks;
+    {
+        const std::lock_guard guard(lock);
+        const std::chrono::steady_clock::duration waited = system.Now() - lastUse;
+        if (waited < quiet) return quiet - waited;
+        quietBlocks.swap(idle);
+    }
+    Unmap(quietBlocks);
+    return quiet;
+}
+
 void LargePagePool::Ready(size_t bytes) {
-    const size_t whole = RoundUp(std::min(bytes, keep), LARGE_PAGE_BYTES);
-    if (whole == 0) return;
+    const size_t wanted = RoundUp(std::min(bytes, keep), LARGE_PAGE_BYTES);
     const std::lock_guard guard(lock);
+    const size_t idleBytes = IdleTotal();
+    if (wanted <= idleBytes) return;
+    const size_t whole = wanted - idleBytes;
+    lastUse = system.Now();
     char* start = MapAligned(whole);
     if (start == nullptr) return;
     ClearMark(start, whole);
@@ -134,10 +150,12 @@ void* LargePagePool::do_allocate(size_t bytes, size_t alignment) {
     char* start = nullptr;
     if (Shares(bytes, alignment)) {
         const std::lock_guard guard(lock);
+        lastUse = system.Now();
         start = TakeRun(bytes);
     } else if (OwnBlocks(bytes, alignment)) {
         const size_t whole = RoundUp(bytes, LARGE_PAGE_BYTES);
         const std::lock_guard guard(lock);
+        lastUse = system.Now();
         start = TakeBlock(whole);
         if (start != nullptr) lent.push_back({start, whole});
     }
@@ -149,6 +167,7 @@ void* LargePagePool::do_allocate(size_t bytes, size_t alignment) {
 void LargePagePool::do_deallocate(void* start, size_t bytes, size_t alignment) {
     {
         const std::lock_guard guard(lock);
+        lastUse = system.Now();
         if (Shares(bytes, alignment) && GiveRunBack(static_cast<char*>(start), bytes)) return;
         const auto block =
             std::find_if(lent.begin(), lent.end(), [start](const Block& b) { return b.Start == start; });
@@ -239,17 +258,26 @@ char* LargePagePool::MapAligned(size_t bytes) {
     return start;
 }
 
+size_t LargePagePool::IdleTotal() const {
+    size_t bytes = 0;
+    for (const Block& block : idle) bytes += block.Bytes;
+    return bytes;
+}
+
 // The most recently idle blocks are the likeliest to be asked for again: the oldest go first.
 void LargePagePool::KeepAtMost(size_t bytes) {
-    size_t held = 0;
-    for (const Block& block : idle) held += block.Bytes;
+    size_t held = IdleTotal();
     auto next = idle.begin();
-    for (; next != idle.end() && held > bytes; ++next) {
-        ClearMark(next->Start, next->Bytes);
-        system.Unmap(next->Start, next->Bytes);
-        held -= next->Bytes;
-    }
+    while (next != idle.end() && held > bytes) held -= (next++)->Bytes;
+    Unmap({idle.begin(), next});
     idle.erase(idle.begin(), next);
+}
+
+void LargePagePool::Unmap(const std::vector<Block>& blocks) {
+    for (const Block& block : blocks) {
+        ClearMark(block.Start, block.Bytes);
+        system.Unmap(block.Start, block.Bytes);
+    }
 }
 
 }  // namespace platform

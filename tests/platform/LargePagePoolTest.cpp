@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory_resource>
+#include <thread>
 #include <vector>
 
+#include "platform/IdlePageKeeper.h"
 #include "platform/LargePagePool.h"
 
 namespace {
@@ -30,7 +33,9 @@ public:
         advised += bytes;
         return !refuseAdvise && PageSystem::Advise(start, bytes);
     }
+    std::chrono::steady_clock::time_point Now() override { return now; }
 
+    std::chrono::steady_clock::time_point now;
     bool refuseMap = false;
     bool refuseAdvise = false;
     int maps = 0;
@@ -332,4 +337,78 @@ TEST(LargePagePool, ReadiedPagesServeLaterRequestsWithoutMappingAgain) {
     platform::LargePagePool refused(8 * LARGE, pages, &heap);
     refused.Ready(LARGE);
     EXPECT_EQ(refused.IdleBytes(), 0u);
+}
+
+// Readying tops the idle blocks up to the amount, whether they were readied before or given back by work.
+TEST(LargePagePool, ReadyingCountsTheBlocksAlreadyIdle) {
+    const struct {
+        const char* name;
+        size_t readiedBefore;
+        size_t givenBack;
+        size_t asked;
+        size_t idle;
+        int newMaps;
+    } cases[] = {
+        {"the same amount twice", 3 * LARGE, 0, 3 * LARGE, 3 * LARGE, 0},
+        {"a larger amount after a smaller", 2 * LARGE, 0, 5 * LARGE, 5 * LARGE, 1},
+        {"a smaller amount after a larger", 5 * LARGE, 0, 2 * LARGE, 5 * LARGE, 0},
+        {"after a block given back", 0, 4 * LARGE, 3 * LARGE, 4 * LARGE, 0},
+        {"beyond a block given back", 0, 2 * LARGE, 3 * LARGE, 3 * LARGE, 1},
+    };
+    for (const auto& c : cases) {
+        CountedPages pages;
+        platform::LargePagePool pool(8 * LARGE, pages);
+        pool.Ready(c.readiedBefore);
+        if (c.givenBack > 0) pool.deallocate(pool.allocate(c.givenBack), c.givenBack);
+        const int mapsBefore = pages.maps;
+        pool.Ready(c.asked);
+        EXPECT_EQ(pool.IdleBytes(), c.idle) << c.name;
+        EXPECT_EQ(pages.mapped, c.idle) << c.name;
+        EXPECT_EQ(pages.maps - mapsBefore, c.newMaps) << c.name;
+    }
+}
+
+// Idle blocks go back once the pool has been left alone for the quiet time; any lending or giving back
+// starts the wait again, and blocks still lent stay.
+TEST(LargePagePool, IdleBlocksGoBackOnlyAfterTheQuietTime) {
+    using std::chrono::seconds;
+    CountedPages pages;
+    platform::LargePagePool pool(64 * MB, pages);
+    void* kept = pool.allocate(3 * MB);
+    pool.deallocate(pool.allocate(5 * MB), 5 * MB);
+    pool.Ready(6 * LARGE);
+    pages.now += seconds(20);
+    EXPECT_EQ(pool.TrimWhenQuiet(seconds(30)), seconds(10));
+    EXPECT_EQ(pool.IdleBytes(), 6 * LARGE);
+    pool.deallocate(pool.allocate(64 * KB), 64 * KB);
+    pages.now += seconds(29);
+    EXPECT_EQ(pool.TrimWhenQuiet(seconds(30)), seconds(1));
+    EXPECT_EQ(pages.mapped, 6 * LARGE + 2 * LARGE);
+    pages.now += seconds(1);
+    EXPECT_EQ(pool.TrimWhenQuiet(seconds(30)), seconds(30));
+    EXPECT_EQ(pool.IdleBytes(), 0u);
+    EXPECT_EQ(pages.mapped, 2 * LARGE);
+    std::memset(kept, 1, 3 * MB);
+    pool.deallocate(kept, 3 * MB);
+    EXPECT_EQ(pool.IdleBytes(), 2 * LARGE);
+}
+
+// The keeper's thread hands the idle blocks of a pool left alone back by itself, and ending the keeper
+// does not wait out the next quiet time (an hour here: a keeper that slept through it would hang).
+TEST(IdlePageKeeper, GivesBackTheIdleBlocksOfAQuietPoolAndEndsAtOnce) {
+    using namespace std::chrono_literals;
+    CountedPages pages;
+    platform::LargePagePool pool(64 * MB, pages);
+    void* kept = pool.allocate(LARGE);
+    pool.Ready(4 * LARGE);
+    pages.now += 2h;
+    {
+        const platform::IdlePageKeeper keeper(pool, 1h);
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (pool.IdleBytes() > 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(pool.IdleBytes(), 0u);
+    EXPECT_EQ(pages.mapped, LARGE);
+    pool.deallocate(kept, LARGE);
 }
