@@ -10,6 +10,10 @@
 // so that a render finds most of its memory already in place.
 platform::LargePagePool& SoundPages();
 
+// From now on the sound pages' idle blocks go back to the system once no sound has been made or dropped
+// for a while, so that a composer left alone holds no more than its song. Calling it again changes nothing.
+void KeepSoundPagesTrimmed();
+
 // Lends from SoundPages(). All of them are equal, so containers hand their memory to one another freely.
 template <typename T>
 class SoundAllocator {
