@@ -56,6 +56,13 @@ void PageSystem::Unmap(void* start, size_t bytes) { munmap(start, bytes); }
 
 bool PageSystem::Advise(void* start, size_t bytes) { return madvise(start, bytes, MADV_HUGEPAGE) == 0; }
 
+void PageSystem::Populate(void* start, size_t bytes) {
+    if (madvise(start, bytes, MADV_POPULATE_WRITE) == 0) return;
+    // A system without the request gets a write to each small page; the range holds zeros anyway.
+    for (size_t at = 0; at < bytes; at += LargePagePool::RUN_STEP_BYTES)
+        static_cast<volatile char*>(start)[at] = 0;
+}
+
 std::chrono::steady_clock::time_point PageSystem::Now() { return std::chrono::steady_clock::now(); }
 
 // Words all in use or all free are passed over whole: most are, and runs are sought under the lock.
@@ -133,30 +140,29 @@ std::chrono::steady_clock::duration LargePagePool::TrimWhenQuiet(std::chrono::st
 
 void LargePagePool::Ready(size_t bytes) {
     const size_t wanted = RoundUp(std::min(bytes, keep), LARGE_PAGE_BYTES);
-    const std::lock_guard guard(lock);
+    Guard guard(lock);
     const size_t idleBytes = IdleTotal();
     if (wanted <= idleBytes) return;
     const size_t whole = wanted - idleBytes;
     lastUse = system.Now();
+    guard.unlock();
     char* start = MapAligned(whole);
-    if (start == nullptr) return;
-    ClearMark(start, whole);
-    for (size_t at = 0; at < whole; at += RUN_STEP_BYTES) static_cast<volatile char*>(start)[at] = 0;
-    MarkUnused(start, whole);
-    idle.push_back({start, whole});
+    if (start != nullptr) Populate(start, whole);
+    guard.lock();
+    if (start != nullptr) idle.push_back({start, whole});
 }
 
 void* LargePagePool::do_allocate(size_t bytes, size_t alignment) {
     char* start = nullptr;
     if (Shares(bytes, alignment)) {
-        const std::lock_guard guard(lock);
+        Guard guard(lock);
         lastUse = system.Now();
-        start = TakeRun(bytes);
+        start = TakeRun(bytes, guard);
     } else if (OwnBlocks(bytes, alignment)) {
         const size_t whole = RoundUp(bytes, LARGE_PAGE_BYTES);
-        const std::lock_guard guard(lock);
+        Guard guard(lock);
         lastUse = system.Now();
-        start = TakeBlock(whole);
+        start = TakeBlock(whole, guard);
         if (start != nullptr) lent.push_back({start, whole});
     }
     if (start == nullptr) return upstream->allocate(bytes, alignment);
@@ -185,7 +191,7 @@ void LargePagePool::do_deallocate(void* start, size_t bytes, size_t alignment) {
 // The first free run of steps that holds the bytes in a shared page, in a page of its own when none has
 // room; null when the system refuses a page. Sounds mixed side by side are read at the same offsets; were
 // they all to start on a step, those reads would compete for the same few sets of the processor's cache.
-char* LargePagePool::TakeRun(size_t bytes) {
+char* LargePagePool::TakeRun(size_t bytes, Guard& guard) {
     const size_t colour = nextColour;
     nextColour = (nextColour + COLOUR_BYTES) % RUN_STEP_BYTES;
     const size_t count = StepsFor(colour + bytes);
@@ -196,7 +202,7 @@ char* LargePagePool::TakeRun(size_t bytes) {
         page.Mark(first, count, true);
         return page.Start + first * RUN_STEP_BYTES + colour;
     }
-    char* start = TakeBlock(LARGE_PAGE_BYTES);
+    char* start = TakeBlock(LARGE_PAGE_BYTES, guard);
     if (start == nullptr) return nullptr;
     shared.push_back({start, {}});
     shared.back().Mark(0, count, true);
@@ -223,9 +229,18 @@ bool LargePagePool::GiveRunBack(char* start, size_t bytes) {
 }
 
 // Whole large pages, from an idle block or freshly mapped; null when the system refuses.
-char* LargePagePool::TakeBlock(size_t bytes) {
+char* LargePagePool::TakeBlock(size_t bytes, Guard& guard) {
     char* start = TakeIdle(bytes);
-    return start != nullptr ? start : MapAligned(bytes);
+    return start != nullptr ? start : MapUnlocked(bytes, guard);
+}
+
+// The system may keep a mapping waiting while it serves faults elsewhere in the program: other threads go
+// on taking and giving back memory meanwhile.
+char* LargePagePool::MapUnlocked(size_t bytes, Guard& guard) {
+    guard.unlock();
+    char* start = MapAligned(bytes);
+    guard.lock();
+    return start;
 }
 
 // The front of the smallest idle block that holds the bytes; the rest of that block stays idle. Null when
@@ -256,6 +271,13 @@ char* LargePagePool::MapAligned(size_t bytes) {
     system.Advise(start, bytes);
     MarkUnused(start, bytes);
     return start;
+}
+
+// Filled while nothing else can reach the block yet.
+void LargePagePool::Populate(char* start, size_t bytes) {
+    ClearMark(start, bytes);
+    system.Populate(start, bytes);
+    MarkUnused(start, bytes);
 }
 
 size_t LargePagePool::IdleTotal() const {

@@ -19,6 +19,8 @@ public:
     virtual void Unmap(void* start, size_t bytes);
     // Asks for large pages behind the range; false when the system refuses.
     virtual bool Advise(void* start, size_t bytes);
+    // Backs a fresh, zero-filled range with pages now, as a write to each of them would.
+    virtual void Populate(void* start, size_t bytes);
     // The clock by which idle blocks are found to have waited long enough.
     virtual std::chrono::steady_clock::time_point Now();
 };
@@ -53,8 +55,8 @@ public:
     // how long to wait before asking again: what is left of the quiet time, or all of it.
     std::chrono::steady_clock::duration TrimWhenQuiet(std::chrono::steady_clock::duration quiet);
     // Makes the idle blocks up to the bytes (no more than the pool keeps), mapping large pages for what is
-    // missing and writing to each of their small pages, so that the work that first needs them does not
-    // wait for the system to fill them.
+    // missing and backing them with memory at once, so that the work that first needs them does not wait
+    // for the system to fill them.
     void Ready(size_t bytes);
 
     static PageSystem& SystemPages();
@@ -83,11 +85,15 @@ private:
         return this == &other;
     }
 
-    char* TakeRun(size_t bytes);
+    using Guard = std::unique_lock<std::mutex>;
+
+    char* TakeRun(size_t bytes, Guard& guard);
     bool GiveRunBack(char* start, size_t bytes);
-    char* TakeBlock(size_t bytes);
+    char* TakeBlock(size_t bytes, Guard& guard);
     char* TakeIdle(size_t bytes);
+    char* MapUnlocked(size_t bytes, Guard& guard);
     char* MapAligned(size_t bytes);
+    void Populate(char* start, size_t bytes);
     size_t IdleTotal() const;
     void KeepAtMost(size_t bytes);
     void Unmap(const std::vector<Block>& blocks);

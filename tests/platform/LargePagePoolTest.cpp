@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <memory_resource>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -43,6 +48,39 @@ public:
     size_t advised = 0;
 };
 
+// The real system calls; once held, mappings wait until the test lets them go on.
+class HeldPages : public CountedPages {
+public:
+    void* Map(size_t bytes) override {
+        {
+            std::unique_lock guard(lock);
+            waiting = held;
+            changed.notify_all();
+            changed.wait(guard, [this] { return !held; });
+        }
+        return CountedPages::Map(bytes);
+    }
+    void Hold() {
+        const std::lock_guard guard(lock);
+        held = true;
+    }
+    bool WaitForMapping(std::chrono::seconds deadline) {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, deadline, [this] { return waiting; });
+    }
+    void Release() {
+        const std::lock_guard guard(lock);
+        held = false;
+        changed.notify_all();
+    }
+
+private:
+    std::mutex lock;
+    std::condition_variable changed;
+    bool held = false;
+    bool waiting = false;
+};
+
 // The heap, counted.
 class CountedHeap : public std::pmr::memory_resource {
 public:
@@ -63,6 +101,15 @@ private:
 };
 
 bool Aligned(const void* start) { return reinterpret_cast<uintptr_t>(start) % LARGE == 0; }
+
+// Small pages of the range the system already backs with memory.
+size_t ResidentPages(void* start, size_t bytes) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident((bytes + page - 1) / page);
+    if (mincore(start, bytes, resident.data()) != 0) return 0;
+    return static_cast<size_t>(
+        std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }));
+}
 }  // namespace
 
 TEST(LargePagePool, LargeRequestsGetWholeAlignedAdvisedLargePages) {
@@ -411,4 +458,44 @@ TEST(IdlePageKeeper, GivesBackTheIdleBlocksOfAQuietPoolAndEndsAtOnce) {
     EXPECT_EQ(pool.IdleBytes(), 0u);
     EXPECT_EQ(pages.mapped, LARGE);
     pool.deallocate(kept, LARGE);
+}
+
+// Readied blocks come with their pages before anything writes to them, and keep them when they are lent.
+TEST(LargePagePool, ReadiedBlocksAreBackedWithPagesBeforeTheyAreWritten) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    CountedPages pages;
+    platform::LargePagePool pool(64 * MB, pages);
+    pool.Ready(3 * LARGE);
+    void* whole = pool.allocate(2 * LARGE);
+    void* run = pool.allocate(64 * KB);
+    char* sharedPage = static_cast<char*>(run) - reinterpret_cast<uintptr_t>(run) % LARGE;
+    EXPECT_EQ(ResidentPages(whole, 2 * LARGE), 2 * LARGE / page);
+    EXPECT_EQ(ResidentPages(sharedPage, LARGE), LARGE / page);
+    EXPECT_EQ(pages.maps, 1);
+    pool.deallocate(whole, 2 * LARGE);
+    pool.deallocate(run, 64 * KB);
+}
+
+// A thread that maps a fresh block does not hold up others that take memory the pool already has (a
+// pool that mapped under its lock would keep the second thread waiting until the mapping is let go).
+TEST(LargePagePool, MemoryAlreadyThereIsLentWhileAnotherThreadMaps) {
+    using namespace std::chrono_literals;
+    HeldPages pages;
+    platform::LargePagePool pool(64 * MB, pages);
+    pool.deallocate(pool.allocate(2 * LARGE), 2 * LARGE);
+    pages.Hold();
+    std::thread mapper([&pool] { pool.deallocate(pool.allocate(4 * LARGE), 4 * LARGE); });
+    const bool mapping = pages.WaitForMapping(20s);
+    auto fromIdle = std::async(std::launch::async, [&pool] {
+        void* block = pool.allocate(LARGE);
+        void* run = pool.allocate(64 * KB);
+        pool.deallocate(run, 64 * KB);
+        pool.deallocate(block, LARGE);
+    });
+    const bool lent = fromIdle.wait_for(20s) == std::future_status::ready;
+    pages.Release();
+    mapper.join();
+    fromIdle.get();
+    EXPECT_TRUE(mapping);
+    EXPECT_TRUE(lent);
 }
