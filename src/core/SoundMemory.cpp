@@ -1,6 +1,7 @@
 #include "core/SoundMemory.h"
 
 #include <chrono>
+#include <iterator>
 
 #include "platform/IdlePageKeeper.h"
 
@@ -11,6 +12,28 @@ constexpr size_t KEEP_BYTES = size_t{128} << 20;
 // Long enough to keep the pages while a child paints and plays again, short enough that an idle composer
 // soon gives them back.
 constexpr std::chrono::seconds QUIET_TIME{30};
+
+// Positions in a row of unset samples, just enough of an iterator for a container to count and make them.
+class UnsetPosition {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = UnsetSample;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const UnsetSample*;
+    using reference = UnsetSample;
+
+    explicit UnsetPosition(difference_type at) : at(at) {}
+    UnsetSample operator*() const { return {}; }
+    UnsetPosition& operator++() {
+        ++at;
+        return *this;
+    }
+    difference_type operator-(const UnsetPosition& other) const { return at - other.at; }
+    bool operator==(const UnsetPosition& other) const = default;
+
+private:
+    difference_type at;
+};
 }  // namespace
 
 platform::LargePagePool& SoundPages() {
@@ -20,3 +43,7 @@ platform::LargePagePool& SoundPages() {
 }
 
 void KeepSoundPagesTrimmed() { static const platform::IdlePageKeeper keeper(SoundPages(), QUIET_TIME); }
+
+Samples UnsetSamples(size_t count) {
+    return Samples(UnsetPosition(0), UnsetPosition(static_cast<std::ptrdiff_t>(count)));
+}
