@@ -62,7 +62,12 @@ void BuildSong(const std::string& beatFolder) {
     for (int32_t t = 1; t <= MUSIC_TRACKS; ++t) {
         TrackInfo& track = CurrentSong.Tracks[t];
         track.Beat.Name = "beat" + std::to_string(t);
-        SaveWaveFile(Tone(RATE / 2, t), BeatFolder + track.Beat.Name + ".wav");
+        const WaveBuffer beat = Tone(RATE / 2, t);
+        SaveWaveFile(beat, BeatFolder + track.Beat.Name + ".wav");
+        // A song file keeps a track's beat and star only when the beat is loaded and the star named.
+        track.Beat.Wave = beat;
+        track.Beat.Loaded = true;
+        track.Star.Name = "star" + std::to_string(t);
         for (int32_t s = 1; s <= STEPS; ++s) {
             StarStep& step = track.Star.Steps[s];
             step.OnPos = 1;

@@ -1,5 +1,6 @@
 #include "app/ComposerMain.h"
 #include "core/Helpers.h"
+#include "core/SoundMemory.h"
 #include "editor/MainFrm.h"
 #include "kit/GuardedApplication.h"
 #include "playback/PlayMod.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char* argv[]) {
     StartRenderWorkers();
+    KeepSoundPagesTrimmed();
     GuardedApplication application(argc, argv);
     services::QtDialogs dialogs;
     services::SetDialogs(&dialogs);

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/LargePagePool.h"
@@ -9,6 +11,13 @@
 // Where every sound's samples and every render's sums live: large pages kept from one render to the next,
 // so that a render finds most of its memory already in place.
 platform::LargePagePool& SoundPages();
+
+// From now on the sound pages' idle blocks go back to the system once no sound has been made or dropped
+// for a while, so that a composer left alone holds no more than its song. Calling it again changes nothing.
+void KeepSoundPagesTrimmed();
+
+// What a container is given to make an element that is not written at all, for code that writes it later.
+struct UnsetSample {};
 
 // Lends from SoundPages(). All of them are equal, so containers hand their memory to one another freely.
 template <typename T>
@@ -27,8 +36,19 @@ public:
         SoundPages().deallocate(start, count * sizeof(T), alignof(T));
     }
 
+    template <typename U>
+    void construct(U*, UnsetSample) noexcept {}
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+
     friend bool operator==(const SoundAllocator&, const SoundAllocator&) { return true; }
 };
 
 // One channel of a sound.
 using Samples = std::vector<int16_t, SoundAllocator<int16_t>>;
+
+// A channel of that many samples, none of them written yet, for a caller that writes every one: nothing is
+// written twice, and the threads that write the samples are the first to touch their pages.
+Samples UnsetSamples(size_t count);

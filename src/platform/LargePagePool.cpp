@@ -56,6 +56,15 @@ void PageSystem::Unmap(void* start, size_t bytes) { munmap(start, bytes); }
 
 bool PageSystem::Advise(void* start, size_t bytes) { return madvise(start, bytes, MADV_HUGEPAGE) == 0; }
 
+void PageSystem::Populate(void* start, size_t bytes) {
+    if (madvise(start, bytes, MADV_POPULATE_WRITE) == 0) return;
+    // A system without the request gets a write to each small page; the range holds zeros anyway.
+    for (size_t at = 0; at < bytes; at += LargePagePool::RUN_STEP_BYTES)
+        static_cast<volatile char*>(start)[at] = 0;
+}
+
+std::chrono::steady_clock::time_point PageSystem::Now() { return std::chrono::steady_clock::now(); }
+
 // Words all in use or all free are passed over whole: most are, and runs are sought under the lock.
 size_t LargePagePool::SharedPage::FreeRun(size_t count) const {
     size_t length = 0;
@@ -92,7 +101,7 @@ PageSystem& LargePagePool::SystemPages() {
 }
 
 LargePagePool::LargePagePool(size_t keepBytes, PageSystem& system, std::pmr::memory_resource* upstream)
-    : keep(keepBytes), system(system), upstream(upstream) {}
+    : keep(keepBytes), system(system), upstream(upstream), lastUse(system.Now()) {}
 
 LargePagePool::~LargePagePool() {
     // Blocks still lent out belong to buffers that outlive the pool: they stay mapped until the end.
@@ -101,9 +110,7 @@ LargePagePool::~LargePagePool() {
 
 size_t LargePagePool::IdleBytes() const {
     const std::lock_guard guard(lock);
-    size_t bytes = 0;
-    for (const Block& block : idle) bytes += block.Bytes;
-    return bytes;
+    return IdleTotal();
 }
 
 size_t LargePagePool::HeldBytes() const {
@@ -118,27 +125,44 @@ void LargePagePool::Trim() {
     KeepAtMost(0);
 }
 
+// The blocks go back outside the lock: a render that asks for memory meanwhile need not wait for them.
+std::chrono::steady_clock::duration LargePagePool::TrimWhenQuiet(std::chrono::steady_clock::duration quiet) {
+    std::vector<Block> quietBlocks;
+    {
+        const std::lock_guard guard(lock);
+        const std::chrono::steady_clock::duration waited = system.Now() - lastUse;
+        if (waited < quiet) return quiet - waited;
+        quietBlocks.swap(idle);
+    }
+    Unmap(quietBlocks);
+    return quiet;
+}
+
 void LargePagePool::Ready(size_t bytes) {
-    const size_t whole = RoundUp(std::min(bytes, keep), LARGE_PAGE_BYTES);
-    if (whole == 0) return;
-    const std::lock_guard guard(lock);
+    const size_t wanted = RoundUp(std::min(bytes, keep), LARGE_PAGE_BYTES);
+    Guard guard(lock);
+    const size_t idleBytes = IdleTotal();
+    if (wanted <= idleBytes) return;
+    const size_t whole = wanted - idleBytes;
+    lastUse = system.Now();
+    guard.unlock();
     char* start = MapAligned(whole);
-    if (start == nullptr) return;
-    ClearMark(start, whole);
-    for (size_t at = 0; at < whole; at += RUN_STEP_BYTES) static_cast<volatile char*>(start)[at] = 0;
-    MarkUnused(start, whole);
-    idle.push_back({start, whole});
+    if (start != nullptr) Populate(start, whole);
+    guard.lock();
+    if (start != nullptr) idle.push_back({start, whole});
 }
 
 void* LargePagePool::do_allocate(size_t bytes, size_t alignment) {
     char* start = nullptr;
     if (Shares(bytes, alignment)) {
-        const std::lock_guard guard(lock);
-        start = TakeRun(bytes);
+        Guard guard(lock);
+        lastUse = system.Now();
+        start = TakeRun(bytes, guard);
     } else if (OwnBlocks(bytes, alignment)) {
         const size_t whole = RoundUp(bytes, LARGE_PAGE_BYTES);
-        const std::lock_guard guard(lock);
-        start = TakeBlock(whole);
+        Guard guard(lock);
+        lastUse = system.Now();
+        start = TakeBlock(whole, guard);
         if (start != nullptr) lent.push_back({start, whole});
     }
     if (start == nullptr) return upstream->allocate(bytes, alignment);
@@ -149,6 +173,7 @@ void* LargePagePool::do_allocate(size_t bytes, size_t alignment) {
 void LargePagePool::do_deallocate(void* start, size_t bytes, size_t alignment) {
     {
         const std::lock_guard guard(lock);
+        lastUse = system.Now();
         if (Shares(bytes, alignment) && GiveRunBack(static_cast<char*>(start), bytes)) return;
         const auto block =
             std::find_if(lent.begin(), lent.end(), [start](const Block& b) { return b.Start == start; });
@@ -166,7 +191,7 @@ void LargePagePool::do_deallocate(void* start, size_t bytes, size_t alignment) {
 // The first free run of steps that holds the bytes in a shared page, in a page of its own when none has
 // room; null when the system refuses a page. Sounds mixed side by side are read at the same offsets; were
 // they all to start on a step, those reads would compete for the same few sets of the processor's cache.
-char* LargePagePool::TakeRun(size_t bytes) {
+char* LargePagePool::TakeRun(size_t bytes, Guard& guard) {
     const size_t colour = nextColour;
     nextColour = (nextColour + COLOUR_BYTES) % RUN_STEP_BYTES;
     const size_t count = StepsFor(colour + bytes);
@@ -177,7 +202,7 @@ char* LargePagePool::TakeRun(size_t bytes) {
         page.Mark(first, count, true);
         return page.Start + first * RUN_STEP_BYTES + colour;
     }
-    char* start = TakeBlock(LARGE_PAGE_BYTES);
+    char* start = TakeBlock(LARGE_PAGE_BYTES, guard);
     if (start == nullptr) return nullptr;
     shared.push_back({start, {}});
     shared.back().Mark(0, count, true);
@@ -204,9 +229,18 @@ bool LargePagePool::GiveRunBack(char* start, size_t bytes) {
 }
 
 // Whole large pages, from an idle block or freshly mapped; null when the system refuses.
-char* LargePagePool::TakeBlock(size_t bytes) {
+char* LargePagePool::TakeBlock(size_t bytes, Guard& guard) {
     char* start = TakeIdle(bytes);
-    return start != nullptr ? start : MapAligned(bytes);
+    return start != nullptr ? start : MapUnlocked(bytes, guard);
+}
+
+// The system may keep a mapping waiting while it serves faults elsewhere in the program: other threads go
+// on taking and giving back memory meanwhile.
+char* LargePagePool::MapUnlocked(size_t bytes, Guard& guard) {
+    guard.unlock();
+    char* start = MapAligned(bytes);
+    guard.lock();
+    return start;
 }
 
 // The front of the smallest idle block that holds the bytes; the rest of that block stays idle. Null when
@@ -239,17 +273,33 @@ char* LargePagePool::MapAligned(size_t bytes) {
     return start;
 }
 
+// Filled while nothing else can reach the block yet.
+void LargePagePool::Populate(char* start, size_t bytes) {
+    ClearMark(start, bytes);
+    system.Populate(start, bytes);
+    MarkUnused(start, bytes);
+}
+
+size_t LargePagePool::IdleTotal() const {
+    size_t bytes = 0;
+    for (const Block& block : idle) bytes += block.Bytes;
+    return bytes;
+}
+
 // The most recently idle blocks are the likeliest to be asked for again: the oldest go first.
 void LargePagePool::KeepAtMost(size_t bytes) {
-    size_t held = 0;
-    for (const Block& block : idle) held += block.Bytes;
+    size_t held = IdleTotal();
     auto next = idle.begin();
-    for (; next != idle.end() && held > bytes; ++next) {
-        ClearMark(next->Start, next->Bytes);
-        system.Unmap(next->Start, next->Bytes);
-        held -= next->Bytes;
-    }
+    while (next != idle.end() && held > bytes) held -= (next++)->Bytes;
+    Unmap({idle.begin(), next});
     idle.erase(idle.begin(), next);
+}
+
+void LargePagePool::Unmap(const std::vector<Block>& blocks) {
+    for (const Block& block : blocks) {
+        ClearMark(block.Start, block.Bytes);
+        system.Unmap(block.Start, block.Bytes);
+    }
 }
 
 }  // namespace platform

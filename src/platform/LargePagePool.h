@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory_resource>
@@ -18,6 +19,10 @@ public:
     virtual void Unmap(void* start, size_t bytes);
     // Asks for large pages behind the range; false when the system refuses.
     virtual bool Advise(void* start, size_t bytes);
+    // Backs a fresh, zero-filled range with pages now, as a write to each of them would.
+    virtual void Populate(void* start, size_t bytes);
+    // The clock by which idle blocks are found to have waited long enough.
+    virtual std::chrono::steady_clock::time_point Now();
 };
 
 // Memory for sounds and the buffers of renders, in blocks of whole large pages aligned to a large page,
@@ -46,8 +51,12 @@ public:
     size_t HeldBytes() const;
     // Hands every idle block back to the system.
     void Trim();
-    // Maps large pages for the bytes (no more than the pool keeps), writes to each of their small pages and
-    // keeps them idle, so that the work that first needs them does not wait for the system to fill them.
+    // Hands every idle block back once nothing has been lent or given back for the quiet time, and tells
+    // how long to wait before asking again: what is left of the quiet time, or all of it.
+    std::chrono::steady_clock::duration TrimWhenQuiet(std::chrono::steady_clock::duration quiet);
+    // Makes the idle blocks up to the bytes (no more than the pool keeps), mapping large pages for what is
+    // missing and backing them with memory at once, so that the work that first needs them does not wait
+    // for the system to fill them.
     void Ready(size_t bytes);
 
     static PageSystem& SystemPages();
@@ -76,12 +85,18 @@ private:
         return this == &other;
     }
 
-    char* TakeRun(size_t bytes);
+    using Guard = std::unique_lock<std::mutex>;
+
+    char* TakeRun(size_t bytes, Guard& guard);
     bool GiveRunBack(char* start, size_t bytes);
-    char* TakeBlock(size_t bytes);
+    char* TakeBlock(size_t bytes, Guard& guard);
     char* TakeIdle(size_t bytes);
+    char* MapUnlocked(size_t bytes, Guard& guard);
     char* MapAligned(size_t bytes);
+    void Populate(char* start, size_t bytes);
+    size_t IdleTotal() const;
     void KeepAtMost(size_t bytes);
+    void Unmap(const std::vector<Block>& blocks);
 
     size_t keep;
     PageSystem& system;
@@ -91,6 +106,7 @@ private:
     std::vector<Block> idle;
     std::vector<SharedPage> shared;
     size_t nextColour = 0;
+    std::chrono::steady_clock::time_point lastUse;
 };
 
 }  // namespace platform

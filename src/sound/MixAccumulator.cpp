@@ -102,6 +102,8 @@ int32_t* MixAccumulator::Sums(int channel, int32_t end) {
     return channelSums.data();
 }
 
+void MixAccumulator::Reserve(size_t placements) { kept.reserve(kept.size() + placements); }
+
 void MixAccumulator::Reach(int64_t frames) {
     if (frames <= length) return;
     CheckRenderFrames(frames);
@@ -201,19 +203,17 @@ std::vector<size_t> MixAccumulator::Reaching(const std::vector<size_t>& candidat
                                              int32_t last) const {
     std::vector<size_t> reaching;
     for (const size_t i : candidates) {
-        if (kept[i].Offset + 1 <= last && kept[i].Offset + kept[i].Frames >= first) reaching.push_back(i);
+        if (Reaches(kept[i], first, last)) reaching.push_back(i);
     }
     return reaching;
 }
 
 // Runs of blocks of every channel mixed and clamped side by side; each block is summed exactly as alone,
-// so the result is the same whatever the number of workers.
+// so the result is the same whatever the number of workers. Each run writes every frame of its blocks,
+// silence included, so the result's pages are first touched by the workers side by side.
 std::vector<Samples> MixAccumulator::ClampOnWorkers(int32_t low, int32_t high) {
-    std::vector<Samples> out(static_cast<size_t>(channels));
-    // Silence first: the runs skip the blocks nothing reaches.
-    for (Samples& channel : out) channel.assign(static_cast<size_t>(length) + 1, 0);
-    std::vector<size_t> all(kept.size());
-    for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+    std::vector<Samples> out;
+    for (int c = 0; c < channels; ++c) out.push_back(UnsetSamples(static_cast<size_t>(length) + 1));
     const int32_t blocks = BlockOf(length) + 1;
     const int32_t runs = std::min(blocks, RenderWorkers() * RUNS_PER_WORKER);
     RunParallel(static_cast<size_t>(runs) * out.size(), [&](size_t job) {
@@ -223,13 +223,21 @@ std::vector<Samples> MixAccumulator::ClampOnWorkers(int32_t low, int32_t high) {
         const int32_t endBlock = static_cast<int32_t>(int64_t{blocks} * (run + 1) / runs);
         const int32_t runFirst = std::max(1, BlockStart(firstBlock));
         const int32_t runLast = std::min(length, BlockStart(endBlock) - 1);
-        const std::vector<size_t> candidates = Reaching(all, runFirst, runLast);
+        std::vector<size_t> candidates;
+        for (size_t i = 0; i < kept.size(); ++i) {
+            if (Reaches(kept[i], runFirst, runLast)) candidates.push_back(i);
+        }
         SumChannel block(BLOCK_FRAMES);
         int16_t* samples = out[static_cast<size_t>(channel)].data();
+        if (firstBlock == 0) samples[0] = 0;
         for (int32_t b = firstBlock; b < endBlock; ++b) {
             const int32_t first = std::max(1, BlockStart(b));
             const int32_t count = std::min(BlockStart(b + 1), length + 1) - first;
-            if (count <= 0 || placed[static_cast<size_t>(b)] == 0) continue;
+            if (count <= 0) continue;
+            if (placed[static_cast<size_t>(b)] == 0) {
+                std::fill_n(samples + first, count, int16_t{0});
+                continue;
+            }
             RenderCheckpoint();
             MixBlock(channel, first, count, Reaching(candidates, first, first + count - 1), block.data());
             for (int32_t k = 0; k < count; ++k)

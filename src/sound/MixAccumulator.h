@@ -26,6 +26,8 @@ public:
     void AddKeptLeft(int32_t offset, const WaveBuffer& sound);
     // The same for a sound the caller may drop as soon as this returns: it is summed now.
     void Add(int32_t offset, const WaveBuffer& sound);
+    // Room for that many more kept sounds, so that the list of them is written once instead of growing.
+    void Reserve(size_t placements);
     // Makes the mix at least that many frames long; frames nothing reaches stay silent.
     void Reach(int64_t frames);
     void MakeStereo();
@@ -45,6 +47,9 @@ private:
     };
 
     Placement Check(int32_t offset, const WaveBuffer& sound, bool stereo);
+    static bool Reaches(const Placement& p, int32_t first, int32_t last) {
+        return p.Offset + 1 <= last && p.Offset + p.Frames >= first;
+    }
     int32_t* Sums(int channel, int32_t end);
     void AddSlice(int32_t* target, const int16_t* source, int32_t count, bool checked) const;
     void MixBlock(int channel, int32_t first, int32_t count, const std::vector<size_t>& active,
@@ -61,7 +66,9 @@ private:
     int32_t summedEnd = 0;
     using SumChannel = std::vector<int32_t, SoundAllocator<int32_t>>;
     SumChannel sums[2];
-    std::vector<Placement> kept;
+    // In the sound pages: a render's list is reserved once and fills a few hundred kilobytes, which fresh
+    // heap memory would fault in a small page at a time.
+    std::vector<Placement, SoundAllocator<Placement>> kept;
     // How many placements reached into each block of frames, to know when 32 bits might overflow.
     std::vector<uint32_t> placed;
     RenderMemory memory;

@@ -65,6 +65,7 @@ WaveBuffer MixWaves(const std::vector<const WaveBuffer*>& sounds, const std::vec
     const int32_t channels = MixChannels(sounds, forceStereo);
     const MixInputs inputs(sounds, channels, WaveChannels == 2 ? forceStereo : 0);
     MixAccumulator mix(gain);
+    mix.Reserve(events.size());
     if (channels == 2) mix.MakeStereo();
     for (size_t e = 1; e < events.size(); ++e) {
         const WaveBuffer& sound = inputs.Sound(events[e].WaveIndex);

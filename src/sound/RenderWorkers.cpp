@@ -11,14 +11,10 @@
 #include <vector>
 
 #include "core/BusyIndicator.h"
-#include "core/SoundMemory.h"
 
 namespace {
 // More threads than this only fight over memory bandwidth, and the machine has other work too.
 constexpr int MAX_WORKERS = 8;
-// About the sums and channels of a song a minute or so long; more would be held idle after renders that
-// never need it.
-constexpr size_t READY_SOUND_BYTES = size_t{32} << 20;
 constexpr std::chrono::milliseconds PULSE_WAIT{50};
 // A render hands out several runs with a little work of its own between them. A worker that looks for the
 // next run this long before it sleeps takes it at once instead of waiting to be woken.
@@ -192,11 +188,6 @@ int RenderWorkers() { return ThePool().Workers(); }
 
 void RunParallel(size_t count, const std::function<void(size_t)>& job) { ThePool().Execute(count, job); }
 
-void StartRenderWorkers() {
-    ThePool().Start();
-    // The first render would otherwise wait for the system to fill each fresh large page as it is first
-    // written; filled at start, the pages are kept idle for it (and for later renders alike).
-    SoundPages().Ready(READY_SOUND_BYTES);
-}
+void StartRenderWorkers() { ThePool().Start(); }
 
 void StopRenderWorkers() { ThePool().Stop(); }

@@ -20,7 +20,8 @@ constexpr double MONO_MIX = 0.75;
 // A channel array sized 0..length whose samples 1..length come from sampleAt(i); element 0 holds 0.
 template <typename SampleAt>
 Samples BuildChannel(int32_t length, SampleAt sampleAt) {
-    Samples channel(static_cast<size_t>(length) + 1, 0);
+    Samples channel = UnsetSamples(static_cast<size_t>(length) + 1);
+    channel[0] = 0;
     for (int32_t i = 1; i <= length; ++i) channel[i] = sampleAt(i);
     return channel;
 }

@@ -274,7 +274,12 @@ bool HoldsStereoSound(const StarInfo& star, LeftoverRule leftovers) {
 }  // namespace
 
 void MixStepParts(std::vector<StepPart>& parts, MixAccumulator& mix, LeftoverRule leftovers) {
-    for (const StepPart& part : parts) RequireSteps(*part.Star);
+    size_t places = 0;
+    for (const StepPart& part : parts) {
+        RequireSteps(*part.Star);
+        for (const std::vector<int32_t>& stepPlaces : part.Places) places += stepPlaces.size();
+    }
+    mix.Reserve(places);
     StepMixer(parts, mix).Run();
     for (const StepPart& part : parts) {
         if (HoldsStereoSound(*part.Star, leftovers)) mix.MakeStereo();

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <memory_resource>
+#include <mutex>
+#include <thread>
 #include <vector>
 
+#include "platform/IdlePageKeeper.h"
 #include "platform/LargePagePool.h"
 
 namespace {
@@ -30,12 +38,47 @@ public:
         advised += bytes;
         return !refuseAdvise && PageSystem::Advise(start, bytes);
     }
+    std::chrono::steady_clock::time_point Now() override { return now; }
 
+    std::chrono::steady_clock::time_point now;
     bool refuseMap = false;
     bool refuseAdvise = false;
     int maps = 0;
     size_t mapped = 0;
     size_t advised = 0;
+};
+
+// The real system calls; once held, mappings wait until the test lets them go on.
+class HeldPages : public CountedPages {
+public:
+    void* Map(size_t bytes) override {
+        {
+            std::unique_lock guard(lock);
+            waiting = held;
+            changed.notify_all();
+            changed.wait(guard, [this] { return !held; });
+        }
+        return CountedPages::Map(bytes);
+    }
+    void Hold() {
+        const std::lock_guard guard(lock);
+        held = true;
+    }
+    bool WaitForMapping(std::chrono::seconds deadline) {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, deadline, [this] { return waiting; });
+    }
+    void Release() {
+        const std::lock_guard guard(lock);
+        held = false;
+        changed.notify_all();
+    }
+
+private:
+    std::mutex lock;
+    std::condition_variable changed;
+    bool held = false;
+    bool waiting = false;
 };
 
 // The heap, counted.
@@ -58,6 +101,15 @@ private:
 };
 
 bool Aligned(const void* start) { return reinterpret_cast<uintptr_t>(start) % LARGE == 0; }
+
+// Small pages of the range the system already backs with memory.
+size_t ResidentPages(void* start, size_t bytes) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident((bytes + page - 1) / page);
+    if (mincore(start, bytes, resident.data()) != 0) return 0;
+    return static_cast<size_t>(
+        std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }));
+}
 }  // namespace
 
 TEST(LargePagePool, LargeRequestsGetWholeAlignedAdvisedLargePages) {
@@ -332,4 +384,118 @@ TEST(LargePagePool, ReadiedPagesServeLaterRequestsWithoutMappingAgain) {
     platform::LargePagePool refused(8 * LARGE, pages, &heap);
     refused.Ready(LARGE);
     EXPECT_EQ(refused.IdleBytes(), 0u);
+}
+
+// Readying tops the idle blocks up to the amount, whether they were readied before or given back by work.
+TEST(LargePagePool, ReadyingCountsTheBlocksAlreadyIdle) {
+    const struct {
+        const char* name;
+        size_t readiedBefore;
+        size_t givenBack;
+        size_t asked;
+        size_t idle;
+        int newMaps;
+    } cases[] = {
+        {"the same amount twice", 3 * LARGE, 0, 3 * LARGE, 3 * LARGE, 0},
+        {"a larger amount after a smaller", 2 * LARGE, 0, 5 * LARGE, 5 * LARGE, 1},
+        {"a smaller amount after a larger", 5 * LARGE, 0, 2 * LARGE, 5 * LARGE, 0},
+        {"after a block given back", 0, 4 * LARGE, 3 * LARGE, 4 * LARGE, 0},
+        {"beyond a block given back", 0, 2 * LARGE, 3 * LARGE, 3 * LARGE, 1},
+    };
+    for (const auto& c : cases) {
+        CountedPages pages;
+        platform::LargePagePool pool(8 * LARGE, pages);
+        pool.Ready(c.readiedBefore);
+        if (c.givenBack > 0) pool.deallocate(pool.allocate(c.givenBack), c.givenBack);
+        const int mapsBefore = pages.maps;
+        pool.Ready(c.asked);
+        EXPECT_EQ(pool.IdleBytes(), c.idle) << c.name;
+        EXPECT_EQ(pages.mapped, c.idle) << c.name;
+        EXPECT_EQ(pages.maps - mapsBefore, c.newMaps) << c.name;
+    }
+}
+
+// Idle blocks go back once the pool has been left alone for the quiet time; any lending or giving back
+// starts the wait again, and blocks still lent stay.
+TEST(LargePagePool, IdleBlocksGoBackOnlyAfterTheQuietTime) {
+    using std::chrono::seconds;
+    CountedPages pages;
+    platform::LargePagePool pool(64 * MB, pages);
+    void* kept = pool.allocate(3 * MB);
+    pool.deallocate(pool.allocate(5 * MB), 5 * MB);
+    pool.Ready(6 * LARGE);
+    pages.now += seconds(20);
+    EXPECT_EQ(pool.TrimWhenQuiet(seconds(30)), seconds(10));
+    EXPECT_EQ(pool.IdleBytes(), 6 * LARGE);
+    pool.deallocate(pool.allocate(64 * KB), 64 * KB);
+    pages.now += seconds(29);
+    EXPECT_EQ(pool.TrimWhenQuiet(seconds(30)), seconds(1));
+    EXPECT_EQ(pages.mapped, 6 * LARGE + 2 * LARGE);
+    pages.now += seconds(1);
+    EXPECT_EQ(pool.TrimWhenQuiet(seconds(30)), seconds(30));
+    EXPECT_EQ(pool.IdleBytes(), 0u);
+    EXPECT_EQ(pages.mapped, 2 * LARGE);
+    std::memset(kept, 1, 3 * MB);
+    pool.deallocate(kept, 3 * MB);
+    EXPECT_EQ(pool.IdleBytes(), 2 * LARGE);
+}
+
+// The keeper's thread hands the idle blocks of a pool left alone back by itself, and ending the keeper
+// does not wait out the next quiet time (an hour here: a keeper that slept through it would hang).
+TEST(IdlePageKeeper, GivesBackTheIdleBlocksOfAQuietPoolAndEndsAtOnce) {
+    using namespace std::chrono_literals;
+    CountedPages pages;
+    platform::LargePagePool pool(64 * MB, pages);
+    void* kept = pool.allocate(LARGE);
+    pool.Ready(4 * LARGE);
+    pages.now += 2h;
+    {
+        const platform::IdlePageKeeper keeper(pool, 1h);
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (pool.IdleBytes() > 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(pool.IdleBytes(), 0u);
+    EXPECT_EQ(pages.mapped, LARGE);
+    pool.deallocate(kept, LARGE);
+}
+
+// Readied blocks come with their pages before anything writes to them, and keep them when they are lent.
+TEST(LargePagePool, ReadiedBlocksAreBackedWithPagesBeforeTheyAreWritten) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    CountedPages pages;
+    platform::LargePagePool pool(64 * MB, pages);
+    pool.Ready(3 * LARGE);
+    void* whole = pool.allocate(2 * LARGE);
+    void* run = pool.allocate(64 * KB);
+    char* sharedPage = static_cast<char*>(run) - reinterpret_cast<uintptr_t>(run) % LARGE;
+    EXPECT_EQ(ResidentPages(whole, 2 * LARGE), 2 * LARGE / page);
+    EXPECT_EQ(ResidentPages(sharedPage, LARGE), LARGE / page);
+    EXPECT_EQ(pages.maps, 1);
+    pool.deallocate(whole, 2 * LARGE);
+    pool.deallocate(run, 64 * KB);
+}
+
+// A thread that maps a fresh block does not hold up others that take memory the pool already has (a
+// pool that mapped under its lock would keep the second thread waiting until the mapping is let go).
+TEST(LargePagePool, MemoryAlreadyThereIsLentWhileAnotherThreadMaps) {
+    using namespace std::chrono_literals;
+    HeldPages pages;
+    platform::LargePagePool pool(64 * MB, pages);
+    pool.deallocate(pool.allocate(2 * LARGE), 2 * LARGE);
+    pages.Hold();
+    std::thread mapper([&pool] { pool.deallocate(pool.allocate(4 * LARGE), 4 * LARGE); });
+    const bool mapping = pages.WaitForMapping(20s);
+    auto fromIdle = std::async(std::launch::async, [&pool] {
+        void* block = pool.allocate(LARGE);
+        void* run = pool.allocate(64 * KB);
+        pool.deallocate(run, 64 * KB);
+        pool.deallocate(block, LARGE);
+    });
+    const bool lent = fromIdle.wait_for(20s) == std::future_status::ready;
+    pages.Release();
+    mapper.join();
+    fromIdle.get();
+    EXPECT_TRUE(mapping);
+    EXPECT_TRUE(lent);
 }
