@@ -17,6 +17,7 @@ constexpr int64_t SONG_SHARE = 4;
 constexpr int64_t SONG_CAP = int64_t{512} << 20;
 constexpr int64_t DEFAULT_STEPS = 16;
 const char* const BEAT_SOUND = ".wav";
+const char* const STAR_FILE = ".QvSta";
 const char* const ITEM_PICTURE = ".bmp";
 
 // What the heap takes for a block of n bytes: a header, rounded up to 16 bytes, at least 32.
@@ -69,16 +70,23 @@ void SongItems::LoadBeat(BeatInfo& beat) {
 }
 
 void SongItems::LoadStar(StarInfo& star) {
-    auto found = stars.find(star.Name);
-    if (found == stars.end()) {
+    const LibraryListing& folder = Listing(starFolder, StarFolder);
+    std::pair<std::string, std::string> files{folder.Resolve(star.Name, STAR_FILE),
+                                              folder.Resolve(star.Name, ITEM_PICTURE)};
+    auto found = stars.find(files);
+    // Only the empty name stands for no star file: a named star without one is never taken for the
+    // default star, and reading it fails the open.
+    if (found == stars.end() || (files.first.empty() && !star.Name.empty())) {
         StarInfo loaded;
         loaded.Name = star.Name;
-        ::LoadStar(loaded, Listing(starFolder, StarFolder));
-        found = stars.emplace(star.Name, std::move(loaded)).first;
+        ::LoadStar(loaded, folder);
+        found = stars.emplace(std::move(files), std::move(loaded)).first;
     }
     // Each track holds steps of its own.
     TakeSteps(found->second.NumberOfSteps);
+    std::string name = std::move(star.Name);
     star = found->second;
+    star.Name = std::move(name);
 }
 
 void SongItems::Take(int64_t bytes) {

@@ -12,8 +12,8 @@
 // The library beats and stars a song file names, and what reading the song costs in memory, refused with
 // "Out of memory" before the song would outgrow what the process may give it. Each library folder is
 // listed once, at the first name looked up in it; each beat or star is read from its files once however
-// many tracks name it, and the tracks naming one beat share its sound and picture, as do all the beats
-// the library lacks.
+// many tracks name it by whatever spelling, and the tracks naming one beat share its sound and picture, as
+// do all the beats the library lacks.
 class SongItems {
 public:
     // Weighs a song file of fileBytes bytes whose body declares this many tracks of this many cells, before
@@ -40,8 +40,8 @@ private:
 
     std::optional<LibraryListing> beatFolder;
     std::optional<LibraryListing> starFolder;
-    // By the files found for the name: sound and picture.
+    // By the files found for the name: sound or star file, and picture.
     std::map<std::pair<std::string, std::string>, BeatInfo> beats;
-    std::map<std::string, StarInfo> stars;
+    std::map<std::pair<std::string, std::string>, StarInfo> stars;
     int64_t charged = 0;
 };

@@ -1,11 +1,14 @@
 #include "sound/SongRender.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/BusyIndicator.h"
+#include "core/LibraryPath.h"
 #include "core/SongModel.h"
+#include "core/Startup.h"
 #include "platform/RunTimeError.h"
 #include "sound/RenderCancel.h"
 #include "sound/RenderFailure.h"
@@ -38,12 +41,16 @@ SongPlan PlanSong() {
         throw RunTimeError(RunTimeError::SUBSCRIPT_OUT_OF_RANGE, "Subscript out of range");
     }
     SongPlan plan;
+    // Listed once for all the tracks: a song may name thousands of beats the folder lacks.
+    std::optional<LibraryListing> beats;
     for (int32_t t = 1; t <= CurrentSong.NumTracks; ++t) {
         TrackInfo& track = CurrentSong.Tracks[t];
         if (track.Kind == TRACK_MUSIC) {
             track.FirstCell = FirstPaintedCell(track, CurrentSong.NumCells);
-            std::string beatPath = BeatWavePath(track.Beat.Name);
-            if (beatPath.empty() || track.FirstCell == 0) continue;
+            if (track.FirstCell == 0) continue;
+            if (!beats) beats.emplace(BeatFolder);
+            std::string beatPath = beats->Resolve(track.Beat.Name, ".wav");
+            if (beatPath.empty()) continue;
             plan.Parts.push_back({t, std::move(beatPath)});
             plan.Events += CountStepEvents(track, CurrentSong.NumCells);
         } else if (track.Kind == TRACK_RECORDED) {

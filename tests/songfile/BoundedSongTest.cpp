@@ -77,6 +77,7 @@ std::vector<int32_t> StepsBody(int32_t steps) {
 }
 
 std::string MissingBeat(int32_t track) { return "gone" + std::to_string(track); }
+std::string NoStar(int32_t) { return ""; }
 
 // A song file whose body integer index claims value.
 std::string Lying(std::vector<int32_t> body, size_t index, int32_t value) {
@@ -143,9 +144,9 @@ TEST_F(BoundedSong, CraftedSongsOpenOrAreRefusedWithinTheBudget) {
         {"more empty tracks than the budget holds", SongFile(NamedTracksBody(3000, "", "")),
          Outcome::OutOfMemory},
         {"each track naming a beat of its own that the library lacks",
-         SongFile(NamedTracksBody(1800, MissingBeat, "")), Outcome::Opens},
+         SongFile(NamedTracksBody(1800, MissingBeat, NoStar)), Outcome::Opens},
         {"more tracks naming missing beats than the budget holds",
-         SongFile(NamedTracksBody(20000, MissingBeat, "")), Outcome::OutOfMemory},
+         SongFile(NamedTracksBody(20000, MissingBeat, NoStar)), Outcome::OutOfMemory},
         {"a file far larger than a song may be, nothing in it", "", Outcome::Failed, uint64_t{256} << 20},
         {"a song followed by far more than a song may be", SongFile(NamedTracksBody(2, "", "")),
          Outcome::Failed, uint64_t{256} << 20},

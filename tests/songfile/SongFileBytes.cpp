@@ -68,15 +68,14 @@ std::string UnpackFailure(const std::vector<int32_t>& block) {
     return "";
 }
 
-std::vector<int32_t> NamedTracksBody(int32_t tracks, const std::function<std::string(int32_t)>& beatOf,
-                                     const std::string& star) {
+std::vector<int32_t> NamedTracksBody(int32_t tracks, const TrackNames& beatOf, const TrackNames& starOf) {
     std::vector<int32_t> body{0, tracks, 1, 320};
     for (int repeat = 0; repeat < 2; ++repeat) {
         for (int32_t v : TextInts("")) body.push_back(v);
     }
     for (int32_t t = 1; t <= tracks; ++t) {
         body.insert(body.end(), {0, 1});
-        for (const std::string& name : {beatOf(t), star}) {
+        for (const std::string& name : {beatOf(t), starOf(t)}) {
             if (name.empty()) {
                 body.push_back(0);
                 continue;
@@ -91,5 +90,5 @@ std::vector<int32_t> NamedTracksBody(int32_t tracks, const std::function<std::st
 
 std::vector<int32_t> NamedTracksBody(int32_t tracks, const std::string& beat, const std::string& star) {
     return NamedTracksBody(
-        tracks, [&beat](int32_t) { return beat; }, star);
+        tracks, [&beat](int32_t) { return beat; }, [&star](int32_t) { return star; });
 }

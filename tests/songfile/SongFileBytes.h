@@ -19,8 +19,8 @@ std::vector<int32_t> BodyOf(const std::string& file);
 void SetBodyInteger(std::string& file, size_t index, int32_t value);
 // What the sound unpacker says about a damaged sound block, "" when it takes the block.
 std::string UnpackFailure(const std::vector<int32_t>& block);
-// The body of a song of one-cell music tracks, track t naming beatOf(t) and star (no name: none).
-std::vector<int32_t> NamedTracksBody(int32_t tracks, const std::function<std::string(int32_t)>& beatOf,
-                                     const std::string& star);
+// The body of a song of one-cell music tracks, track t naming beatOf(t) and starOf(t) (no name: none).
+using TrackNames = std::function<std::string(int32_t track)>;
+std::vector<int32_t> NamedTracksBody(int32_t tracks, const TrackNames& beatOf, const TrackNames& starOf);
 // The same with one beat for every track.
 std::vector<int32_t> NamedTracksBody(int32_t tracks, const std::string& beat, const std::string& star);

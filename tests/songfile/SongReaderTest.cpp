@@ -305,6 +305,37 @@ TEST_F(SongReader, ABeatOrStarNamedByManyTracksIsReadOnceAndItsBeatShared) {
     EXPECT_EQ(pictures.Reads, 2) << "one beat picture and one star picture";
 }
 
+// However a song spells the library's items, each is read once; a star the library lacks fails the open
+// wherever it comes, also after tracks with the default star or with stars of the library.
+TEST_F(SongReader, ItemsSpelledAnyWayAreReadOnceAndAMissingStarAlwaysFails) {
+    FillLibraries();
+    std::ofstream(StarFolder + "hop.bmp") << "a picture";
+    CountingPictures pictures;
+    const std::string spellings[] = {"hop", "HOP", "Hop", "hOp"};
+    const auto beatOf = [](int32_t t) { return std::string(t % 2 == 0 ? "DRUM" : "drum"); };
+    const auto starOf = [&spellings](int32_t t) { return t > 4 ? spellings[t - 5] : std::string(); };
+    ASSERT_TRUE(Open(WriteSong(SongFile(NamedTracksBody(8, beatOf, starOf)))));
+    EXPECT_EQ(pictures.Reads, 1) << "one star picture";
+    for (int32_t t = 1; t <= 8; ++t) {
+        SCOPED_TRACE(t);
+        const TrackInfo& track = CurrentSong.Tracks[t];
+        EXPECT_EQ(track.Beat.Name, beatOf(t));
+        ExpectSameSound(track.Beat.Wave, libraryBeat);
+        EXPECT_EQ(track.Star.Name, starOf(t));
+        EXPECT_EQ(track.Star.NumberOfSteps, t > 4 ? 8 : 16);
+    }
+    const std::vector<std::string> stars[] = {{"", "gone", ""}, {"hop", "HOP", "gone"}, {"", "hop", "Gone"}};
+    for (const std::vector<std::string>& names : stars) {
+        SCOPED_TRACE(names[1] + " " + names[2]);
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(MissingStarMessage(), "Error Loading File");
+        dialogs.ExpectMsgBox("Failed Loading");
+        const auto named = [&names](int32_t t) { return names[static_cast<size_t>(t - 1)]; };
+        EXPECT_FALSE(Open(WriteSong(SongFile(NamedTracksBody(
+            3, [](int32_t) { return std::string(); }, named)))));
+    }
+}
+
 // What the tracks of a file cost is weighed before they are made: their records, and once each library
 // beat they name, however many tracks name it. A song of more than the machine can give is refused.
 TEST_F(SongReader, TracksCostingMoreThanTheMachineCanGiveAreRefused) {
