@@ -112,9 +112,12 @@ public:
     }
 
 private:
-    // The calling thread is a worker too.
+    // The calling thread is a worker too. A thread knows the runs handed out before it was started, so it
+    // takes part in the next one however late it gets going.
     void StartThreads() {
-        while (static_cast<int>(threads.size()) < Workers() - 1) threads.emplace_back([this] { Loop(); });
+        const unsigned seen = generation;
+        while (static_cast<int>(threads.size()) < Workers() - 1)
+            threads.emplace_back([this, seen] { Loop(seen); });
     }
 
     void Hand(Run& run) {
@@ -144,10 +147,9 @@ private:
         lock.lock();
     }
 
-    void Loop() {
+    void Loop(unsigned seen) {
         TakeOwnHeap();
         std::unique_lock lock(mutex);
-        unsigned seen = generation;
         for (;;) {
             LookForNextRun(lock, seen);
             wake.wait(lock, [&] { return stopping || (generation != seen && current != nullptr); });

@@ -118,8 +118,6 @@ TEST(RenderWorkers, RunAskedForFromAPulseCompletesBesideTheRunUnderWay) {
         RunParallel(nested.size(), [&nested](size_t i) { ++nested[i]; });
         nestedDone = true;
     });
-    // A worker started by a run waits for the next one.
-    StartRenderWorkers();
     SetBusyIndicator(&window);
     {
         const BusyScope busy;
