@@ -1,5 +1,7 @@
 #include "app/ComposerMain.h"
 
+#include <QTimer>
+
 #include "app/InstallInfo.h"
 #include "app/SupportFiles.h"
 #include "core/Helpers.h"
@@ -11,6 +13,7 @@
 #include "platform/RunTimeError.h"
 #include "playback/PlayMod.h"
 #include "services/Dialogs.h"
+#include "services/DirectSound.h"
 #include "songfile/OpenSaveClass.h"
 #include "sound/SampleOps.h"
 #include "sound/WaveView.h"
@@ -20,6 +23,7 @@ namespace {
 constexpr const char* SAMPLE_SONG = "Beautiful Song";
 
 constexpr uint32_t FAILED_STATUS_BGR = ui::RED;
+constexpr int OUTPUT_POLL_MS = 50;
 
 void ShowSong(MainFrm& window) {
     window.DrawTracksAll();
@@ -28,6 +32,7 @@ void ShowSong(MainFrm& window) {
 }
 
 void OpenSoundOutput(MainFrm& window) {
+    RecordDirectXVersion();
     SetPlayView(&window);
     InitSoundDriver(true);
     if (SoundDriver >= SOUND_DRIVER_BUFFERED) {
@@ -36,6 +41,25 @@ void OpenSoundOutput(MainFrm& window) {
         window.SoundStatusLbl->SetCaption("Device Failed:");
         window.SoundStatusLbl->SetForeColor(FAILED_STATUS_BGR);
     }
+}
+
+// A sound server may be slow to answer, or frozen: the window is up and answers the child meanwhile, and
+// the output opens (and the diagnostics name it) once the sound system knows whether there is one, at the
+// latest when the server's time is up.
+void OpenSoundOutputWhenKnown(MainFrm& window) {
+    if (services::Sounds().OutputKnown()) {
+        OpenSoundOutput(window);
+        return;
+    }
+    auto* poll = new QTimer(&window);
+    poll->setInterval(OUTPUT_POLL_MS);
+    QObject::connect(poll, &QTimer::timeout, &window, [poll, &window] {
+        if (!services::Sounds().OutputKnown()) return;
+        poll->stop();
+        poll->deleteLater();
+        OpenSoundOutput(window);
+    });
+    poll->start();
 }
 
 bool ReadSongFile(const std::string& path) { return OpenSaveClass().Load_Song(path); }
@@ -57,7 +81,6 @@ std::unique_ptr<MainFrm> Main() {
         }
         RecordInstallInfo();
         RecordMemoryInfo();
-        RecordDirectXVersion();
         InitLibraryFolders();
         WaveSampleRate = 44100;
         WaveBits = 16;
@@ -75,7 +98,7 @@ std::unique_ptr<MainFrm> Main() {
         UnpackSupportFiles();
         CreateLibraryFolders();
         librariesReady = true;
-        OpenSoundOutput(*window);
+        OpenSoundOutputWhenKnown(*window);
         ReadSaveBeatsFlag();
         LoadSampleSong(*window, ReadSongFile);
     } catch (const std::exception& error) {

@@ -2,7 +2,6 @@
 // back after a long while. Each case runs in a process of its own, as each needs its own server state.
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PrivateSoundServer.h"
 #include "RecordedSignal.h"
 #include "ServiceStandIns.h"
 #include "playback/PlayMod.h"
@@ -102,34 +102,18 @@ private slots:
 class ServerLossTest : public FaultTestBase {
     Q_OBJECT
 
-    QTemporaryDir folder;
+    PrivateSoundServer server;
     QElapsedTimer away;
-
-    int Server(const char* command) {
-        return QProcess::execute(ZUBI_SOUND_SERVER_SCRIPT, {command, folder.path()});
-    }
-
-    bool StartServer() {
-        QProcess start;
-        start.start(ZUBI_SOUND_SERVER_SCRIPT, {"start", folder.path()});
-        if (!start.waitForFinished(120000) || start.exitCode() != 0) return false;
-        for (const QByteArray& line : start.readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> parts =
-                line.mid(static_cast<qsizetype>(std::strlen("export "))).split('=');
-            if (line.startsWith("export ") && parts.size() == 2) qputenv(parts[0].constData(), parts[1]);
-        }
-        return true;
-    }
 
 private slots:
     void initTestCase() {
-        QVERIFY(StartServer());
+        QVERIFY(server.Start());
         Install();
     }
 
     void cleanupTestCase() {
         Uninstall();
-        Server("stop");
+        server.Stop();
     }
 
     // The child hears the sound stop and is told why.
@@ -140,7 +124,7 @@ private slots:
         QCOMPARE(PlayStatus, 2);
         QTest::qWait(300);
         QCOMPARE(PlayStatus, 2);
-        QCOMPARE(Server("stop"), 0);
+        QVERIFY(server.Stop());
         away.start();
         QTRY_COMPARE_WITH_TIMEOUT(PlayStatus, 0, 3000);
         QTRY_COMPARE_WITH_TIMEOUT(dialogs.Titles, std::vector<std::string>{"Play Failed"}, 3000);
@@ -160,7 +144,7 @@ private slots:
     // A server away for ten seconds: the first play after it is back is heard through its virtual source.
     void playsAgainOnceTheServerIsBack() {
         QTest::qWait(static_cast<int>(std::max<qint64>(0, 10000 - away.elapsed())));
-        QVERIFY(StartServer());
+        QVERIFY(server.Start());
         QProcess listener;
         listener.start("parec", {"--device=zubi_source", "--format=s16le", "--rate=44100", "--channels=2",
                                  "--raw", "--latency-msec=20"});

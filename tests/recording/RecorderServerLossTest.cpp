@@ -2,13 +2,12 @@
 // default input while the program runs. The test runs a server of its own, since the one shared by the
 // other tests must stay; each capture path runs in a process of its own.
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
-#include <cstring>
 #include <functional>
 #include <optional>
 
 #include "ModalAnswer.h"
+#include "PrivateSoundServer.h"
 #include "RecordedSignal.h"
 #include "ScriptedDialogs.h"
 #include "ServiceStandIns.h"
@@ -24,27 +23,11 @@
 class RecorderServerLossTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir folder;
+    PrivateSoundServer server;
     services::ServerSoundSystem sounds;
     services::ServerCaptureSystem captures;
     std::optional<SoundSystemStandIn> soundsInPlace;
     std::optional<CaptureSystemStandIn> capturesInPlace;
-
-    int Server(const char* command) {
-        return QProcess::execute(ZUBI_SOUND_SERVER_SCRIPT, {command, folder.path()});
-    }
-
-    bool StartServer() {
-        QProcess start;
-        start.start(ZUBI_SOUND_SERVER_SCRIPT, {"start", folder.path()});
-        if (!start.waitForFinished(30000) || start.exitCode() != 0) return false;
-        for (const QByteArray& line : start.readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> parts =
-                line.mid(static_cast<qsizetype>(std::strlen("export "))).split('=');
-            if (line.startsWith("export ") && parts.size() == 2) qputenv(parts[0].constData(), parts[1]);
-        }
-        return true;
-    }
 
 private slots:
     void initTestCase() {
@@ -57,7 +40,7 @@ private slots:
     void cleanupTestCase() {
         capturesInPlace.reset();
         soundsInPlace.reset();
-        Server("stop");
+        server.Stop();
     }
 
     static bool Pactl(const QStringList& arguments) {
@@ -115,7 +98,7 @@ private slots:
 
     void recordingEndsWhenTheServerGoesAway() {
         QFETCH(int32_t, driver);
-        QVERIFY(StartServer());
+        QVERIFY(server.Start());
         TestFolder files;
         ScriptedDialogs dialogs;
         bool stopped = false;
@@ -124,7 +107,7 @@ private slots:
         int devicesOpen = -1;
         const bool finished = Record(driver, [&](Recd_Frm* shown) {
             QTest::qWait(500);
-            stopped = Server("stop") == 0;
+            stopped = server.Stop();
             ended = QTest::qWaitFor([&] { return shown->RecordState == 0; }, 5000);
             status = shown->Rec_Stat_Lbl->text();
             devicesOpen = services::WaveInDevicesOpen();
@@ -142,7 +125,7 @@ private slots:
 
     // Recording needs only an input: a server with a source and no sink plays nothing, yet it records.
     void recordsFromASourceWithoutASink() {
-        QVERIFY(StartServer());
+        QVERIFY(server.Start());
         QVERIFY(Pactl({"unload-module", "module-null-sink"}));
         QVERIFY(ToneBecomesTheDefaultInput());
         ResetPlayMod();
@@ -158,16 +141,16 @@ private slots:
     // seconds: each recording comes from the default of its moment, and play and recording work again.
     void recordsTheDefaultInputOfTheMoment() {
         QFETCH(int32_t, driver);
-        QVERIFY(StartServer());
+        QVERIFY(server.Start());
         ResetPlayMod();
         InitSoundDriver(true);
         SoundDriver = driver;
         QCOMPARE(RecordedRms(driver, nullptr), 0.0);
         QVERIFY(ToneBecomesTheDefaultInput());
         const double toneBefore = RecordedRms(driver, nullptr);
-        QCOMPARE(Server("stop"), 0);
+        QVERIFY(server.Stop());
         QTest::qWait(10000);
-        QVERIFY(StartServer());
+        QVERIFY(server.Start());
         const WaveBuffer sound = Noise(44100 / 4, 1);
         const double played = RecordedRms(driver, &sound);
         QVERIFY(ToneBecomesTheDefaultInput());
