@@ -1,6 +1,7 @@
 #include "app/ComposerMain.h"
 
 #include <QTimer>
+#include <iostream>
 
 #include "app/InstallInfo.h"
 #include "app/SupportFiles.h"
@@ -62,6 +63,12 @@ void OpenSoundOutputWhenKnown(MainFrm& window) {
     poll->start();
 }
 
+// The program ends: the message goes to the terminal as well, for a start that ends before any window.
+void EndStart(const std::string& message) {
+    std::cerr << message << std::endl;
+    services::MsgBox(message);
+}
+
 bool ReadSongFile(const std::string& path) { return OpenSaveClass().Load_Song(path); }
 
 }  // namespace
@@ -75,8 +82,8 @@ std::unique_ptr<MainFrm> Main() {
         InitPaths();
         // Settings and libraries live in the program folder; without writing there nothing would keep.
         if (!ProgramFolderWritable()) {
-            services::MsgBox("The program folder cannot be written to:\r\n" + AppPath +
-                             "\r\nPlease install the program in a folder you can write to.");
+            EndStart("The program folder cannot be written to:\r\n" + AppPath +
+                     "\r\nPlease install the program in a folder you can write to.");
             return nullptr;
         }
         RecordInstallInfo();
@@ -102,9 +109,13 @@ std::unique_ptr<MainFrm> Main() {
         ReadSaveBeatsFlag();
         LoadSampleSong(*window, ReadSongFile);
     } catch (const std::exception& error) {
-        services::MsgBox(DescribeError(error));
         // Once everything is in place the window stays for the child to use.
-        if (!librariesReady) return nullptr;
+        if (librariesReady) {
+            services::MsgBox(DescribeError(error));
+        } else {
+            EndStart(DescribeError(error));
+            return nullptr;
+        }
     }
     return window;
 }

@@ -1,5 +1,6 @@
 #include "platform/System.h"
 
+#include <sys/mman.h>
 #include <sys/sysinfo.h>
 
 #include <cstdlib>
@@ -79,6 +80,14 @@ MemoryStatus ReadMemoryStatus() {
         status.LoadPercent = static_cast<uint32_t>(100 - available * 100 / status.TotalPhysical);
     }
     return status;
+}
+
+// A reservation that is never touched takes address space and nothing else.
+bool AddressSpaceLeft(uint64_t bytes) {
+    void* probe = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (probe == MAP_FAILED) return false;
+    munmap(probe, bytes);
+    return true;
 }
 
 void ResetSystem() {

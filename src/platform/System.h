@@ -29,6 +29,10 @@ struct MemoryStatus {
 };
 MemoryStatus ReadMemoryStatus();
 
+// Whether the process may still map this many bytes more: the address space it is allowed (a limit such as
+// "ulimit -v") holds them beside everything it has mapped now. Maps nothing that stays.
+bool AddressSpaceLeft(uint64_t bytes);
+
 // Puts every setting above back to what the platform reports.
 void ResetSystem();
 
