@@ -21,7 +21,7 @@ void ServerDevices::Follow(pa_context* followed, std::function<void()> onAnswer)
 }
 
 std::vector<CaptureDeviceInfo> ServerDevices::Sources() const {
-    std::vector<CaptureDeviceInfo> listed = sources;
+    std::vector<CaptureDeviceInfo> listed = sources.Known;
     for (CaptureDeviceInfo& source : listed) source.Default = source.Id == defaultSource;
     return listed;
 }
@@ -55,37 +55,26 @@ void ServerDevices::AskDefaults() {
         this));
 }
 
-// The server answers with one call per sink and a last one that ends the list (or reports a failure).
+// The server answers with one call per sink or source and a last one that ends the list (or reports a
+// failure).
+template <typename Info>
+void ServerDevices::Listed(pa_context*, const Info* info, int last, void* data) {
+    auto* list = static_cast<List*>(data);
+    if (last == 0 && info != nullptr) {
+        list->Arriving.push_back({info->name, info->description, false});
+        return;
+    }
+    list->Known.swap(list->Arriving);
+    list->Arriving.clear();
+    list->Owner->Answered();
+}
+
 void ServerDevices::AskSinks() {
-    Asked(pa_context_get_sink_info_list(
-        context,
-        [](pa_context*, const pa_sink_info* info, int last, void* self) {
-            auto* devices = static_cast<ServerDevices*>(self);
-            if (last == 0 && info != nullptr) {
-                ++devices->sinksArriving;
-                return;
-            }
-            devices->sinks = devices->sinksArriving;
-            devices->sinksArriving = 0;
-            devices->Answered();
-        },
-        this));
+    Asked(pa_context_get_sink_info_list(context, Listed<pa_sink_info>, &sinks));
 }
 
 void ServerDevices::AskSources() {
-    Asked(pa_context_get_source_info_list(
-        context,
-        [](pa_context*, const pa_source_info* info, int last, void* self) {
-            auto* devices = static_cast<ServerDevices*>(self);
-            if (last == 0 && info != nullptr) {
-                devices->sourcesArriving.push_back({info->name, info->description, false});
-                return;
-            }
-            devices->sources.swap(devices->sourcesArriving);
-            devices->sourcesArriving.clear();
-            devices->Answered();
-        },
-        this));
+    Asked(pa_context_get_source_info_list(context, Listed<pa_source_info>, &sources));
 }
 
 void ServerDevices::Asked(pa_operation* operation) {

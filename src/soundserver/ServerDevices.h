@@ -26,11 +26,20 @@ public:
     bool Known() const { return known; }
     // No question to the server waits for its answer.
     bool Settled() const { return waiting == 0; }
-    bool HasSink() const { return sinks > 0; }
+    bool HasSink() const { return !sinks.Known.empty(); }
     // The sources as the server lists them, its default marked.
     std::vector<CaptureDeviceInfo> Sources() const;
 
 private:
+    // A list as the server last gave it whole, and the one it is giving now.
+    struct List {
+        ServerDevices* Owner = nullptr;
+        std::vector<CaptureDeviceInfo> Known;
+        std::vector<CaptureDeviceInfo> Arriving;
+    };
+
+    template <typename Info>
+    static void Listed(pa_context* context, const Info* info, int last, void* list);
     void Changed(pa_subscription_event_type_t event);
     void AskDefaults();
     void AskSinks();
@@ -43,11 +52,9 @@ private:
     std::function<void()> answered;
     int waiting = 0;
     bool known = false;
-    int sinks = 0;
-    int sinksArriving = 0;
+    List sinks{this, {}, {}};
+    List sources{this, {}, {}};
     std::string defaultSource;
-    std::vector<CaptureDeviceInfo> sources;
-    std::vector<CaptureDeviceInfo> sourcesArriving;
 };
 
 }  // namespace services

@@ -39,13 +39,6 @@ const qint64 DEADLINE_MS = services::SERVER_DEADLINE.count();
 // Generous, for a loaded machine, and still far below the half minute the client library waits on its own.
 const qint64 LONGEST_GAP_MS = 2 * DEADLINE_MS;
 
-const char* const DRIVER_FAILED =
-    "There is an error initializing Sound Driver\n"
-    "Check whether another application is using sound driver exclusively.\n"
-    "If yes, put that off and then and then run this program again.\n\n"
-    "Other wise, if this problem persists you may need to reinstall DirectX7 or Sound Card's "
-    "Driver\r\n\r\n";
-
 // Every exchange with the server through the relay takes this much longer: the connection, which takes
 // three, is made well within the deadline.
 constexpr std::chrono::milliseconds RELAY_DELAY{1000};
@@ -144,7 +137,7 @@ private slots:
     // up, and the window answered all along.
     void startShowsTheWindowAtOnceWhileTheServerIsFrozen() {
         QVERIFY(server.Freeze());
-        dialogs->ExpectMsgBox(DRIVER_FAILED);
+        dialogs->ExpectMsgBox(DRIVER_FAILURE);
         gap.Restart();
         const qint64 shownAfter = StartComposer();
         QVERIFY(window != nullptr && window->isVisible());
