@@ -1,5 +1,8 @@
 #include "app/ComposerMain.h"
 
+#include <QTimer>
+#include <iostream>
+
 #include "app/InstallInfo.h"
 #include "app/SupportFiles.h"
 #include "core/Helpers.h"
@@ -12,6 +15,7 @@
 #include "platform/RunTimeError.h"
 #include "playback/PlayMod.h"
 #include "services/Dialogs.h"
+#include "services/DirectSound.h"
 #include "songfile/OpenSaveClass.h"
 #include "sound/SampleOps.h"
 #include "sound/WaveView.h"
@@ -21,6 +25,7 @@ namespace {
 constexpr const char* SAMPLE_SONG = "Beautiful Song";
 
 constexpr uint32_t FAILED_STATUS_BGR = ui::RED;
+constexpr int OUTPUT_POLL_MS = 50;
 
 void ShowSong(MainFrm& window) {
     window.DrawTracksAll();
@@ -29,6 +34,7 @@ void ShowSong(MainFrm& window) {
 }
 
 void OpenSoundOutput(MainFrm& window) {
+    RecordDirectXVersion();
     SetPlayView(&window);
     InitSoundDriver(true);
     if (SoundDriver >= SOUND_DRIVER_BUFFERED) {
@@ -37,6 +43,31 @@ void OpenSoundOutput(MainFrm& window) {
         window.SoundStatusLbl->SetCaption("Device Failed:");
         window.SoundStatusLbl->SetForeColor(FAILED_STATUS_BGR);
     }
+}
+
+// A sound server may be slow to answer, or frozen: the window is up and answers the child meanwhile, and
+// the output opens (and the diagnostics name it) once the sound system knows whether there is one, at the
+// latest when the server's time is up.
+void OpenSoundOutputWhenKnown(MainFrm& window) {
+    if (services::Sounds().OutputKnown()) {
+        OpenSoundOutput(window);
+        return;
+    }
+    auto* poll = new QTimer(&window);
+    poll->setInterval(OUTPUT_POLL_MS);
+    QObject::connect(poll, &QTimer::timeout, &window, [poll, &window] {
+        if (!services::Sounds().OutputKnown()) return;
+        poll->stop();
+        poll->deleteLater();
+        OpenSoundOutput(window);
+    });
+    poll->start();
+}
+
+// The program ends: the message goes to the terminal as well, for a start that ends before any window.
+void EndStart(const std::string& message) {
+    std::cerr << message << std::endl;
+    services::MsgBox(message);
 }
 
 bool ReadSongFile(const std::string& path) { return OpenSaveClass().Load_Song(path); }
@@ -52,8 +83,8 @@ std::unique_ptr<MainFrm> Main() {
         InitPaths();
         // Settings and libraries live in the program folder; without writing there nothing would keep.
         if (!ProgramFolderWritable()) {
-            services::MsgBox("The program folder cannot be written to:\r\n" + AppPath +
-                             "\r\nPlease install the program in a folder you can write to.");
+            EndStart("The program folder cannot be written to:\r\n" + AppPath +
+                     "\r\nPlease install the program in a folder you can write to.");
             return nullptr;
         }
         {
@@ -61,7 +92,6 @@ std::unique_ptr<MainFrm> Main() {
             const platform::ProfileWriteBatch figures;
             RecordInstallInfo();
             RecordMemoryInfo();
-            RecordDirectXVersion();
         }
         InitLibraryFolders();
         WaveSampleRate = 44100;
@@ -80,13 +110,17 @@ std::unique_ptr<MainFrm> Main() {
         UnpackSupportFiles();
         CreateLibraryFolders();
         librariesReady = true;
-        OpenSoundOutput(*window);
+        OpenSoundOutputWhenKnown(*window);
         ReadSaveBeatsFlag();
         LoadSampleSong(*window, ReadSongFile);
     } catch (const std::exception& error) {
-        services::MsgBox(DescribeError(error));
         // Once everything is in place the window stays for the child to use.
-        if (!librariesReady) return nullptr;
+        if (librariesReady) {
+            services::MsgBox(DescribeError(error));
+        } else {
+            EndStart(DescribeError(error));
+            return nullptr;
+        }
     }
     return window;
 }

@@ -8,8 +8,9 @@ class MainFrm;
 
 // Start-up of the composer: folders, diagnostics, a new song and the main window, shown and drawn, the
 // first-run unpacking (with the window's busy panel up) and the library folders, the sound output and the
-// sample song. Returns the main window, which then drives the program, or nullptr when start-up had to
-// end the program (after telling the user why).
+// sample song. The sound output opens as soon as the sound system knows whether there is one, which may be
+// after the return. Returns the main window, which then drives the program, or nullptr when start-up had
+// to end the program (after telling the user why, on standard error too).
 std::unique_ptr<MainFrm> Main();
 
 // Reads a song file into CurrentSong; false when the file could not be read.

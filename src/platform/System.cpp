@@ -1,5 +1,6 @@
 #include "platform/System.h"
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/sysinfo.h>
 
@@ -216,6 +217,14 @@ uint64_t MemoryRoom(const MemorySources& sources) {
 uint64_t MemoryRoom() { return MemoryRoom(memorySources.value_or(MemorySources{})); }
 
 void SetMemorySources(const MemorySources& sources) { memorySources = sources; }
+
+// A reservation that is never touched takes address space and nothing else.
+bool AddressSpaceLeft(uint64_t bytes) {
+    void* probe = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (probe == MAP_FAILED) return false;
+    munmap(probe, bytes);
+    return true;
+}
 
 void ResetSystem() {
     programFolder.reset();

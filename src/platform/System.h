@@ -56,6 +56,9 @@ uint64_t MemoryRoom(const MemorySources& sources);
 // The same from the sources last set, or the system's own.
 uint64_t MemoryRoom();
 void SetMemorySources(const MemorySources& sources);
+// Whether the process may still map this many bytes more: the address space it is allowed (a limit such as
+// "ulimit -v") holds them beside everything it has mapped now. Maps nothing that stays.
+bool AddressSpaceLeft(uint64_t bytes);
 
 // Puts every setting above back to what the platform reports.
 void ResetSystem();

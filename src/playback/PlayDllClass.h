@@ -8,11 +8,6 @@
 #include "playback/PlayApiClass.h"
 #include "playback/PlayDx7Class.h"
 
-// What a play that cannot start says, and its title.
-inline constexpr const char* COULD_NOT_PLAY =
-    "Could not Play Sound\nDriver busy or not ready\nCheck whether sound driver is ON (in options window)";
-inline constexpr const char* PLAY_FAILED_TITLE = "Play Failed";
-
 // The one way to sound output: builds the wave image of a sound and has the buffered back-end play it,
 // or the simple call when the buffered device cannot be opened.
 // Which back-end plays: the streaming sound device, or the simple play call when no device opens.

@@ -118,9 +118,11 @@ void PlayDx7Class::UpdatePlayPosition() {
 // The buffer's last byte was heard.
 void PlayDx7Class::DxEventFrm1_DxEventForward(int32_t) {
     if (DsBuf && DsBuf->Lost()) {
-        // The device went away: without this the status would wait for an end that never comes.
+        // The device went away: without this the status would wait for an end that never comes, and the
+        // child would be left wondering why the song stopped.
         StopBuffer();
         Status("Play Failed");
+        RaiseMsgBoxOb(MsgBoxOb, COULD_NOT_PLAY, PLAY_FAILED_TITLE);
     } else if (LoopMode && LoopPlay) {
         ++LoopCount;
         Status("Playing Loop " + std::to_string(LoopCount));

@@ -32,15 +32,7 @@ PlayView* playView = nullptr;
 // A program without a main window (a tool or a benchmark) still has sound.
 constexpr int32_t WINDOWLESS_HANDLE = 1;
 
-void ShowDriverFailure(const std::string& description) {
-    services::MsgBox(
-        "There is an error initializing Sound Driver\n"
-        "Check whether another application is using sound driver exclusively.\n"
-        "If yes, put that off and then and then run this program again.\n\n"
-        "Other wise, if this problem persists you may need to reinstall DirectX7 or Sound Card's "
-        "Driver\r\n\r\n" +
-        description);
-}
+void ShowDriverFailure(const std::string& description) { services::MsgBox(DRIVER_FAILURE + description); }
 
 void ShowCouldNotPlay() {
     services::MsgBox(COULD_NOT_PLAY, services::MsgButtons::Ok, services::FixedTitle::PlayFailed);

@@ -44,6 +44,13 @@ inline constexpr int32_t LOOP_GAP_MS = 0;
 
 extern AutoNew<PlayDllClass> PlayDllCls;
 
+// What the start-up says when no sound output opens; the reason follows it.
+inline constexpr const char* DRIVER_FAILURE =
+    "There is an error initializing Sound Driver\n"
+    "Check whether another application is using sound driver exclusively.\n"
+    "If yes, put that off and then and then run this program again.\n\n"
+    "Other wise, if this problem persists you may need to reinstall DirectX7 or Sound Card's Driver\r\n\r\n";
+
 // The main window while it exists; nullptr drops it (captions are then not shown).
 void SetPlayView(PlayView* view);
 

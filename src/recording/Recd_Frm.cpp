@@ -210,11 +210,12 @@ bool Recd_Frm::InitilizeDriver(int32_t& WhichOne) {
         }
         RecShowLPic->Cls();
         // The capture path follows the output: one that failed to open (a sound server that was away at
-        // the last play, say) is tried again first.
+        // the last play, say) is tried again first. Recording needs only an input, so without any output
+        // the waveform-audio input records, as it does beside the simple play call.
         if (SoundDriver == SOUND_DRIVER_FAILED) ReopenSoundOutput();
         if (SoundDriver == 1) {
             WhichOne = 1;
-        } else if (SoundDriver == 2) {
+        } else if (SoundDriver == 2 || services::waveInGetNumDevs() > 0) {
             WhichOne = 2;
         } else {
             services::MsgBox("Could not initilize Dx7 or Api device");

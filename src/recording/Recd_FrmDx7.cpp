@@ -86,7 +86,8 @@ bool Recd_Frm::CreateDx7CaptureBuffer() {
         DsCaptureBuffer->SetNotificationPositions({{0, CaptureEvent0}, {HalfBufferBytes, CaptureEvent1}});
         return true;
     } catch (const std::exception& error) {
-        services::MsgBox("Failed to create capture buffer" + DescribeError(error));
+        // On a line of its own, so that the reason does not run into the message.
+        services::MsgBox("Failed to create capture buffer\r\n" + DescribeError(error));
         ReleaseDx7Capture();
         return false;
     }

@@ -34,6 +34,9 @@ public:
     virtual std::unique_ptr<DirectSound> DirectSoundCreate() = 0;
     virtual std::unique_ptr<DxEventFrm> NewDxEventFrm() = 0;
     virtual bool HasOutputDevice() = 0;
+    // Whether the system can say at once if there is an output device. A system that has to ask first (a
+    // sound server) starts asking and says false meanwhile, so that a caller can go on and look again.
+    virtual bool OutputKnown() { return true; }
 };
 
 SoundSystem& Sounds();

@@ -1,7 +1,5 @@
 #include "soundserver/PulseConnection.h"
 
-#include <mutex>
-
 namespace services {
 namespace {
 
@@ -9,14 +7,6 @@ constexpr const char* CLIENT_NAME = "Quorvel Zubi Composer";
 
 std::mutex currentLock;
 std::shared_ptr<PulseConnection> current;
-
-bool Over(pa_context_state_t state) { return state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED; }
-
-struct SourceQuery {
-    PulseConnection* Connection;
-    std::string DefaultName;
-    std::vector<CaptureDeviceInfo> Found;
-};
 
 }  // namespace
 
@@ -27,102 +17,163 @@ PulseConnection::Lock::Lock(PulseConnection& connection) : loop(connection.loop)
 PulseConnection::Lock::~Lock() { pa_threaded_mainloop_unlock(loop); }
 
 std::shared_ptr<PulseConnection> PulseConnection::Current() {
-    std::lock_guard<std::mutex> guard(currentLock);
-    if (current && !current->Broken()) return current;
-    current = std::make_shared<PulseConnection>();
-    if (!current->Connect()) current.reset();
-    return current;
+    std::shared_ptr<PulseConnection> connection;
+    {
+        const std::lock_guard guard(currentLock);
+        if (!current || current->Broken()) current = Make();
+        connection = current;
+    }
+    if (!connection) return nullptr;
+    const Lock hold(*connection);
+    connection->WaitUntil([&connection] { return connection->Ready() || connection->Over(); },
+                          connection->madeAt + SERVER_DEADLINE);
+    return connection->Ready() ? connection : nullptr;
 }
 
-PulseConnection::PulseConnection()
-    : loop(pa_threaded_mainloop_new()),
-      context(pa_context_new(pa_threaded_mainloop_get_api(loop), CLIENT_NAME)) {}
+bool PulseConnection::Answered() {
+    std::shared_ptr<PulseConnection> connection;
+    {
+        const std::lock_guard guard(currentLock);
+        if (!current) current = Make();
+        connection = current;
+    }
+    if (!connection) return true;
+    const Lock hold(*connection);
+    return connection->Ready() || connection->Over() || connection->TimeIsUp();
+}
 
-PulseConnection::~PulseConnection() {
-    pa_threaded_mainloop_stop(loop);
-    pa_context_set_state_callback(context, nullptr, nullptr);
-    pa_context_disconnect(context);
-    pa_context_unref(context);
-    pa_threaded_mainloop_free(loop);
+std::shared_ptr<PulseConnection> PulseConnection::Make() {
+    std::shared_ptr<PulseConnection> connection(new PulseConnection());
+    return connection->Start() ? connection : nullptr;
 }
 
 // Never starts a server of its own: the desktop's server is the one to play through.
-bool PulseConnection::Connect() {
+bool PulseConnection::Start() {
+    loop = pa_threaded_mainloop_new();
+    if (loop == nullptr) return false;
+    context = pa_context_new(pa_threaded_mainloop_get_api(loop), CLIENT_NAME);
+    if (context == nullptr) return false;
     pa_context_set_state_callback(
-        context, [](pa_context*, void* self) { static_cast<PulseConnection*>(self)->Wake(); }, this);
-    if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return false;
-    if (pa_threaded_mainloop_start(loop) < 0) return false;
-    Lock hold(*this);
-    while (pa_context_get_state(context) != PA_CONTEXT_READY) {
-        if (Over(pa_context_get_state(context))) return false;
-        Wait();
+        context, [](pa_context*, void* self) { static_cast<PulseConnection*>(self)->StateChanged(); }, this);
+    madeAt = Clock::now();
+    return pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0 &&
+           pa_threaded_mainloop_start(loop) >= 0;
+}
+
+PulseConnection::~PulseConnection() {
+    if (loop != nullptr) pa_threaded_mainloop_stop(loop);
+    if (context != nullptr) {
+        pa_context_set_state_callback(context, nullptr, nullptr);
+        pa_context_set_subscribe_callback(context, nullptr, nullptr);
+        pa_context_disconnect(context);
+        pa_context_unref(context);
+    }
+    if (loop != nullptr) pa_threaded_mainloop_free(loop);
+}
+
+// On the event thread.
+void PulseConnection::StateChanged() {
+    if (pa_context_get_state(context) == PA_CONTEXT_READY) devices.Follow(context, [this] { Heard(); });
+    Wake();
+}
+
+// Its own lock is let go before a broken connection is dropped, since ending it waits for its event
+// thread, which may be waiting for that lock.
+bool PulseConnection::Broken() {
+    const Lock hold(*this);
+    return Over();
+}
+
+bool PulseConnection::Over() const {
+    const pa_context_state_t state = pa_context_get_state(context);
+    return state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED;
+}
+
+bool PulseConnection::Ready() const {
+    return pa_context_get_state(context) == PA_CONTEXT_READY && devices.Known();
+}
+
+void PulseConnection::Wake() {
+    {
+        const std::lock_guard guard(wakeLock);
+        ++wakes;
+    }
+    woken.notify_all();
+}
+
+// Callbacks run with the lock held, so silent changes under it.
+void PulseConnection::Heard() {
+    silent = false;
+    Wake();
+}
+
+// A stream that has just been asked for changes to creating at once, before the server has said anything.
+void PulseConnection::StreamChanged(pa_stream* stream) {
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_UNCONNECTED || state == PA_STREAM_CREATING) {
+        Wake();
+    } else {
+        Heard();
+    }
+}
+
+// The event thread's own wait has no time limit, so the wait is on a condition of this connection, with
+// the event thread's lock let go meanwhile.
+bool PulseConnection::WaitUntil(const std::function<bool()>& done, Clock::time_point deadline) {
+    while (!done()) {
+        if (Clock::now() >= deadline) return false;
+        uint64_t seen = 0;
+        {
+            const std::lock_guard guard(wakeLock);
+            seen = wakes;
+        }
+        pa_threaded_mainloop_unlock(loop);
+        {
+            std::unique_lock guard(wakeLock);
+            woken.wait_until(guard, deadline, [this, seen] { return wakes != seen; });
+        }
+        pa_threaded_mainloop_lock(loop);
     }
     return true;
 }
 
-void PulseConnection::Wake() { pa_threaded_mainloop_signal(loop, 0); }
-
-void PulseConnection::Wait() { pa_threaded_mainloop_wait(loop); }
-
-void PulseConnection::Finish(pa_operation* operation) {
-    if (operation == nullptr) return;
-    while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING && !Over(pa_context_get_state(context)))
-        Wait();
-    pa_operation_unref(operation);
+bool PulseConnection::WaitForServer(const std::function<bool()>& done) {
+    if (silent) return done();
+    if (WaitUntil(done, Clock::now() + SERVER_DEADLINE)) return true;
+    silent = true;
+    return false;
 }
 
 bool PulseConnection::WaitReady(pa_stream* stream) {
-    for (;;) {
+    WaitForServer([stream] {
         const pa_stream_state_t state = pa_stream_get_state(stream);
-        if (state == PA_STREAM_READY) return true;
-        if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) return false;
-        Wait();
-    }
+        return state != PA_STREAM_UNCONNECTED && state != PA_STREAM_CREATING;
+    });
+    return pa_stream_get_state(stream) == PA_STREAM_READY;
 }
 
-bool PulseConnection::Broken() {
-    Lock hold(*this);
-    return Over(pa_context_get_state(context));
+void PulseConnection::EndStream(pa_stream* stream) {
+    pa_stream_set_read_callback(stream, nullptr, nullptr);
+    pa_stream_set_state_callback(
+        stream,
+        [](pa_stream* late, void*) {
+            if (pa_stream_get_state(late) == PA_STREAM_READY) pa_stream_disconnect(late);
+        },
+        nullptr);
+    pa_stream_disconnect(stream);
+    pa_stream_unref(stream);
 }
 
 bool PulseConnection::HasSink() {
-    Lock hold(*this);
-    std::pair<PulseConnection*, bool> query{this, false};
-    Finish(pa_context_get_sink_info_list(
-        context,
-        [](pa_context*, const pa_sink_info* info, int, void* data) {
-            auto* query = static_cast<std::pair<PulseConnection*, bool>*>(data);
-            if (info != nullptr) query->second = true;
-            query->first->Wake();
-        },
-        &query));
-    return query.second;
+    const Lock hold(*this);
+    return devices.HasSink();
 }
 
+// A change the server has just announced is waited for, so a new default counts at once.
 std::vector<CaptureDeviceInfo> PulseConnection::Sources() {
-    Lock hold(*this);
-    SourceQuery query{this, {}, {}};
-    Finish(pa_context_get_server_info(
-        context,
-        [](pa_context*, const pa_server_info* info, void* data) {
-            auto* query = static_cast<SourceQuery*>(data);
-            if (info != nullptr && info->default_source_name != nullptr)
-                query->DefaultName = info->default_source_name;
-            query->Connection->Wake();
-        },
-        &query));
-    Finish(pa_context_get_source_info_list(
-        context,
-        [](pa_context*, const pa_source_info* info, int, void* data) {
-            auto* query = static_cast<SourceQuery*>(data);
-            if (info != nullptr) {
-                const std::string name = info->name;
-                query->Found.push_back({name, info->description, name == query->DefaultName});
-            }
-            query->Connection->Wake();
-        },
-        &query));
-    return query.Found;
+    const Lock hold(*this);
+    WaitForServer([this] { return devices.Settled(); });
+    return devices.Sources();
 }
 
 pa_sample_spec ServerFormatOf(const PcmFormat& format) {

@@ -12,35 +12,35 @@ constexpr int MAX_TRAVELLING_SECONDS = 5;
 }  // namespace
 
 ServerCaptureBuffer::ServerCaptureBuffer(std::shared_ptr<SoundEvents> events, const PcmFormat& format,
-                                         int32_t bytes, std::string source)
-    : CaptureBuffer(std::move(events), format, bytes), source(std::move(source)) {}
+                                         int32_t bytes, const std::string& source)
+    : CaptureBuffer(std::move(events), format, bytes),
+      stream(std::make_unique<ServerCaptureStream>(
+          source, format, [this](const char* piece, size_t size) { Received(piece, size); },
+          [this] { SourceLost(); })) {
+    stream->Open();
+}
 
-ServerCaptureBuffer::~ServerCaptureBuffer() { StopStream(); }
+ServerCaptureBuffer::~ServerCaptureBuffer() { stream.reset(); }
 
 void ServerCaptureBuffer::StartStream() {
     ++generation;
-    stream = std::make_unique<ServerCaptureStream>(
-        source, Format(), [this](const char* bytes, size_t size) { Received(bytes, size); },
-        [this, started = generation.load()] {
-            QMetaObject::invokeMethod(
-                this,
-                [this, started] {
-                    if (started == generation) MarkLost();
-                },
-                Qt::QueuedConnection);
-        });
-    try {
-        stream->Start();
-    } catch (...) {
-        stream.reset();
-        throw;
-    }
+    stream->Start();
 }
 
 void ServerCaptureBuffer::StopStream() {
-    if (stream) stream->Stop();
-    stream.reset();
+    stream->Stop();
     ++generation;
+}
+
+// On the stream's thread. A source lost while the buffer captures ends the capture; one lost meanwhile is
+// found by the next start.
+void ServerCaptureBuffer::SourceLost() {
+    QMetaObject::invokeMethod(
+        this,
+        [this, started = generation.load()] {
+            if (started == generation && Capturing()) MarkLost();
+        },
+        Qt::QueuedConnection);
 }
 
 // On the stream's thread.

@@ -53,7 +53,9 @@ std::unique_ptr<DirectSoundCapture> ServerCaptureSystem::DirectSoundCaptureCreat
 uint32_t ServerCaptureSystem::OpenWaveIn(const CaptureDeviceInfo& info, const PcmFormat& format,
                                          std::unique_ptr<WaveInDevice>& opened) {
     if (!SourceThere(info.Id)) return MMSYSERR_NODRIVER;
-    opened = std::make_unique<ServerWaveInDevice>(format, info.Id);
+    auto device = std::make_unique<ServerWaveInDevice>(format, info.Id);
+    if (!device->Open()) return MMSYSERR_NODRIVER;
+    opened = std::move(device);
     return MMSYSERR_NOERROR;
 }
 

@@ -39,7 +39,8 @@ void ServerSoundBuffer::StartStream(int32_t offset) {
     stream = pa_stream_new(connection->Context(), "Quorvel Zubi Composer", &sampleFormat, nullptr);
     if (stream == nullptr) DoesNotPlay();
     pa_stream_set_state_callback(
-        stream, [](pa_stream*, void* owner) { static_cast<PulseConnection*>(owner)->Wake(); },
+        stream,
+        [](pa_stream* changed, void* owner) { static_cast<PulseConnection*>(owner)->StreamChanged(changed); },
         connection.get());
     const auto queue = static_cast<uint32_t>(Format().BytesPerSecond() * QUEUE_MS / 1000);
     const pa_buffer_attr attributes{UINT32_MAX, queue, UINT32_MAX, UINT32_MAX, UINT32_MAX};
@@ -49,8 +50,7 @@ void ServerSoundBuffer::StartStream(int32_t offset) {
     fed = 0;
     if (pa_stream_connect_playback(stream, nullptr, &attributes, flags, nullptr, nullptr) < 0 ||
         !connection->WaitReady(stream) || !Fill()) {
-        pa_stream_set_state_callback(stream, nullptr, nullptr);
-        pa_stream_unref(stream);
+        PulseConnection::EndStream(stream);
         stream = nullptr;
         DoesNotPlay();
     }
@@ -61,9 +61,7 @@ void ServerSoundBuffer::StopStream() {
     pump.stop();
     if (stream != nullptr) {
         PulseConnection::Lock hold(*connection);
-        pa_stream_set_state_callback(stream, nullptr, nullptr);
-        pa_stream_disconnect(stream);
-        pa_stream_unref(stream);
+        PulseConnection::EndStream(stream);
     }
     stream = nullptr;
     connection.reset();

@@ -10,17 +10,18 @@ namespace {
 
 constexpr int DEVICE_ERROR = 5;
 
-// Asked anew each time, so a server that came back is found again.
+// The connection of the moment, so a server that came back is found again.
 bool OutputThere() {
     const std::shared_ptr<PulseConnection> connection = PulseConnection::Current();
     return connection && connection->HasSink();
 }
 
+// Buffers of a server that went away are made all the same, as the client library would: they do not
+// start, and their owner learns that the device is lost.
 class ServerDirectSound : public DirectSound {
 protected:
     std::unique_ptr<SoundBuffer> NewBuffer(std::shared_ptr<SoundEvents> events, const PcmFormat& format,
                                            int32_t bytes) override {
-        if (!OutputThere()) throw RunTimeError(DEVICE_ERROR, "No sound output device");
         return std::make_unique<ServerSoundBuffer>(std::move(events), format, bytes);
     }
 };
@@ -35,5 +36,7 @@ std::unique_ptr<DirectSound> ServerSoundSystem::DirectSoundCreate() {
 std::unique_ptr<DxEventFrm> ServerSoundSystem::NewDxEventFrm() { return std::make_unique<QtDxEventFrm>(); }
 
 bool ServerSoundSystem::HasOutputDevice() { return OutputThere(); }
+
+bool ServerSoundSystem::OutputKnown() { return PulseConnection::Answered(); }
 
 }  // namespace services

@@ -4,31 +4,30 @@
 
 namespace services {
 
-ServerWaveInDevice::ServerWaveInDevice(const PcmFormat& format, std::string source)
-    : WaveInDevice(format), source(std::move(source)) {}
+ServerWaveInDevice::ServerWaveInDevice(const PcmFormat& format, const std::string& source)
+    : WaveInDevice(format),
+      stream(std::make_unique<ServerCaptureStream>(
+          source, format,
+          [this](const char* bytes, size_t size) { Feed(reinterpret_cast<const uint8_t*>(bytes), size); },
+          [this] { Fail(); })) {}
 
-ServerWaveInDevice::~ServerWaveInDevice() { StopStream(); }
+ServerWaveInDevice::~ServerWaveInDevice() { stream.reset(); }
 
-void ServerWaveInDevice::StartStream() {
-    stream = std::make_unique<ServerCaptureStream>(
-        source, Format(),
-        [this](const char* bytes, size_t size) { Feed(reinterpret_cast<const uint8_t*>(bytes), size); },
-        [this] { Fail(); });
+bool ServerWaveInDevice::Open() {
     try {
-        stream->Start();
-    } catch (...) {
-        stream.reset();
-        throw;
+        stream->Open();
+        return true;
+    } catch (const std::exception&) {
+        return false;
     }
 }
 
+void ServerWaveInDevice::StartStream() { stream->Start(); }
+
 void ServerWaveInDevice::SoundWaiting() {
-    if (stream) stream->RunSoon([this] { Drain(); });
+    stream->RunSoon([this] { Drain(); });
 }
 
-void ServerWaveInDevice::StopStream() {
-    if (stream) stream->Stop();
-    stream.reset();
-}
+void ServerWaveInDevice::StopStream() { stream->Stop(); }
 
 }  // namespace services

@@ -13,8 +13,11 @@ class ServerCaptureStream;
 // runs there, as a driver's does.
 class ServerWaveInDevice : public WaveInDevice {
 public:
-    ServerWaveInDevice(const PcmFormat& format, std::string source);
+    ServerWaveInDevice(const PcmFormat& format, const std::string& source);
     ~ServerWaveInDevice() override;
+
+    // Opens the source; false when the server cannot give it.
+    bool Open();
 
 protected:
     void StartStream() override;
@@ -22,7 +25,6 @@ protected:
     void SoundWaiting() override;
 
 private:
-    std::string source;
     std::unique_ptr<ServerCaptureStream> stream;
 };
 

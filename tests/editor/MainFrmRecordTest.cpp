@@ -98,7 +98,7 @@ private slots:
             recorder->close();
         });
         input->Devices.clear();
-        dialogs->ExpectMsgBox("Failed to create capture buffer" + std::string("Subscript out of range"));
+        dialogs->ExpectMsgBox("Failed to create capture buffer\r\nSubscript out of range");
         QTest::mouseClick(window->TrackAddRecBtn, Qt::LeftButton);
         QCOMPARE(CurrentSong.NumTracks, 2);
         QVERIFY(!SongModified);

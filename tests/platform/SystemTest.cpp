@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <map>
+#include <string>
 
 #include "FakeMemoryLimits.h"
 #include "TestFolder.h"
@@ -140,4 +144,33 @@ TEST(System, MemoryRoomReadsTheSourcesSetLast) {
         EXPECT_EQ(platform::MemoryRoom(), 1000 * MIB);
     }
     EXPECT_NE(platform::MemoryRoom(), 1000 * MIB) << "the system's own sources are back";
+}
+
+namespace {
+
+uint64_t MappedBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) << 10;
+    }
+    return 0;
+}
+
+// Allowed 64 MB beyond what it has mapped: 48 MB fit, twice over, since the probe keeps nothing mapped;
+// 96 MB do not. The exit status says whether all of that held.
+[[noreturn]] void ProbeUnderALimit() {
+    const rlim_t allowed = MappedBytes() + (uint64_t{64} << 20);
+    const rlimit limit{allowed, allowed};
+    const bool fits = setrlimit(RLIMIT_AS, &limit) == 0 && platform::AddressSpaceLeft(uint64_t{48} << 20) &&
+                      platform::AddressSpaceLeft(uint64_t{48} << 20);
+    std::_Exit(fits && !platform::AddressSpaceLeft(uint64_t{96} << 20) ? 0 : 1);
+}
+
+}  // namespace
+
+TEST(System, AddressSpaceLeftFollowsTheLimitAndKeepsNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer maps more address space than a child could be limited to";
+#endif
+    EXPECT_EXIT(ProbeUnderALimit(), ::testing::ExitedWithCode(0), "");
 }

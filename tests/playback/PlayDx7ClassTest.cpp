@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PlaybackFixture.h"
@@ -10,7 +11,11 @@ class PlayDx7ClassTest : public PlaybackTest {
 protected:
     PlayDx7ClassTest() {
         player.MsgBoxOb = [this](const std::string& msg, const std::string& ttl) {
-            if (msg == "S2") statuses.push_back(ttl);
+            if (msg == "S2") {
+                statuses.push_back(ttl);
+            } else {
+                messages.emplace_back(msg, ttl);
+            }
         };
         PlayPosBase = 1;
     }
@@ -36,6 +41,7 @@ protected:
 
     PlayDx7Class player;
     std::vector<std::string> statuses;
+    std::vector<std::pair<std::string, std::string>> messages;
 };
 
 TEST_F(PlayDx7ClassTest, OneSecondGetsATickEvery40MillisecondsAndOneAtItsLastByte) {
@@ -130,12 +136,16 @@ TEST_F(PlayDx7ClassTest, PauseKeepsThePlaceAndContinueGoesOnFromIt) {
     EXPECT_EQ(PlayPos, 1);
 }
 
-TEST_F(PlayDx7ClassTest, DeviceLostWhileLoopingStopsThePlay) {
+// The child hears the song stop, so the player says why: its one message that is not a status.
+TEST_F(PlayDx7ClassTest, DeviceLostWhileLoopingStopsThePlayAndSaysSo) {
     Start(4410, true);
     system.Advance(30);
+    EXPECT_TRUE(messages.empty());
     system.FailDevice();
     EXPECT_EQ(PlayStatus, 0);
     EXPECT_EQ(statuses.back(), "Play Failed");
+    const std::vector<std::pair<std::string, std::string>> told{{COULD_NOT_PLAY, PLAY_FAILED_TITLE}};
+    EXPECT_EQ(messages, told);
     EXPECT_FALSE(player.PlayMe(true)) << "no device to make a buffer on";
     EXPECT_EQ(PlayStatus, 0);
 }

@@ -161,8 +161,8 @@ TEST_F(PlayModTest, NoOutputAtAllFailsTheDriverAndEveryPlaySaysWhy) {
     EXPECT_EQ(view.Status, "Sound Status:");
 }
 
-// A sound server that restarts takes the opened device with it for good: the next play opens the device
-// again, and says that it cannot play while there is none.
+// A sound server that restarts takes the opened device with it for good: a play it cuts short says so, the
+// next play opens the device again, and says that it cannot play while there is none.
 TEST_F(PlayModTest, PlayAfterTheDeviceWentAwayOpensItAgain) {
     const struct {
         const char* Case;
@@ -178,8 +178,12 @@ TEST_F(PlayModTest, PlayAfterTheDeviceWentAwayOpensItAgain) {
         system.RestoreDevice();
         InitSoundDriver(true);
         ASSERT_EQ(SoundDriver, 1) << c.Case;
-        if (c.PlayingAtLoss) PlayWave(Sound(441), "Playing Beat", true);
+        if (c.PlayingAtLoss) {
+            PlayWave(Sound(441), "Playing Beat", true);
+            dialogs.ExpectMsgBox(COULD_NOT_PLAY, PLAY_FAILED_TITLE);
+        }
         system.FailDevice();
+        EXPECT_TRUE(dialogs.AllAnswered()) << c.Case;
         EXPECT_EQ(PlayStatus, 0) << c.Case;
         if (!c.BackBeforeNextPlay) {
             dialogs.ExpectMsgBox(COULD_NOT_PLAY, PLAY_FAILED_TITLE);

@@ -116,7 +116,8 @@ private slots:
         server.Stop();
     }
 
-    void playEndsWhenTheServerGoesAway() {
+    // The child hears the sound stop and is told why.
+    void playEndsAndSaysSoWhenTheServerGoesAway() {
         InitSoundDriver(true);
         QCOMPARE(SoundDriver, 1);
         PlayWave(Tone(8820), "Playing Beat", true);
@@ -126,6 +127,7 @@ private slots:
         QVERIFY(server.Stop());
         away.start();
         QTRY_COMPARE_WITH_TIMEOUT(PlayStatus, 0, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs.Titles, std::vector<std::string>{"Play Failed"}, 3000);
     }
 
     // While the server is away every play tries the device again and says that it cannot play, instead of
@@ -133,10 +135,10 @@ private slots:
     void laterPlaysSayWhy() {
         PlayWave(Tone(4410), "Playing Beat", false);
         QCOMPARE(PlayStatus, 0);
-        QCOMPARE(dialogs.Titles, std::vector<std::string>{"Play Failed"});
+        QCOMPARE(dialogs.Titles, (std::vector<std::string>{"Play Failed", "Play Failed"}));
         PlaySong(Tone(4410), -1, 1, false);
         QCOMPARE(PlayStatus, 0);
-        QCOMPARE(dialogs.Titles, (std::vector<std::string>{"Play Failed", "Play Failed"}));
+        QCOMPARE(dialogs.Titles, (std::vector<std::string>{"Play Failed", "Play Failed", "Play Failed"}));
     }
 
     // A server away for ten seconds: the first play after it is back is heard through its virtual source.
@@ -158,7 +160,7 @@ private slots:
         const double rms =
             Rms(reinterpret_cast<const int16_t*>(heard.constData()), static_cast<size_t>(heard.size()) / 2);
         QVERIFY2(rms > 1000, qPrintable(QString("RMS heard %1 in %2 bytes").arg(rms).arg(heard.size())));
-        QCOMPARE(dialogs.Titles, (std::vector<std::string>{"Play Failed", "Play Failed"}));
+        QCOMPARE(dialogs.Titles, (std::vector<std::string>{"Play Failed", "Play Failed", "Play Failed"}));
     }
 };
 

@@ -123,6 +123,18 @@ private slots:
         QVERIFY(dialogs.Asked().empty());
     }
 
+    // Recording needs only an input: a server with a source and no sink plays nothing, yet it records.
+    void recordsFromASourceWithoutASink() {
+        QVERIFY(server.Start());
+        QVERIFY(Pactl({"unload-module", "module-null-sink"}));
+        QVERIFY(ToneBecomesTheDefaultInput());
+        ResetPlayMod();
+        const double tone = RecordedRms(SOUND_DRIVER_FAILED, nullptr);
+        QCOMPARE(SoundDriver, SOUND_DRIVER_FAILED);
+        QVERIFY2(tone > 1000, qPrintable(QString("RMS of the tone recorded: %1").arg(tone)));
+        ResetPlayMod();
+    }
+
     void recordsTheDefaultInputOfTheMoment_data() { CapturePaths(); }
 
     // The default input changes while the program runs, and again after the server was away for ten

@@ -215,12 +215,25 @@ private slots:
     }
 
     // The output failed at the last play (a sound server that was away): the recorder opens it again
-    // before it picks its capture path, and refuses as before while there is still none.
+    // before it picks its capture path. Recording needs only an input: without an output it records
+    // through waveform-audio input, and it refuses only when there is no input either.
     void recordingAfterTheOutputFailedOpensItAgain() {
         output->NoDevice = true;
+        QVERIFY(Open(SOUND_DRIVER_FAILED));
+        QCOMPARE(SoundDriver, SOUND_DRIVER_FAILED);
+        QCOMPARE(recorder->CaptureKind, 2);
+        RunShown([&](Recd_Frm* shown) {
+            HearAndTake(BLOCK_FRAMES);
+            QTest::mouseClick(shown->FinishBtn, Qt::LeftButton);
+        });
+        QVERIFY(recorder->OKClicked);
+        QCOMPARE(RecordedWave.Length, BLOCK_FRAMES);
+        recorder.reset();
+        input->Devices.clear();
         dialogs->ExpectMsgBox("Could not initilize Dx7 or Api device");
         QVERIFY(!Open(SOUND_DRIVER_FAILED));
         output->NoDevice = false;
+        input = std::make_unique<ManualCaptureSystem>();
         QVERIFY(Open(SOUND_DRIVER_FAILED));
         QCOMPARE(SoundDriver, 1);
         QCOMPARE(recorder->CaptureKind, 1);
@@ -234,9 +247,10 @@ private slots:
             std::string message;
             QString status;
         } cases[] = {
-            {"no driver", 0, [](ManualCaptureSystem&) {}, "Could not initilize Dx7 or Api device", "Ready"},
+            {"no driver and no input", 0, [](ManualCaptureSystem& s) { s.Devices.clear(); },
+             "Could not initilize Dx7 or Api device", "Ready"},
             {"no buffered device", 1, [](ManualCaptureSystem& s) { s.Devices.clear(); },
-             "Failed to create capture buffer" + std::string("Subscript out of range"), "Ready"},
+             "Failed to create capture buffer\r\nSubscript out of range", "Ready"},
             {"no format at all", 1, [](ManualCaptureSystem& s) { s.Formats = 0; },
              "Format not supported for recording\r\n\r\n[Did not find any format]", "Ready"},
             {"mono and 8-bit only", 1,
