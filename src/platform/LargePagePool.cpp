@@ -96,8 +96,9 @@ void LargePagePool::SharedPage::Mark(size_t first, size_t count, bool used) {
 }
 
 PageSystem& LargePagePool::SystemPages() {
-    static PageSystem pages;
-    return pages;
+    // Never destroyed: a pool on it may still be handed memory back while static storage is torn down.
+    static auto* pages = new PageSystem;
+    return *pages;
 }
 
 LargePagePool::LargePagePool(size_t keepBytes, PageSystem& system, std::pmr::memory_resource* upstream)
