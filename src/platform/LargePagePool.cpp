@@ -56,13 +56,6 @@ void PageSystem::Unmap(void* start, size_t bytes) { munmap(start, bytes); }
 
 bool PageSystem::Advise(void* start, size_t bytes) { return madvise(start, bytes, MADV_HUGEPAGE) == 0; }
 
-void PageSystem::Populate(void* start, size_t bytes) {
-    if (madvise(start, bytes, MADV_POPULATE_WRITE) == 0) return;
-    // A system without the request gets a write to each small page; the range holds zeros anyway.
-    for (size_t at = 0; at < bytes; at += LargePagePool::RUN_STEP_BYTES)
-        static_cast<volatile char*>(start)[at] = 0;
-}
-
 std::chrono::steady_clock::time_point PageSystem::Now() { return std::chrono::steady_clock::now(); }
 
 // Words all in use or all free are passed over whole: most are, and runs are sought under the lock.
@@ -137,20 +130,6 @@ std::chrono::steady_clock::duration LargePagePool::TrimWhenQuiet(std::chrono::st
     }
     Unmap(quietBlocks);
     return quiet;
-}
-
-void LargePagePool::Ready(size_t bytes) {
-    const size_t wanted = RoundUp(std::min(bytes, keep), LARGE_PAGE_BYTES);
-    Guard guard(lock);
-    const size_t idleBytes = IdleTotal();
-    if (wanted <= idleBytes) return;
-    const size_t whole = wanted - idleBytes;
-    lastUse = system.Now();
-    guard.unlock();
-    char* start = MapAligned(whole);
-    if (start != nullptr) Populate(start, whole);
-    guard.lock();
-    if (start != nullptr) idle.push_back({start, whole});
 }
 
 void* LargePagePool::do_allocate(size_t bytes, size_t alignment) {
@@ -272,13 +251,6 @@ char* LargePagePool::MapAligned(size_t bytes) {
     system.Advise(start, bytes);
     MarkUnused(start, bytes);
     return start;
-}
-
-// Filled while nothing else can reach the block yet.
-void LargePagePool::Populate(char* start, size_t bytes) {
-    ClearMark(start, bytes);
-    system.Populate(start, bytes);
-    MarkUnused(start, bytes);
 }
 
 size_t LargePagePool::IdleTotal() const {

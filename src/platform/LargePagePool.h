@@ -19,8 +19,6 @@ public:
     virtual void Unmap(void* start, size_t bytes);
     // Asks for large pages behind the range; false when the system refuses.
     virtual bool Advise(void* start, size_t bytes);
-    // Backs a fresh, zero-filled range with pages now, as a write to each of them would.
-    virtual void Populate(void* start, size_t bytes);
     // The clock by which idle blocks are found to have waited long enough.
     virtual std::chrono::steady_clock::time_point Now();
 };
@@ -54,10 +52,6 @@ public:
     // Hands every idle block back once nothing has been lent or given back for the quiet time, and tells
     // how long to wait before asking again: what is left of the quiet time, or all of it.
     std::chrono::steady_clock::duration TrimWhenQuiet(std::chrono::steady_clock::duration quiet);
-    // Makes the idle blocks up to the bytes (no more than the pool keeps), mapping large pages for what is
-    // missing and backing them with memory at once, so that the work that first needs them does not wait
-    // for the system to fill them.
-    void Ready(size_t bytes);
 
     static PageSystem& SystemPages();
 
@@ -93,7 +87,6 @@ private:
     char* TakeIdle(size_t bytes);
     char* MapUnlocked(size_t bytes, Guard& guard);
     char* MapAligned(size_t bytes);
-    void Populate(char* start, size_t bytes);
     size_t IdleTotal() const;
     void KeepAtMost(size_t bytes);
     void Unmap(const std::vector<Block>& blocks);

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -102,14 +100,6 @@ private:
 
 bool Aligned(const void* start) { return reinterpret_cast<uintptr_t>(start) % LARGE == 0; }
 
-// Small pages of the range the system already backs with memory.
-size_t ResidentPages(void* start, size_t bytes) {
-    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    std::vector<unsigned char> resident((bytes + page - 1) / page);
-    if (mincore(start, bytes, resident.data()) != 0) return 0;
-    return static_cast<size_t>(
-        std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }));
-}
 }  // namespace
 
 TEST(LargePagePool, LargeRequestsGetWholeAlignedAdvisedLargePages) {
@@ -357,64 +347,6 @@ TEST(LargePagePoolDeathTest, WritingIntoFreeMemoryIsCaughtByTheAddressChecker) {
 }
 #endif
 
-// Pages readied ahead serve the first requests without mappings of their own, and never more are readied
-// than the pool keeps.
-TEST(LargePagePool, ReadiedPagesServeLaterRequestsWithoutMappingAgain) {
-    CountedPages pages;
-    CountedHeap heap;
-    platform::LargePagePool pool(8 * LARGE, pages, &heap);
-    pool.Ready(3 * LARGE - 1);
-    EXPECT_EQ(pool.IdleBytes(), 3 * LARGE);
-    EXPECT_EQ(pages.advised, 3 * LARGE);
-    const int mapsReadied = pages.maps;
-    void* block = pool.allocate(2 * LARGE);
-    void* page = pool.allocate(MB);
-    EXPECT_EQ(pages.maps, mapsReadied);
-    EXPECT_EQ(pool.IdleBytes(), 0u);
-    std::memset(block, 1, 2 * LARGE);
-    std::memset(page, 2, MB);
-    pool.deallocate(block, 2 * LARGE);
-    pool.deallocate(page, MB);
-
-    platform::LargePagePool small(2 * LARGE, pages, &heap);
-    small.Ready(100 * LARGE);
-    EXPECT_EQ(small.IdleBytes(), 2 * LARGE);
-
-    pages.refuseMap = true;
-    platform::LargePagePool refused(8 * LARGE, pages, &heap);
-    refused.Ready(LARGE);
-    EXPECT_EQ(refused.IdleBytes(), 0u);
-}
-
-// Readying tops the idle blocks up to the amount, whether they were readied before or given back by work.
-TEST(LargePagePool, ReadyingCountsTheBlocksAlreadyIdle) {
-    const struct {
-        const char* name;
-        size_t readiedBefore;
-        size_t givenBack;
-        size_t asked;
-        size_t idle;
-        int newMaps;
-    } cases[] = {
-        {"the same amount twice", 3 * LARGE, 0, 3 * LARGE, 3 * LARGE, 0},
-        {"a larger amount after a smaller", 2 * LARGE, 0, 5 * LARGE, 5 * LARGE, 1},
-        {"a smaller amount after a larger", 5 * LARGE, 0, 2 * LARGE, 5 * LARGE, 0},
-        {"after a block given back", 0, 4 * LARGE, 3 * LARGE, 4 * LARGE, 0},
-        {"beyond a block given back", 0, 2 * LARGE, 3 * LARGE, 3 * LARGE, 1},
-    };
-    for (const auto& c : cases) {
-        CountedPages pages;
-        platform::LargePagePool pool(8 * LARGE, pages);
-        pool.Ready(c.readiedBefore);
-        if (c.givenBack > 0) pool.deallocate(pool.allocate(c.givenBack), c.givenBack);
-        const int mapsBefore = pages.maps;
-        pool.Ready(c.asked);
-        EXPECT_EQ(pool.IdleBytes(), c.idle) << c.name;
-        EXPECT_EQ(pages.mapped, c.idle) << c.name;
-        EXPECT_EQ(pages.maps - mapsBefore, c.newMaps) << c.name;
-    }
-}
-
 // Idle blocks go back once the pool has been left alone for the quiet time; any lending or giving back
 // starts the wait again, and blocks still lent stay.
 TEST(LargePagePool, IdleBlocksGoBackOnlyAfterTheQuietTime) {
@@ -422,8 +354,7 @@ TEST(LargePagePool, IdleBlocksGoBackOnlyAfterTheQuietTime) {
     CountedPages pages;
     platform::LargePagePool pool(64 * MB, pages);
     void* kept = pool.allocate(3 * MB);
-    pool.deallocate(pool.allocate(5 * MB), 5 * MB);
-    pool.Ready(6 * LARGE);
+    pool.deallocate(pool.allocate(6 * LARGE), 6 * LARGE);
     pages.now += seconds(20);
     EXPECT_EQ(pool.TrimWhenQuiet(seconds(30)), seconds(10));
     EXPECT_EQ(pool.IdleBytes(), 6 * LARGE);
@@ -447,7 +378,7 @@ TEST(IdlePageKeeper, GivesBackTheIdleBlocksOfAQuietPoolAndEndsAtOnce) {
     CountedPages pages;
     platform::LargePagePool pool(64 * MB, pages);
     void* kept = pool.allocate(LARGE);
-    pool.Ready(4 * LARGE);
+    pool.deallocate(pool.allocate(4 * LARGE), 4 * LARGE);
     pages.now += 2h;
     {
         const platform::IdlePageKeeper keeper(pool, 1h);
@@ -458,22 +389,6 @@ TEST(IdlePageKeeper, GivesBackTheIdleBlocksOfAQuietPoolAndEndsAtOnce) {
     EXPECT_EQ(pool.IdleBytes(), 0u);
     EXPECT_EQ(pages.mapped, LARGE);
     pool.deallocate(kept, LARGE);
-}
-
-// Readied blocks come with their pages before anything writes to them, and keep them when they are lent.
-TEST(LargePagePool, ReadiedBlocksAreBackedWithPagesBeforeTheyAreWritten) {
-    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    CountedPages pages;
-    platform::LargePagePool pool(64 * MB, pages);
-    pool.Ready(3 * LARGE);
-    void* whole = pool.allocate(2 * LARGE);
-    void* run = pool.allocate(64 * KB);
-    char* sharedPage = static_cast<char*>(run) - reinterpret_cast<uintptr_t>(run) % LARGE;
-    EXPECT_EQ(ResidentPages(whole, 2 * LARGE), 2 * LARGE / page);
-    EXPECT_EQ(ResidentPages(sharedPage, LARGE), LARGE / page);
-    EXPECT_EQ(pages.maps, 1);
-    pool.deallocate(whole, 2 * LARGE);
-    pool.deallocate(run, 64 * KB);
 }
 
 // A thread that maps a fresh block does not hold up others that take memory the pool already has (a
