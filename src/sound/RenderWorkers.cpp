@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/BusyIndicator.h"
+#include "platform/ScopeReset.h"
 
 namespace {
 // More threads than this only fight over memory bandwidth, and the machine has other work too.
@@ -53,18 +54,6 @@ struct Run {
     }
 };
 
-// Gives the workers back for the next run, however the run ends.
-class HandBack {
-public:
-    explicit HandBack(std::atomic<bool>& underWay) : underWay(underWay) {}
-    ~HandBack() { underWay = false; }
-    HandBack(const HandBack&) = delete;
-    HandBack& operator=(const HandBack&) = delete;
-
-private:
-    std::atomic<bool>& underWay;
-};
-
 class Pool {
 public:
     ~Pool() { Stop(); }
@@ -84,7 +73,7 @@ public:
         // in, or by a job) must neither take the workers from that run nor wait for them: the calling
         // thread does it alone.
         if (Workers() > 1 && count > 1 && !underWay.exchange(true)) {
-            const HandBack handBack(underWay);
+            const ScopeReset handBack(underWay);
             Hand(run);
             run.Work();
             WaitFor(run);
