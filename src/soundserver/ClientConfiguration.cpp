@@ -1,13 +1,12 @@
 #include "soundserver/ClientConfiguration.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/AtomicFile.h"
 
 namespace services {
 namespace {
@@ -65,20 +64,6 @@ std::string LeanSettings(const fs::path& usual) {
     return text;
 }
 
-bool Write(const fs::path& file, const std::string& text) {
-    fs::path part = file;
-    part += "." + std::to_string(getpid());
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) return false;
-    }
-    std::error_code error;
-    fs::rename(part, file, error);
-    if (error) fs::remove(part, error);
-    return !error;
-}
-
 }  // namespace
 
 void UseLeanClientConfiguration() {
@@ -88,7 +73,7 @@ void UseLeanClientConfiguration() {
     const fs::path usual = UsualSettings();
     // Already in place: the settings must not take themselves in.
     if (usual == file) return;
-    if (Write(file, LeanSettings(usual))) setenv(SETTINGS_VARIABLE, file.c_str(), 1);
+    if (platform::WriteFileAtomically(file, LeanSettings(usual))) setenv(SETTINGS_VARIABLE, file.c_str(), 1);
 }
 
 }  // namespace services
