@@ -56,13 +56,15 @@ private:
 };
 
 // Every channel is read at the same positions, so the curve weights of an output frame serve them all.
+// The last segment ends at 1 + (length - 1) x ratio, past the output's last frame: every frame is written.
 std::vector<Samples> ShiftChannels(const std::vector<const Samples*>& inputs, int32_t length, float ratio,
                                    int64_t outputLength, int32_t bits) {
     std::vector<Samples> outputs(inputs.size());
     std::vector<Curves> curves;
     std::vector<int16_t*> samples;
     for (size_t c = 0; c < inputs.size(); ++c) {
-        outputs[c].assign(static_cast<size_t>(outputLength) + 1, 0);
+        outputs[c] = UnsetSamples(static_cast<size_t>(outputLength) + 1);
+        outputs[c][0] = 0;
         curves.emplace_back(inputs[c]->data(), length);
         samples.push_back(outputs[c].data());
     }
