@@ -182,7 +182,7 @@ char* LargePagePool::TakeRun(size_t bytes, Guard& guard) {
         page.Mark(first, count, true);
         return page.Start + first * RUN_STEP_BYTES + colour;
     }
-    char* start = TakeBlock(LARGE_PAGE_BYTES, guard);
+    char* start = TakeBlock(LARGE_PAGE_BYTES, guard, SHARED_MAP_BYTES);
     if (start == nullptr) return nullptr;
     shared.push_back({start, {}});
     shared.back().Mark(0, count, true);
@@ -208,10 +208,16 @@ bool LargePagePool::GiveRunBack(char* start, size_t bytes) {
     return true;
 }
 
-// Whole large pages, from an idle block or freshly mapped; null when the system refuses.
-char* LargePagePool::TakeBlock(size_t bytes, Guard& guard) {
+// Whole large pages, from an idle block or freshly mapped; null when the system refuses. Fresh memory
+// comes at least `least` bytes at a time, what is left over idle and untouched until it is asked for.
+char* LargePagePool::TakeBlock(size_t bytes, Guard& guard, size_t least) {
     char* start = TakeIdle(bytes);
-    return start != nullptr ? start : MapUnlocked(bytes, guard);
+    if (start != nullptr) return start;
+    const size_t mapped = std::max(bytes, least);
+    start = MapUnlocked(mapped, guard);
+    if (start == nullptr && mapped > bytes) return MapUnlocked(bytes, guard);
+    if (start != nullptr && mapped > bytes) idle.push_back({start + bytes, mapped - bytes});
+    return start;
 }
 
 // The system may keep a mapping waiting while it serves faults elsewhere in the program: other threads go

@@ -36,6 +36,10 @@ public:
     static constexpr size_t LARGE_PAGE_BYTES = size_t{2} << 20;
     static constexpr size_t SHARED_FROM_BYTES = size_t{16} << 10;
     static constexpr size_t RUN_STEP_BYTES = size_t{4} << 10;
+    // Fresh memory for shared pages is mapped this much at a time. A mapping is a round trip through the
+    // system that can hold up the page faults of the program's other threads, and workers making sounds
+    // side by side would otherwise map a page each time one of them runs out.
+    static constexpr size_t SHARED_MAP_BYTES = 4 * LARGE_PAGE_BYTES;
 
     // The page system must outlive the pool.
     explicit LargePagePool(size_t keepBytes, PageSystem& system = SystemPages(),
@@ -83,7 +87,7 @@ private:
 
     char* TakeRun(size_t bytes, Guard& guard);
     bool GiveRunBack(char* start, size_t bytes);
-    char* TakeBlock(size_t bytes, Guard& guard);
+    char* TakeBlock(size_t bytes, Guard& guard, size_t least = LARGE_PAGE_BYTES);
     char* TakeIdle(size_t bytes);
     char* MapUnlocked(size_t bytes, Guard& guard);
     char* MapAligned(size_t bytes);

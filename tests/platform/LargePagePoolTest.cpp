@@ -185,7 +185,7 @@ TEST(LargePagePool, SoundSizedRequestsShareLargePagesWithoutOverlapping) {
     }
     EXPECT_EQ(heap.lent, 0u);
     EXPECT_EQ(pages.maps, 1);
-    EXPECT_EQ(pool.HeldBytes(), LARGE);
+    EXPECT_EQ(pool.HeldBytes() - pool.IdleBytes(), LARGE);
     for (int i = 0; i < 40; ++i) {
         EXPECT_EQ(runs[i][0], i + 1) << i;
         EXPECT_EQ(runs[i][BYTES - 1], i + 1) << i;
@@ -203,17 +203,19 @@ TEST(LargePagePool, SoundSizedRequestsShareLargePagesWithoutOverlapping) {
     EXPECT_EQ(runs[6][BYTES - 1], 7);
     EXPECT_EQ(runs[8][0], 9);
     EXPECT_EQ(pages.maps, 1);
-    // Past the page's room a second page is shared.
+    // Past the page's room a second page is shared, from the memory mapped with the first: shared pages
+    // are mapped several at a time.
     for (int i = 0; i < 10; ++i) runs.push_back(static_cast<char*>(pool.allocate(BYTES)));
-    EXPECT_EQ(pages.maps, 2);
-    EXPECT_EQ(pool.HeldBytes(), 2 * LARGE);
+    EXPECT_EQ(pages.maps, 1);
+    EXPECT_EQ(pool.HeldBytes() - pool.IdleBytes(), 2 * LARGE);
+    EXPECT_EQ(pool.HeldBytes(), platform::LargePagePool::SHARED_MAP_BYTES);
     // A page whose runs all came back is an idle block, kept for later.
     pool.deallocate(runs[7], 20 * KB);
     runs.erase(runs.begin() + 7);
     for (char* run : runs) pool.deallocate(run, BYTES);
-    EXPECT_EQ(pool.IdleBytes(), 2 * LARGE);
-    EXPECT_EQ(pool.HeldBytes(), 2 * LARGE);
-    EXPECT_EQ(pages.mapped, 2 * LARGE);
+    EXPECT_EQ(pool.IdleBytes(), platform::LargePagePool::SHARED_MAP_BYTES);
+    EXPECT_EQ(pool.HeldBytes(), platform::LargePagePool::SHARED_MAP_BYTES);
+    EXPECT_EQ(pages.mapped, platform::LargePagePool::SHARED_MAP_BYTES);
 }
 
 // Runs of every shared size, given back in a scattered order and taken again: none overlaps another and
@@ -313,8 +315,9 @@ TEST(LargePagePool, ServesWhereTheSystemRefusesLargePagesOrMappings) {
         size_t onHeap;
     };
     const size_t both = 4 * MB + 64 * KB;
-    for (const Case& c :
-         {Case{true, false, 0, both}, Case{false, true, 4 * MB + LARGE, 0}, Case{true, true, 0, both}}) {
+    for (const Case& c : {Case{true, false, 0, both},
+                          Case{false, true, 4 * MB + platform::LargePagePool::SHARED_MAP_BYTES, 0},
+                          Case{true, true, 0, both}}) {
         CountedPages pages;
         pages.refuseMap = c.refuseMap;
         pages.refuseAdvise = c.refuseAdvise;
