@@ -178,8 +178,10 @@ void MixAccumulator::MixBlock(int channel, int32_t first, int32_t count, const s
     if (summed > 0) std::copy_n(sums[channel].data() + first, summed, block);
     std::fill(block + summed, block + count, 0);
     const bool checked = placed[static_cast<size_t>(BlockOf(first))] > SAFE_PLACEMENTS;
-    std::vector<Slice> slices;
-    slices.reserve(active.size());
+    // Kept by each thread from block to block: a mix of many blocks asks the heap for nothing after its
+    // first, which matters where the workers share few heaps.
+    thread_local std::vector<Slice> slices;
+    slices.clear();
     for (const size_t i : active) {
         const Placement& p = kept[i];
         const int32_t from = std::max(first, p.Offset + 1);
@@ -189,8 +191,8 @@ void MixAccumulator::MixBlock(int channel, int32_t first, int32_t count, const s
     size_t n = 0;
     // Exact sums come out the same in any order: slices that start together go four at a time.
     if (exact && !checked) {
-        std::stable_sort(slices.begin(), slices.end(),
-                         [](const Slice& a, const Slice& b) { return a.From < b.From; });
+        std::sort(slices.begin(), slices.end(),
+                  [](const Slice& a, const Slice& b) { return a.From < b.From; });
         for (; n + 4 <= slices.size(); n += 4) AddTogether<4>(block, &slices[n]);
     }
     for (; n < slices.size(); ++n)
@@ -198,14 +200,13 @@ void MixAccumulator::MixBlock(int channel, int32_t first, int32_t count, const s
 }
 
 // The kept placements among the candidates (in the order they were added) that reach into frames
-// first..last.
-std::vector<size_t> MixAccumulator::Reaching(const std::vector<size_t>& candidates, int32_t first,
-                                             int32_t last) const {
-    std::vector<size_t> reaching;
+// first..last, in place of what reaching held.
+void MixAccumulator::Reaching(const std::vector<size_t>& candidates, int32_t first, int32_t last,
+                              std::vector<size_t>& reaching) const {
+    reaching.clear();
     for (const size_t i : candidates) {
         if (Reaches(kept[i], first, last)) reaching.push_back(i);
     }
-    return reaching;
 }
 
 // Runs of blocks of every channel mixed and clamped side by side; each block is summed exactly as alone,
@@ -227,6 +228,7 @@ std::vector<Samples> MixAccumulator::ClampOnWorkers(int32_t low, int32_t high) {
         for (size_t i = 0; i < kept.size(); ++i) {
             if (Reaches(kept[i], runFirst, runLast)) candidates.push_back(i);
         }
+        std::vector<size_t> reaching;
         SumChannel block(BLOCK_FRAMES);
         int16_t* samples = out[static_cast<size_t>(channel)].data();
         if (firstBlock == 0) samples[0] = 0;
@@ -239,7 +241,8 @@ std::vector<Samples> MixAccumulator::ClampOnWorkers(int32_t low, int32_t high) {
                 continue;
             }
             RenderCheckpoint();
-            MixBlock(channel, first, count, Reaching(candidates, first, first + count - 1), block.data());
+            Reaching(candidates, first, first + count - 1, reaching);
+            MixBlock(channel, first, count, reaching, block.data());
             for (int32_t k = 0; k < count; ++k)
                 samples[first + k] = static_cast<int16_t>(std::clamp(block[k], low, high));
         }

@@ -54,7 +54,8 @@ private:
     void AddSlice(int32_t* target, const int16_t* source, int32_t count, bool checked) const;
     void MixBlock(int channel, int32_t first, int32_t count, const std::vector<size_t>& active,
                   int32_t* block) const;
-    std::vector<size_t> Reaching(const std::vector<size_t>& candidates, int32_t first, int32_t last) const;
+    void Reaching(const std::vector<size_t>& candidates, int32_t first, int32_t last,
+                  std::vector<size_t>& reaching) const;
     Samples Clamp(int channel, int32_t low, int32_t high);
     std::vector<Samples> ClampOnWorkers(int32_t low, int32_t high);
 
