@@ -383,13 +383,15 @@ TEST(IdlePageKeeper, GivesBackTheIdleBlocksOfAQuietPoolAndEndsAtOnce) {
     void* kept = pool.allocate(LARGE);
     pool.deallocate(pool.allocate(4 * LARGE), 4 * LARGE);
     pages.now += 2h;
+    size_t idleWhileKept = 0;
     {
         const platform::IdlePageKeeper keeper(pool, 1h);
         const auto deadline = std::chrono::steady_clock::now() + 20s;
         while (pool.IdleBytes() > 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(1ms);
+        idleWhileKept = pool.IdleBytes();
     }
-    EXPECT_EQ(pool.IdleBytes(), 0u);
+    EXPECT_EQ(idleWhileKept, 0u);
     EXPECT_EQ(pages.mapped, LARGE);
     pool.deallocate(kept, LARGE);
 }
