@@ -175,8 +175,9 @@ char* LargePagePool::TakeRun(size_t bytes, Guard& guard) {
     const size_t colour = nextColour;
     nextColour = (nextColour + COLOUR_BYTES) % RUN_STEP_BYTES;
     const size_t count = StepsFor(colour + bytes);
+    const std::thread::id self = std::this_thread::get_id();
     for (SharedPage& page : shared) {
-        if (STEPS_PER_PAGE - page.UsedSteps < count) continue;
+        if (page.Owner != self || STEPS_PER_PAGE - page.UsedSteps < count) continue;
         const size_t first = page.FreeRun(count);
         if (first == STEPS_PER_PAGE) continue;
         page.Mark(first, count, true);
@@ -184,7 +185,7 @@ char* LargePagePool::TakeRun(size_t bytes, Guard& guard) {
     }
     char* start = TakeBlock(LARGE_PAGE_BYTES, guard, SHARED_MAP_BYTES);
     if (start == nullptr) return nullptr;
-    shared.push_back({start, {}});
+    shared.push_back({start, self, {}});
     shared.back().Mark(0, count, true);
     return start + colour;
 }

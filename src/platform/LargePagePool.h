@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory_resource>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -28,9 +29,9 @@ public:
 // under some virtual machines, and a render writes tens of thousands of them; a block given back is kept
 // for the next render, which then finds its pages already there. Idle blocks beyond the amount to keep go
 // back to the system at once. A request of half a large page or more gets blocks of its own; a smaller
-// one, down to SHARED_FROM_BYTES, a run of steps inside a large page it shares with others. Smaller
-// requests, and all requests when the system refuses to map, are served by the upstream resource. Safe to
-// use from several threads.
+// one, down to SHARED_FROM_BYTES, a run of steps inside a large page it shares with the other runs its
+// thread asked for. Smaller requests, and all requests when the system refuses to map, are served by the
+// upstream resource. Safe to use from several threads.
 class LargePagePool : public std::pmr::memory_resource {
 public:
     static constexpr size_t LARGE_PAGE_BYTES = size_t{2} << 20;
@@ -66,9 +67,12 @@ private:
         char* Start;
         size_t Bytes;
     };
-    // A large page whose steps are lent out in runs; a set bit is a step in use.
+    // A large page whose steps are lent out in runs to one thread; a set bit is a step in use. The first
+    // write to a large page has the system clear all of it while other writers to the page wait, so
+    // threads making sounds side by side each fill pages of their own.
     struct SharedPage {
         char* Start;
+        std::thread::id Owner;
         std::array<uint64_t, STEPS_PER_PAGE / 64> Used{};
         size_t UsedSteps = 0;
 

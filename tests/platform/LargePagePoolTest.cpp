@@ -218,6 +218,23 @@ TEST(LargePagePool, SoundSizedRequestsShareLargePagesWithoutOverlapping) {
     EXPECT_EQ(pages.mapped, platform::LargePagePool::SHARED_MAP_BYTES);
 }
 
+// A thread takes its runs from pages of its own: two threads writing their first sounds into one fresh
+// page would wait on each other while the system clears it. A run may go back from any thread.
+TEST(LargePagePool, EachThreadFillsSharedPagesOfItsOwn) {
+    CountedPages pages;
+    platform::LargePagePool pool(64 * MB, pages);
+    constexpr size_t BYTES = 44 * KB;
+    const auto pageOf = [](void* run) { return reinterpret_cast<uintptr_t>(run) / LARGE; };
+    void* first = pool.allocate(BYTES);
+    void* other = std::async(std::launch::async, [&pool] { return pool.allocate(BYTES); }).get();
+    void* second = pool.allocate(BYTES);
+    EXPECT_NE(pageOf(first), pageOf(other));
+    EXPECT_EQ(pageOf(first), pageOf(second));
+    EXPECT_EQ(pool.HeldBytes() - pool.IdleBytes(), 2 * LARGE);
+    for (void* run : {first, other, second}) pool.deallocate(run, BYTES);
+    EXPECT_EQ(pool.IdleBytes(), pool.HeldBytes());
+}
+
 // Runs of every shared size, given back in a scattered order and taken again: none overlaps another and
 // each keeps what was written into it.
 TEST(LargePagePool, RunsOfMixedSizesNeverOverlap) {
