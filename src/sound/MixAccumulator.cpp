@@ -189,10 +189,12 @@ void MixAccumulator::MixBlock(int channel, int32_t first, int32_t count, const s
         if (from < to) slices.push_back({from - first, to - first, p.Channels[channel] + (from - p.Offset)});
     }
     size_t n = 0;
-    // Exact sums come out the same in any order: slices that start together go four at a time.
+    // Exact sums come out the same in any order: slices that start together go four at a time, those that
+    // end together side by side, so that most of each four is added in one pass.
     if (exact && !checked) {
-        std::sort(slices.begin(), slices.end(),
-                  [](const Slice& a, const Slice& b) { return a.From < b.From; });
+        std::sort(slices.begin(), slices.end(), [](const Slice& a, const Slice& b) {
+            return a.From != b.From ? a.From < b.From : a.To < b.To;
+        });
         for (; n + 4 <= slices.size(); n += 4) AddTogether<4>(block, &slices[n]);
     }
     for (; n < slices.size(); ++n)
