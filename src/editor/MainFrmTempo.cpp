@@ -42,11 +42,6 @@ void MainFrm::UpdateTempoSliderValue() {
 }
 
 void MainFrm::TempoSlider_Change() {
-    // A slider held during long work takes no tempo, not even one an assistive tool sets: it goes back.
-    if (!TempoSlider->isEnabled() && !TempoUpdating) {
-        UpdateTempoSliderValue();
-        return;
-    }
     // While the user moves the thumb its position leads the value; both settle on the same number.
     const int v = TempoSlider->sliderPosition();
     TempoLbl->SetCaption(QString::number(v) + "%");

@@ -9,6 +9,11 @@ HeldControls::HeldControls(const std::vector<QPointer<QWidget>>& windows, const 
 }
 
 HeldControls::~HeldControls() {
+    for (const HeldSlider& held : sliders) {
+        if (!held.Slider) continue;
+        held.Slider->setValue(held.Value);
+        held.Slider->blockSignals(held.WasBlocked);
+    }
     for (const QPointer<QWidget>& control : disabled) {
         if (control) control->setEnabled(true);
     }
@@ -28,6 +33,10 @@ void HeldControls::Hold(QWidget& parent, const QWidget* kept) {
             // A control already disabled for a reason of its own is left alone, and stays so afterwards.
             control->setEnabled(false);
             disabled.emplace_back(control);
+            if (auto* slider = qobject_cast<QAbstractSlider*>(control)) {
+                const int value = slider->value();
+                sliders.push_back({slider, value, slider->blockSignals(true)});
+            }
         }
     }
 }

@@ -363,21 +363,31 @@ private slots:
         QVERIFY(paints.Count > 0);
     }
 
-    // An assistive tool that sets the tempo slider's value during the render changes no tempo.
-    void tempoSetByAnAssistiveToolDuringTheRenderIsRefused() {
+    // An assistive tool that sets the value of a slider or scroll bar during the render changes no tempo
+    // and moves no view: the values go back when the render ends.
+    void valuesSetByAnAssistiveToolDuringTheRenderAreRefused() {
         GiveRecording(2, 44100);
         Paint(2, 1, 30);
         Open();
         window->UpdateTempoSliderValue();
-        const int value = window->TempoSlider->value();
-        QVERIFY(DuringWork([this] { QTest::mouseClick(window->PlayAllBtn, Qt::LeftButton); },
-                           [this, value] {
-                               QAccessible::queryAccessibleInterface(window->TempoSlider)
-                                   ->valueInterface()
-                                   ->setCurrentValue(value / 2);
-                           }));
+        const std::vector<QAbstractSlider*> sliders{window->TempoSlider, window->TrackHScroll,
+                                                    window->TrackVScroll};
+        std::vector<int> before;
+        for (QAbstractSlider* slider : sliders) before.push_back(slider->value());
+        const int leftCell = window->LeftCell;
+        const int topTrack = window->TopTrack;
+        QVERIFY(DuringWork(
+            [this] { QTest::mouseClick(window->PlayAllBtn, Qt::LeftButton); },
+            [&sliders] {
+                for (QAbstractSlider* slider : sliders) {
+                    QAccessible::queryAccessibleInterface(slider)->valueInterface()->setCurrentValue(
+                        slider->value() == slider->minimum() ? slider->maximum() : slider->minimum());
+                }
+            }));
         QCOMPARE(CurrentSong.Tempo, 320);
-        QCOMPARE(window->TempoSlider->value(), value);
+        for (size_t i = 0; i < sliders.size(); ++i) QCOMPARE(sliders[i]->value(), before[i]);
+        QCOMPARE(window->LeftCell, leftCell);
+        QCOMPARE(window->TopTrack, topTrack);
         QVERIFY(CurrentSong.SongWaveValid);
         QCOMPARE(Status(), QString("Playing All"));
     }
