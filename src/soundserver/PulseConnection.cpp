@@ -4,6 +4,9 @@ namespace services {
 namespace {
 
 constexpr const char* CLIENT_NAME = "Quorvel Zubi Composer";
+// What a server that left a wait unanswered is given before the program says it cannot play or record:
+// enough for one that has just come back to answer, short enough not to hold the window.
+constexpr std::chrono::milliseconds SILENT_SERVER_GRACE{500};
 
 std::mutex currentLock;
 std::shared_ptr<PulseConnection> current;
@@ -138,7 +141,10 @@ bool PulseConnection::WaitUntil(const std::function<bool()>& done, Clock::time_p
 }
 
 bool PulseConnection::WaitForServer(const std::function<bool()>& done) {
-    if (silent) return done();
+    if (silent) {
+        WaitUntil([this, &done] { return !silent || done(); }, Clock::now() + SILENT_SERVER_GRACE);
+        if (silent) return done();
+    }
     if (WaitUntil(done, Clock::now() + SERVER_DEADLINE)) return true;
     silent = true;
     return false;
@@ -152,14 +158,18 @@ bool PulseConnection::WaitReady(pa_stream* stream) {
     return pa_stream_get_state(stream) == PA_STREAM_READY;
 }
 
+// The connection outlives its streams' callbacks: they run on its event thread, or while it disconnects.
 void PulseConnection::EndStream(pa_stream* stream) {
     pa_stream_set_read_callback(stream, nullptr, nullptr);
     pa_stream_set_state_callback(
         stream,
-        [](pa_stream* late, void*) {
-            if (pa_stream_get_state(late) == PA_STREAM_READY) pa_stream_disconnect(late);
+        [](pa_stream* late, void* self) {
+            const pa_stream_state_t state = pa_stream_get_state(late);
+            if (state == PA_STREAM_UNCONNECTED || state == PA_STREAM_CREATING) return;
+            static_cast<PulseConnection*>(self)->Heard();
+            if (state == PA_STREAM_READY) pa_stream_disconnect(late);
         },
-        nullptr);
+        this);
     pa_stream_disconnect(stream);
     pa_stream_unref(stream);
 }

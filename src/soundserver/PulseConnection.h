@@ -23,7 +23,8 @@ inline constexpr std::chrono::milliseconds SERVER_DEADLINE{5000};
 // sources, arrive on that thread. A connection whose server went away stays broken, so Current makes a
 // new one when asked next: a server that came back after any time is found again.
 // No wait for the server outlasts SERVER_DEADLINE, whether the server is slow, frozen or its event
-// thread never ran; and once a wait has run out, the server is not waited for again until it answers.
+// thread never ran; and once a wait has run out, the server is given only a moment until it answers
+// again, late answers included.
 class PulseConnection {
 public:
     // Holds the event thread's lock: the server's objects are only touched with it held, once.
@@ -63,8 +64,9 @@ public:
     // the server did not answer in time.
     bool WaitReady(pa_stream* stream);
     // With the lock held: lets go of a stream, callbacks and all. One the server has not answered yet is
-    // ended as soon as it does, so that a late answer leaves no stream behind on the server.
-    static void EndStream(pa_stream* stream);
+    // ended as soon as it does, so that a late answer leaves no stream behind on the server; that answer
+    // still tells that the server is back.
+    void EndStream(pa_stream* stream);
 
     bool HasSink();
     // The server's sources as it lists them now, its default marked.

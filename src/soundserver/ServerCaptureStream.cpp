@@ -46,7 +46,7 @@ void ServerCaptureStream::Open() {
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
     if (pa_stream_connect_record(stream, source.c_str(), &attributes, flags) < 0 ||
         !connection->WaitReady(stream)) {
-        PulseConnection::EndStream(stream);
+        connection->EndStream(stream);
         stream = nullptr;
         DoesNotRecord();
     }
@@ -75,7 +75,7 @@ void ServerCaptureStream::Close() {
         PulseConnection::Lock hold(*connection);
         if (soon != nullptr) connection->Api()->defer_free(soon);
         soon = nullptr;
-        PulseConnection::EndStream(stream);
+        connection->EndStream(stream);
         stream = nullptr;
         opened = false;
         running = false;

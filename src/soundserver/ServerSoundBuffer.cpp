@@ -50,7 +50,7 @@ void ServerSoundBuffer::StartStream(int32_t offset) {
     fed = 0;
     if (pa_stream_connect_playback(stream, nullptr, &attributes, flags, nullptr, nullptr) < 0 ||
         !connection->WaitReady(stream) || !Fill()) {
-        PulseConnection::EndStream(stream);
+        connection->EndStream(stream);
         stream = nullptr;
         DoesNotPlay();
     }
@@ -61,7 +61,7 @@ void ServerSoundBuffer::StopStream() {
     pump.stop();
     if (stream != nullptr) {
         PulseConnection::Lock hold(*connection);
-        PulseConnection::EndStream(stream);
+        connection->EndStream(stream);
     }
     stream = nullptr;
     connection.reset();

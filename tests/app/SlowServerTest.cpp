@@ -159,19 +159,39 @@ private slots:
             << QString();
     }
 
-    // The server froze after the start; the program's message comes within the deadline, and closing the
-    // program does not wait for the server either.
+    // The server froze after the start; the program's message comes within the deadline. Once the server
+    // goes on, so does the program: the next try plays or records. Closing the program does not wait for
+    // a frozen server either.
     void playAndRecordComeBackWhileTheServerIsFrozen() {
         QFETCH(bool, record);
         QFETCH(QString, message);
         QFETCH(QString, title);
         StartWithOutput();
         PaintARecording();
+        PictureButton* button = record ? window->TrackAddRecBtn : window->PlayAllBtn;
         QVERIFY(server.Freeze());
         dialogs->ExpectMsgBox(message.toStdString(), title.toStdString());
-        const qint64 clicked = ClickAndWatch(record ? window->TrackAddRecBtn : window->PlayAllBtn);
+        const qint64 clicked = ClickAndWatch(button);
         QVERIFY(dialogs->AllAnswered());
         QVERIFY2(clicked < LONGEST_GAP_MS, qPrintable(QString("window stood still %1 ms").arg(clicked)));
+
+        server.Thaw();
+        bool recorderShown = false;
+        if (record) {
+            AnswerNextModal<Recd_Frm>([&](Recd_Frm* recorder) {
+                recorderShown = true;
+                QTest::mouseClick(recorder->FinishBtn, Qt::LeftButton);
+            });
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(dialogs->AllAnswered());
+        if (record) {
+            QVERIFY(recorderShown);
+        } else {
+            QCOMPARE(Status(), QString("Playing All"));
+        }
+
+        QVERIFY(server.Freeze());
         const qint64 closing = CloseAndWatch();
         qInfo("window stood still %lld ms for the click, %lld ms for closing", clicked, closing);
         QVERIFY2(closing < LONGEST_GAP_MS, qPrintable(QString("closing stood still %1 ms").arg(closing)));
