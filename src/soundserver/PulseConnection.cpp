@@ -11,6 +11,12 @@ constexpr std::chrono::milliseconds SILENT_SERVER_GRACE{500};
 std::mutex currentLock;
 std::shared_ptr<PulseConnection> current;
 
+// A stream that has just been asked for changes to creating at once, before the server has said anything.
+bool ServerAnswered(const pa_stream* stream) {
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    return state != PA_STREAM_UNCONNECTED && state != PA_STREAM_CREATING;
+}
+
 }  // namespace
 
 PulseConnection::Lock::Lock(PulseConnection& connection) : loop(connection.loop) {
@@ -110,13 +116,11 @@ void PulseConnection::Heard() {
     Wake();
 }
 
-// A stream that has just been asked for changes to creating at once, before the server has said anything.
 void PulseConnection::StreamChanged(pa_stream* stream) {
-    const pa_stream_state_t state = pa_stream_get_state(stream);
-    if (state == PA_STREAM_UNCONNECTED || state == PA_STREAM_CREATING) {
-        Wake();
-    } else {
+    if (ServerAnswered(stream)) {
         Heard();
+    } else {
+        Wake();
     }
 }
 
@@ -151,10 +155,7 @@ bool PulseConnection::WaitForServer(const std::function<bool()>& done) {
 }
 
 bool PulseConnection::WaitReady(pa_stream* stream) {
-    WaitForServer([stream] {
-        const pa_stream_state_t state = pa_stream_get_state(stream);
-        return state != PA_STREAM_UNCONNECTED && state != PA_STREAM_CREATING;
-    });
+    WaitForServer([stream] { return ServerAnswered(stream); });
     return pa_stream_get_state(stream) == PA_STREAM_READY;
 }
 
@@ -164,10 +165,8 @@ void PulseConnection::EndStream(pa_stream* stream) {
     pa_stream_set_state_callback(
         stream,
         [](pa_stream* late, void* self) {
-            const pa_stream_state_t state = pa_stream_get_state(late);
-            if (state == PA_STREAM_UNCONNECTED || state == PA_STREAM_CREATING) return;
-            static_cast<PulseConnection*>(self)->Heard();
-            if (state == PA_STREAM_READY) pa_stream_disconnect(late);
+            static_cast<PulseConnection*>(self)->StreamChanged(late);
+            if (pa_stream_get_state(late) == PA_STREAM_READY) pa_stream_disconnect(late);
         },
         this);
     pa_stream_disconnect(stream);
