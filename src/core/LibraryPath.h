@@ -7,6 +7,11 @@
 // Library items (beats, stars) are named in lower case, while their files keep the case they were made
 // with and the file system tells cases apart. These find the file an item name stands for.
 
+// The endings of an item's files: a beat's sound, a star's steps, and the picture either has beside it.
+inline constexpr const char* BEAT_SOUND = ".wav";
+inline constexpr const char* STAR_FILE = ".QvSta";
+inline constexpr const char* ITEM_PICTURE = ".bmp";
+
 // True for a name that can only mean a visible file directly inside a library folder: not blank, no
 // leading full stop (which also rules out ".."), no path separators, drive prefix or control characters.
 bool IsLibraryItemName(const std::string& name);

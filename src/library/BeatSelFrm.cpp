@@ -214,8 +214,8 @@ void BeatSelFrm::DeleteBeat() {
     ShowHint("");
     if (Beats.SelIndex == Beats.ItemCount) --Beats.SelIndex;
     // The picture goes only with its sound, so a failed delete leaves the pair whole.
-    if (DeleteFileIfPresent(ResolveLibraryPath(BeatFolder, name, ".wav"))) {
-        DeleteFileIfPresent(ResolveLibraryPath(BeatFolder, name, ".bmp"));
+    if (DeleteFileIfPresent(ResolveLibraryPath(BeatFolder, name, BEAT_SOUND))) {
+        DeleteFileIfPresent(ResolveLibraryPath(BeatFolder, name, ITEM_PICTURE));
     }
     Beats.SaveSortOrder();
     LoadBeatFiles();

@@ -193,8 +193,8 @@ void StarSelFrm::DeleteBtn_Click() {
                                    services::MsgIcon::Exclamation, {}, services::MsgDefault::Button2);
     if (answer == services::ANSWER_YES) {
         // The picture goes only with its star file, so a failed delete leaves the pair whole.
-        if (DeleteFileIfPresent(ResolveLibraryPath(StarFolder, name, ".QvSta"))) {
-            DeleteFileIfPresent(ResolveLibraryPath(StarFolder, name, ".bmp"));
+        if (DeleteFileIfPresent(ResolveLibraryPath(StarFolder, name, STAR_FILE))) {
+            DeleteFileIfPresent(ResolveLibraryPath(StarFolder, name, ITEM_PICTURE));
         }
         Stars.SaveSortOrder();
         LoadStarFiles();

@@ -14,8 +14,6 @@
 #include "sound/WaveFile.h"
 
 namespace {
-const char* const BEAT_SOUND = ".wav";
-const char* const ITEM_PICTURE = ".bmp";
 const char* const GENERAL = "General";
 const char* const PROTECTED = "Protected";
 const char* const PROTECTED_COUNT = "ProtectedNos";

@@ -16,9 +16,6 @@
 #include "sound/StarFile.h"
 
 namespace {
-const char* const BEAT_SOUND = ".wav";
-const char* const ITEM_PICTURE = ".bmp";
-const char* const STAR_FILE = ".QvSta";
 constexpr int BAD_FILE_NAME = 52;
 constexpr uintmax_t MAX_PICTURE_BYTES = 16 * 1024 * 1024;
 

@@ -11,7 +11,6 @@
 #include "platform/TextRuntime.h"
 
 namespace {
-const char* const ITEM_PICTURE = ".bmp";
 const char* const UNLISTED_POSITION = "1000000";
 
 std::string LowerBaseName(const std::string& fileName, size_t extensionLength) {

@@ -10,7 +10,6 @@
 #include "sound/StarFile.h"
 
 namespace {
-const char* const STAR_FILE = ".QvSta";
 const char* const NO_DATE = "*";
 const std::string FACTORY_AUTHOR = "quorvel";
 

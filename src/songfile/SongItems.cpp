@@ -16,9 +16,6 @@ constexpr int64_t SONG_SHARE = 4;
 // stay below it: sixty-four tracks of three-second beats and sixteen one-minute recordings cost 400 MB.
 constexpr int64_t SONG_CAP = int64_t{512} << 20;
 constexpr int64_t DEFAULT_STEPS = 16;
-const char* const BEAT_SOUND = ".wav";
-const char* const STAR_FILE = ".QvSta";
-const char* const ITEM_PICTURE = ".bmp";
 
 // What the heap takes for a block of n bytes: a header, rounded up to 16 bytes, at least 32.
 constexpr int64_t HeapBytes(int64_t n) { return std::max<int64_t>(32, (n + 8 + 15) / 16 * 16); }
@@ -39,6 +36,20 @@ int64_t SoundBytes(const WaveBuffer& wave) {
 
 [[noreturn]] void OutOfMemory() { throw RunTimeError(RunTimeError::OUT_OF_MEMORY, "Out of memory"); }
 
+// The files a name stands for in the folder: the item's own file, and its picture.
+std::pair<std::string, std::string> ItemFiles(const LibraryListing& folder, const std::string& name,
+                                              const char* ending) {
+    return {folder.Resolve(name, ending), folder.Resolve(name, ITEM_PICTURE)};
+}
+
+// A track's record takes the item read for it and keeps the name the song gave it by.
+template <typename Item>
+void TakeShared(Item& record, const Item& shared) {
+    std::string name = std::move(record.Name);
+    record = shared;
+    record.Name = std::move(name);
+}
+
 }  // namespace
 
 SongItems::SongItems(int64_t fileBytes, int32_t tracks, int32_t cells) {
@@ -53,8 +64,7 @@ int64_t SongItems::Budget() { return std::min(RenderMemoryBudget() / SONG_SHARE,
 
 void SongItems::LoadBeat(BeatInfo& beat) {
     const LibraryListing& folder = Listing(beatFolder, BeatFolder);
-    std::pair<std::string, std::string> files{folder.Resolve(beat.Name, BEAT_SOUND),
-                                              folder.Resolve(beat.Name, ITEM_PICTURE)};
+    std::pair<std::string, std::string> files = ItemFiles(folder, beat.Name, BEAT_SOUND);
     auto found = beats.find(files);
     if (found == beats.end()) {
         BeatInfo loaded;
@@ -64,15 +74,12 @@ void SongItems::LoadBeat(BeatInfo& beat) {
         Charge(SoundBytes(loaded.Wave) + PICTURE_BYTES);
         found = beats.emplace(std::move(files), std::move(loaded)).first;
     }
-    std::string name = std::move(beat.Name);
-    beat = found->second;
-    beat.Name = std::move(name);
+    TakeShared(beat, found->second);
 }
 
 void SongItems::LoadStar(StarInfo& star) {
     const LibraryListing& folder = Listing(starFolder, StarFolder);
-    std::pair<std::string, std::string> files{folder.Resolve(star.Name, STAR_FILE),
-                                              folder.Resolve(star.Name, ITEM_PICTURE)};
+    std::pair<std::string, std::string> files = ItemFiles(folder, star.Name, STAR_FILE);
     auto found = stars.find(files);
     // Only the empty name stands for no star file: a named star without one is never taken for the
     // default star, and reading it fails the open.
@@ -84,9 +91,7 @@ void SongItems::LoadStar(StarInfo& star) {
     }
     // Each track holds steps of its own.
     TakeSteps(found->second.NumberOfSteps);
-    std::string name = std::move(star.Name);
-    star = found->second;
-    star.Name = std::move(name);
+    TakeShared(star, found->second);
 }
 
 void SongItems::Take(int64_t bytes) {

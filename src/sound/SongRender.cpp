@@ -49,7 +49,7 @@ SongPlan PlanSong() {
             track.FirstCell = FirstPaintedCell(track, CurrentSong.NumCells);
             if (track.FirstCell == 0) continue;
             if (!beats) beats.emplace(BeatFolder);
-            std::string beatPath = beats->Resolve(track.Beat.Name, ".wav");
+            std::string beatPath = beats->Resolve(track.Beat.Name, BEAT_SOUND);
             if (beatPath.empty()) continue;
             plan.Parts.push_back({t, std::move(beatPath)});
             plan.Events += CountStepEvents(track, CurrentSong.NumCells);

@@ -57,5 +57,5 @@ std::vector<std::vector<int32_t>> StepPlaces(const TrackInfo& track, int32_t num
 }
 
 std::string BeatWavePath(const std::string& beatName) {
-    return ResolveLibraryPath(BeatFolder, beatName, ".wav");
+    return ResolveLibraryPath(BeatFolder, beatName, BEAT_SOUND);
 }
