@@ -64,15 +64,14 @@ void OpenSoundOutputWhenKnown(MainFrm& window) {
     poll->start();
 }
 
-// The program ends: the message goes to the terminal as well, for a start that ends before any window.
+bool ReadSongFile(const std::string& path) { return OpenSaveClass().Load_Song(path); }
+
+}  // namespace
+
 void EndStart(const std::string& message) {
     std::cerr << message << std::endl;
     services::MsgBox(message);
 }
-
-bool ReadSongFile(const std::string& path) { return OpenSaveClass().Load_Song(path); }
-
-}  // namespace
 
 std::unique_ptr<MainFrm> Main() {
     ErrorTrap = true;

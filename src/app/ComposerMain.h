@@ -13,6 +13,10 @@ class MainFrm;
 // to end the program (after telling the user why, on standard error too).
 std::unique_ptr<MainFrm> Main();
 
+// Tells why the start ends: in a message box, and on standard error for a start that ends before any
+// window shows.
+void EndStart(const std::string& message);
+
 // Reads a song file into CurrentSong; false when the file could not be read.
 using SongLoader = std::function<bool(const std::string& path)>;
 

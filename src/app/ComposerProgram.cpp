@@ -69,8 +69,7 @@ bool StartPaintThreads() {
 
 std::unique_ptr<MainFrm> StartWindow() {
     if (StartPaintThreads()) return Main();
-    std::cerr << NO_MEMORY << std::endl;
-    services::MsgBox(NO_MEMORY);
+    EndStart(NO_MEMORY);
     return nullptr;
 }
 
