@@ -39,9 +39,7 @@ bool ProfileFiles::FileStamp::operator==(const FileStamp& other) const {
 
 std::shared_ptr<const std::string> ProfileFiles::Read(const std::filesystem::path& file, uintmax_t maxBytes) {
     const std::lock_guard guard(lock);
-    for (const auto& [waitingFile, bytes] : waiting) {
-        if (waitingFile == file) return bytes;
-    }
+    if (const auto found = Waiting(file); found != waiting.end()) return found->second;
     const std::optional<FileStamp> stamp = StampOf(file);
     if (!stamp || static_cast<uintmax_t>(stamp->Size) > maxBytes) return nullptr;
     std::shared_ptr<std::string> bytes = Current(file, *stamp);
@@ -55,9 +53,7 @@ std::optional<std::string> ProfileFiles::TakeForChange(const std::filesystem::pa
                                                        uintmax_t maxBytes) {
     const std::lock_guard guard(lock);
     std::shared_ptr<std::string> bytes;
-    if (const auto found =
-            std::find_if(waiting.begin(), waiting.end(), [&file](const auto& w) { return w.first == file; });
-        found != waiting.end()) {
+    if (const auto found = Waiting(file); found != waiting.end()) {
         bytes = std::move(found->second);
         waiting.erase(found);
     } else {
@@ -106,6 +102,10 @@ bool ProfileFiles::WriteAndKeep(const std::filesystem::path& file, std::shared_p
     // Trusted however recent: these are the bytes just put there.
     if (const std::optional<FileStamp> stamp = StampOf(file)) Keep(file, *stamp, std::move(bytes));
     return true;
+}
+
+ProfileFiles::WaitingFiles::iterator ProfileFiles::Waiting(const std::filesystem::path& file) {
+    return std::find_if(waiting.begin(), waiting.end(), [&file](const auto& w) { return w.first == file; });
 }
 
 uint64_t ProfileFiles::Reads() const {

@@ -47,6 +47,7 @@ public:
     static ProfileFiles& Shared();
 
 private:
+    using WaitingFiles = std::vector<std::pair<std::filesystem::path, std::shared_ptr<std::string>>>;
     struct FileStamp {
         dev_t Device = 0;
         ino_t Inode = 0;
@@ -65,6 +66,8 @@ private:
     static std::optional<FileStamp> StampOf(const std::filesystem::path& file);
     bool Settled(const FileStamp& stamp) const;
     bool WriteAndKeep(const std::filesystem::path& file, std::shared_ptr<std::string> bytes);
+    // The changed bytes of the file that wait for the batch's end, or the end of the list.
+    WaitingFiles::iterator Waiting(const std::filesystem::path& file);
     // The kept bytes of the file when they are still its bytes; the entry of a changed file is dropped.
     std::shared_ptr<std::string> Current(const std::filesystem::path& file, const FileStamp& stamp);
     std::shared_ptr<std::string> ReadFromDisk(const std::filesystem::path& file, const FileStamp& stamp);
@@ -74,7 +77,7 @@ private:
     mutable std::mutex lock;
     std::vector<Kept> kept;
     bool batchOpen = false;
-    std::vector<std::pair<std::filesystem::path, std::shared_ptr<std::string>>> waiting;
+    WaitingFiles waiting;
     uint64_t uses = 0;
     uint64_t reads = 0;
 };
