@@ -48,6 +48,8 @@ uint64_t LimitOf(int resource) {
     return static_cast<uint64_t>(limit.rlim_cur);
 }
 
+ResourceLimits ReadResourceLimits() { return {LimitOf(RLIMIT_AS), LimitOf(RLIMIT_DATA)}; }
+
 // The number a cgroup file starts with; nothing for "max" (no limit) or a missing file.
 std::optional<uint64_t> CgroupNumber(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -199,8 +201,6 @@ MemoryStatus ReadMemoryStatus() {
     }
     return status;
 }
-
-ResourceLimits ReadResourceLimits() { return {LimitOf(RLIMIT_AS), LimitOf(RLIMIT_DATA)}; }
 
 uint64_t MemoryRoom(const MemorySources& sources) {
     const ResourceLimits limits = sources.Limits.value_or(ReadResourceLimits());

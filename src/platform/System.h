@@ -36,7 +36,6 @@ struct ResourceLimits {
     uint64_t AddressSpace = UNLIMITED;
     uint64_t Data = UNLIMITED;
 };
-ResourceLimits ReadResourceLimits();
 
 // Where the limits on the process's memory are read, so that a test can lay out a system of its own.
 struct MemorySources {

@@ -69,8 +69,6 @@ uint64_t RoomIn(const TestFolder& folder, const FakeSystem& system) {
     return platform::MemoryRoom(fake.Sources());
 }
 
-std::string Mib(uint64_t count) { return MibText(count); }
-
 }  // namespace
 
 TEST(System, MemoryRoomIsTheLeastLeftUnderEveryLimit) {
@@ -78,52 +76,52 @@ TEST(System, MemoryRoomIsTheLeastLeftUnderEveryLimit) {
         {"no cgroup, no limits", InCgroups("0::/\n", {}), UNLIMITED},
         {"v2 memory.max beside its usage",
          InCgroups("0::/user/app\n",
-                   {{"user/app/memory.max", Mib(1024)}, {"user/app/memory.current", Mib(300)}}),
+                   {{"user/app/memory.max", MibText(1024)}, {"user/app/memory.current", MibText(300)}}),
          724 * MIB},
         {"v2 memory.high below memory.max",
-         InCgroups("0::/app\n", {{"app/memory.max", Mib(1024)},
-                                 {"app/memory.high", Mib(800)},
-                                 {"app/memory.current", Mib(300)}}),
+         InCgroups("0::/app\n", {{"app/memory.max", MibText(1024)},
+                                 {"app/memory.high", MibText(800)},
+                                 {"app/memory.current", MibText(300)}}),
          500 * MIB},
         {"v2 no limit of its own under a limited parent",
          InCgroups("0::/user/app\n", {{"user/app/memory.max", "max\n"},
-                                      {"user/app/memory.current", Mib(10)},
-                                      {"user/memory.max", Mib(600)},
-                                      {"user/memory.current", Mib(500)}}),
+                                      {"user/app/memory.current", MibText(10)},
+                                      {"user/memory.max", MibText(600)},
+                                      {"user/memory.current", MibText(500)}}),
          100 * MIB},
         {"v2 usage that is mostly page cache the system can drop",
-         InCgroups("0::/app\n", {{"app/memory.max", Mib(1024)},
-                                 {"app/memory.current", Mib(900)},
+         InCgroups("0::/app\n", {{"app/memory.max", MibText(1024)},
+                                 {"app/memory.current", MibText(900)},
                                  {"app/memory.stat", "anon 104857600\nfile 734003200\ninactive_file " +
                                                          std::to_string(600 * MIB) + "\nactive_file 1\n"}}),
          724 * MIB},
         {"v2 usage over its limit",
-         InCgroups("0::/app\n", {{"app/memory.max", Mib(100)}, {"app/memory.current", Mib(150)}}), 0},
+         InCgroups("0::/app\n", {{"app/memory.max", MibText(100)}, {"app/memory.current", MibText(150)}}), 0},
         {"v1 memory controller",
-         InCgroups("4:memory:/box\n1:cpu:/\n0::/\n", {{"memory/box/memory.limit_in_bytes", Mib(1024)},
-                                                      {"memory/box/memory.usage_in_bytes", Mib(200)}}),
+         InCgroups("4:memory:/box\n1:cpu:/\n0::/\n", {{"memory/box/memory.limit_in_bytes", MibText(1024)},
+                                                      {"memory/box/memory.usage_in_bytes", MibText(200)}}),
          824 * MIB},
         {"v1 usage that is partly page cache",
          InCgroups("4:memory:/box\n",
-                   {{"memory/box/memory.limit_in_bytes", Mib(1024)},
-                    {"memory/box/memory.usage_in_bytes", Mib(500)},
+                   {{"memory/box/memory.limit_in_bytes", MibText(1024)},
+                    {"memory/box/memory.usage_in_bytes", MibText(500)},
                     {"memory/box/memory.stat",
                      "cache 1\ninactive_file 99\ntotal_inactive_file " + std::to_string(300 * MIB) + "\n"}}),
          824 * MIB},
         {"v1 memory among other controllers, limited at the top",
          InCgroups("3:cpu,memory:/box/inner\n",
                    {{"memory/box/inner/memory.limit_in_bytes", "9223372036854771712\n"},
-                    {"memory/memory.limit_in_bytes", Mib(900)},
-                    {"memory/memory.usage_in_bytes", Mib(100)}}),
+                    {"memory/memory.limit_in_bytes", MibText(900)},
+                    {"memory/memory.usage_in_bytes", MibText(100)}}),
          800 * MIB},
         {"v1 controller that is not memory",
-         InCgroups("4:memoryless:/box\n", {{"memoryless/box/memory.limit_in_bytes", Mib(1)}}), UNLIMITED},
+         InCgroups("4:memoryless:/box\n", {{"memoryless/box/memory.limit_in_bytes", MibText(1)}}), UNLIMITED},
         {"address-space limit beside the address space in use", WithLimits(2048 * MIB, UNLIMITED),
          1648 * MIB},
         {"data limit beside the data in use", WithLimits(UNLIMITED, 612 * MIB), 512 * MIB},
         {"the cgroup is the least",
          {"0::/app\n",
-          {{"app/memory.max", Mib(700)}, {"app/memory.current", Mib(200)}},
+          {{"app/memory.max", MibText(700)}, {"app/memory.current", MibText(200)}},
           {2048 * MIB, 2048 * MIB}},
          500 * MIB},
     };
@@ -140,7 +138,7 @@ TEST(System, MemoryRoomReadsTheSourcesSetLast) {
     TestFolder folder;
     {
         const FakeMemoryLimits fake(folder, "0::/app\n",
-                                    {{"app/memory.max", Mib(1024)}, {"app/memory.current", Mib(24)}});
+                                    {{"app/memory.max", MibText(1024)}, {"app/memory.current", MibText(24)}});
         EXPECT_EQ(platform::MemoryRoom(), 1000 * MIB);
     }
     EXPECT_NE(platform::MemoryRoom(), 1000 * MIB) << "the system's own sources are back";
