@@ -39,6 +39,18 @@ size_t ThreadsOfThisProcess() {
     return count;
 }
 
+// A thread that has been joined may still be listed for a moment while the system finishes it: the count
+// is given once it has come down to the one expected, or as it stands after a few seconds.
+size_t ThreadsOnceEnded(size_t expected) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    size_t count = ThreadsOfThisProcess();
+    while (count > expected && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        count = ThreadsOfThisProcess();
+    }
+    return count;
+}
+
 // The composer starts its workers ahead of the first render; starting twice or running after it must not
 // add threads, and stopping ends every one of them.
 TEST(RenderWorkers, StartAheadKeepsOneThreadPerWorker) {
@@ -55,7 +67,7 @@ TEST(RenderWorkers, StartAheadKeepsOneThreadPerWorker) {
         EXPECT_EQ(ran, 20);
         EXPECT_EQ(ThreadsOfThisProcess(), alone + static_cast<size_t>(workers) - 1) << workers << " workers";
         StopRenderWorkers();
-        EXPECT_EQ(ThreadsOfThisProcess(), alone) << workers << " workers";
+        EXPECT_EQ(ThreadsOnceEnded(alone), alone) << workers << " workers";
     }
 }
 
