@@ -76,12 +76,14 @@ std::vector<std::filesystem::path> CgroupAndAncestors(const std::filesystem::pat
 // usage includes the page cache of files read, of which the inactive part the system gives back before it
 // would stop the process.
 struct CgroupFiles {
-    std::vector<const char*> Limits;
+    const char* Limit;
     const char* Usage;
     const char* InactiveFileKey;  // in memory.stat
 };
-const CgroupFiles CGROUP_V2{{"memory.max", "memory.high"}, "memory.current", "inactive_file"};
-const CgroupFiles CGROUP_V1{{"memory.limit_in_bytes"}, "memory.usage_in_bytes", "total_inactive_file"};
+// memory.high is where the system starts to reclaim from the cgroup, not where it stops the process: a
+// cgroup over it still gets what it asks for, only more slowly.
+const CgroupFiles CGROUP_V2{"memory.max", "memory.current", "inactive_file"};
+const CgroupFiles CGROUP_V1{"memory.limit_in_bytes", "memory.usage_in_bytes", "total_inactive_file"};
 
 // A "key value" line of a file such as memory.stat; 0 when it is missing.
 uint64_t KeyedNumber(const std::filesystem::path& file, const std::string& wanted) {
@@ -104,10 +106,8 @@ uint64_t CgroupRoom(const std::vector<std::filesystem::path>& folders, const Cgr
     uint64_t room = UINT64_MAX;
     for (const std::filesystem::path& folder : folders) {
         const uint64_t used = CgroupUsage(folder, files);
-        for (const char* limitFile : files.Limits) {
-            if (const std::optional<uint64_t> limit = CgroupNumber(folder / limitFile))
-                room = std::min(room, RoomBeside(*limit, used));
-        }
+        if (const std::optional<uint64_t> limit = CgroupNumber(folder / files.Limit))
+            room = std::min(room, RoomBeside(*limit, used));
     }
     return room;
 }

@@ -48,9 +48,9 @@ struct MemorySources {
 };
 
 // Bytes the process can still take: the least of the machine's memory and of the room left under the
-// memory limits of its cgroup and of every cgroup above it (memory.max and memory.high, or
-// memory.limit_in_bytes) and under its address-space and data limits, each beside what already counts
-// against it (the cgroup's usage, the process's address space or data).
+// memory limits of its cgroup and of every cgroup above it (memory.max, or memory.limit_in_bytes) and under
+// its address-space and data limits, each beside what already counts against it (the cgroup's usage, the
+// process's address space or data).
 uint64_t MemoryRoom(const MemorySources& sources);
 // The same from the sources last set, or the system's own.
 uint64_t MemoryRoom();

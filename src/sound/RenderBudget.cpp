@@ -4,12 +4,13 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/SoundMemory.h"
 #include "platform/System.h"
 
 namespace {
 std::atomic<int64_t> budgetOverride{0};
 std::atomic<int64_t> inUse{0};
-// What the process could still take when first asked; -1 until then.
+// The process's room when last read, with what renders held then; -1 when it is to be read again.
 std::atomic<int64_t> roomWhenAsked{-1};
 
 constexpr int64_t STEP_CACHE_SHARE = 8;
@@ -31,14 +32,31 @@ void RefuseTooBig() {
                         "Use fewer tracks or lower pitches");
 }
 
+int64_t ProcessRoom() {
+    // Idle sound pages count against the limits but are the first thing a sound takes.
+    const uint64_t room = platform::MemoryRoom() + SoundPages().IdleBytes();
+    return static_cast<int64_t>(std::min<uint64_t>(room, INT64_MAX));
+}
+
+namespace {
+void ForgetRoom() { roomWhenAsked = -1; }
+
+// Takes more bytes into the shared count when they fit the budget.
+bool Claim(int64_t more) {
+    const int64_t budget = RenderMemoryBudget();
+    if (inUse.fetch_add(more) + more <= budget) return true;
+    inUse -= more;
+    return false;
+}
+}  // namespace
+
 int64_t RenderMemoryBudget() {
     const int64_t set = budgetOverride.load();
     if (set > 0) return set;
     int64_t room = roomWhenAsked.load();
     if (room < 0) {
-        // Read once: the figure is asked for with every claim, and the process's own growth afterwards
-        // is what the budget hands out, not a loss of room.
-        room = static_cast<int64_t>(std::min<uint64_t>(platform::MemoryRoom(), INT64_MAX));
+        // What renders hold now was room when they claimed it, and is mostly in use by now.
+        room = ProcessRoom() + inUse.load();
         roomWhenAsked = room;
     }
     return room / 2;
@@ -46,7 +64,7 @@ int64_t RenderMemoryBudget() {
 
 void SetRenderMemoryBudget(int64_t bytes) {
     budgetOverride = bytes;
-    if (bytes == 0) roomWhenAsked = -1;
+    if (bytes == 0) ForgetRoom();
 }
 
 int64_t StepCacheBudget() { return std::min(RenderMemoryBudget() / STEP_CACHE_SHARE, STEP_CACHE_CAP); }
@@ -60,9 +78,12 @@ RenderMemory::~RenderMemory() { inUse -= held; }
 void RenderMemory::GrowTo(int64_t bytes) {
     if (bytes <= held) return;
     const int64_t more = bytes - held;
-    if (inUse.fetch_add(more) + more > RenderMemoryBudget()) {
-        inUse -= more;
-        RefuseTooBig();
+    // The room is read anew as a render starts, since a song opened or sounds kept meanwhile change it, and
+    // before a claim is refused, since memory may have been given back meanwhile.
+    if (inUse.load() == 0) ForgetRoom();
+    if (!Claim(more)) {
+        ForgetRoom();
+        if (!Claim(more)) RefuseTooBig();
     }
     held = bytes;
 }

@@ -17,9 +17,12 @@ public:
 [[noreturn]] void RefuseTooLong();
 [[noreturn]] void RefuseTooBig();
 
-// Bytes a render may hold at once: half of what the process could still take when first asked (the machine's
-// memory, or less under the limits of its cgroup or its own resource limits), unless a test set another
-// figure.
+// Bytes the process could still take for sounds: its room under the machine's memory, its cgroup's and its
+// own resource limits, read now, and the sound pages it keeps idle.
+int64_t ProcessRoom();
+
+// Bytes a render may hold at once: half of the process's room, read as a render starts and again before a
+// claim is refused, unless a test set another figure.
 int64_t RenderMemoryBudget();
 // 0 goes back to the process's figure, read anew at the next question.
 void SetRenderMemoryBudget(int64_t bytes);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "FakeMemoryLimits.h"
 #include "PeakMemory.h"
@@ -371,7 +372,7 @@ TEST_F(RefusedRender, SongsBeyondTheCapOrTheBudgetLeaveAMessageForTheChild) {
     EXPECT_TRUE(dialogs.Asked().empty());
 }
 
-// Renders may hold half of what the process could take when first asked, however that is limited: a song
+// Renders may hold half of what the process could take, however that is limited: a song
 // that fits the machine is refused where the cgroup or the process's limits leave too little.
 TEST_F(RefusedRender, BudgetIsHalfTheRoomTheCgroupAndTheProcessLimitsLeave) {
     constexpr int64_t MIB = int64_t{1} << 20;
@@ -401,6 +402,8 @@ TEST_F(RefusedRender, BudgetIsHalfTheRoomTheCgroupAndTheProcessLimitsLeave) {
         SetUp();
         const FakeMemoryLimits fake(folder, c.cgroups, c.files, c.limits);
         const BudgetGuard asked(0);
+        // Idle sound pages are room as well; none are left to count here.
+        SoundPages().Trim();
         EXPECT_EQ(RenderMemoryBudget(), c.budget);
         GiveBeat(1, "tone", Constant(44100, 1000, 2));
         GiveStar(1, {{1, 0, 100, 0}});
@@ -410,4 +413,57 @@ TEST_F(RefusedRender, BudgetIsHalfTheRoomTheCgroupAndTheProcessLimitsLeave) {
         // Two seconds of stereo sound and their sums take a few megabytes.
         EXPECT_EQ(SongRenderRefusal.empty(), c.budget > 64 * MIB) << SongRenderRefusal;
     }
+}
+
+// The room is read again as a render starts and before a claim is refused: a cgroup that filled up since the
+// last render refuses the next one instead of letting it be killed, and one that emptied lets a render go on
+// that an earlier reading would have refused.
+TEST_F(RefusedRender, RoomIsReadAgainAsARenderStartsAndBeforeAClaimIsRefused) {
+    struct Case {
+        const char* what;
+        uint64_t usageFirst;
+        uint64_t usageThen;
+        bool renders;
+    };
+    const Case cases[] = {
+        {"the cgroup filled up between renders", 100, 1020, false},
+        {"the cgroup emptied since the room was read", 1020, 100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const BudgetGuard asked(0);
+        SoundPages().Trim();
+        const std::string cgroup = "0::/app\n";
+        auto usage = [&](uint64_t mib) {
+            return std::map<std::string, std::string>{{"app/memory.max", MibText(1024)},
+                                                      {"app/memory.current", MibText(mib)}};
+        };
+        std::optional<FakeMemoryLimits> fake(std::in_place, folder, cgroup, usage(c.usageFirst));
+        RenderMemoryBudget();
+        fake.reset();
+        fake.emplace(folder, cgroup, usage(c.usageThen));
+        GiveBeat(1, "tone", Constant(44100, 1000, 2));
+        GiveStar(1, {{1, 0, 100, 0}});
+        Paint(1, 1, 1);
+        Paint(1, 40, 40);
+        RenderSong();
+        EXPECT_EQ(SongRenderRefusal.empty(), c.renders) << SongRenderRefusal;
+    }
+}
+
+TEST_F(RefusedRender, AClaimThatDoesNotFitReadsTheRoomAgainFirst) {
+    const BudgetGuard asked(0);
+    SoundPages().Trim();
+    const std::string cgroup = "0::/app\n";
+    std::optional<FakeMemoryLimits> fake(
+        std::in_place, folder, cgroup,
+        std::map<std::string, std::string>{{"app/memory.max", MibText(1024)},
+                                           {"app/memory.current", MibText(1020)}});
+    const RenderMemory first(int64_t{1} << 20);
+    fake.reset();
+    fake.emplace(folder, cgroup,
+                 std::map<std::string, std::string>{{"app/memory.max", MibText(1024)},
+                                                    {"app/memory.current", MibText(100)}});
+    EXPECT_NO_THROW(RenderMemory(int64_t{100} << 20)) << "memory given back since the render started";
 }
