@@ -39,10 +39,12 @@ public:
         for (int32_t i = 1; i <= count; ++i) array.push_back(Integer(next++));
         return array;
     }
-    // A block that starts with the count k of the integers after it: the k + 1 integers, count first.
+    // A block that starts with the count k of the integers after it: the k + 1 integers, count first. A
+    // count beyond maximumCount is damage.
     template <typename Array = std::vector<int32_t>>
-    Array NextBlock(int32_t minimumCount) {
+    Array NextBlock(int32_t minimumCount, int32_t maximumCount = INT32_MAX) {
         const int32_t count = NextCount(minimumCount, 1);
+        if (count > maximumCount) DamagedSongBody();
         Array block = NextArray<Array>(count);
         block[0] = count;
         return block;

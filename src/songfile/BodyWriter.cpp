@@ -12,7 +12,9 @@ std::string LittleEndianBytes(int32_t value) {
     return bytes;
 }
 
-BodyWriter::BodyWriter(platform::AtomicFileWriter& file) : file(file), staged(STAGE_BYTES, '\0') {}
+BodyWriter::BodyWriter(platform::AtomicFileWriter& file) : file(&file), staged(STAGE_BYTES, '\0') {}
+
+BodyWriter::BodyWriter() : file(nullptr), staged(STAGE_BYTES, '\0') {}
 
 void BodyWriter::Put(int32_t value) {
     platform::StoreUint32(staged.data() + used, static_cast<uint32_t>(value));
@@ -31,6 +33,6 @@ int64_t BodyWriter::Finish() {
 }
 
 void BodyWriter::Flush() {
-    file.Write(std::string_view(staged.data(), used));
+    if (file != nullptr) file->Write(std::string_view(staged.data(), used));
     used = 0;
 }

@@ -11,6 +11,8 @@
 class BodyWriter {
 public:
     explicit BodyWriter(platform::AtomicFileWriter& file);
+    // Only counts the integers, to tell how large a song's file would be.
+    BodyWriter();
 
     void Put(int32_t value);
     void Put(const std::vector<int32_t>& values);
@@ -20,7 +22,7 @@ public:
 private:
     void Flush();
 
-    platform::AtomicFileWriter& file;
+    platform::AtomicFileWriter* file;
     std::string staged;
     size_t used = 0;
     int64_t count = 0;

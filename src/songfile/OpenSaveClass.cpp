@@ -150,7 +150,7 @@ std::string HeaderSearch(std::string_view key) { return LINE_END + std::string(k
 
 std::string ReadText(BodyReader& body) {
     std::string text;
-    Longs_To_Text(body.NextBlock(1), text);
+    Longs_To_Text(body.NextBlock(1, LONGEST_TEXT_BLOCK), text);
     return text;
 }
 
@@ -255,12 +255,12 @@ void CheckTracksFit(const SongInfo& song, const BodyReader& body) {
 
 // The counts, weighed with the file's bytes before anything is made for them; from then on every array the
 // body gives is weighed before it is taken.
-SongItems ReadCounts(SongInfo& song, BodyReader& body, size_t fileBytes) {
+SongItems ReadCounts(SongInfo& song, BodyReader& body, size_t fileBytes, int64_t budget) {
     song.NumTracks = body.Next();
     song.NumCells = body.Next();
     song.Tempo = body.Next();
     CheckTracksFit(song, body);
-    return SongItems(static_cast<int64_t>(fileBytes), song.NumTracks, song.NumCells);
+    return SongItems(budget, static_cast<int64_t>(fileBytes), song.NumTracks, song.NumCells);
 }
 
 // Title and author, then the track records once the rest of the body can still hold them.
@@ -271,9 +271,27 @@ void ReadTitles(SongInfo& song, BodyReader& body) {
     song.Tracks.assign(static_cast<size_t>(song.NumTracks) + 1, TrackInfo{});
 }
 
+// The current song's tracks and sound, which a song read gives no place to: it replaces them, or leaves the
+// song with none. Given back before the file is read, so that the song read has their memory.
 void ForgetCurrentTracks() {
     CurrentSong.NumTracks = 0;
     CurrentSong.Tracks.assign(1, TrackInfo{});
+    CurrentSong.SongWave = EmptyWave();
+    CurrentSong.SongWaveValid = false;
+}
+
+void ShowLoadFailure(const std::exception& error) {
+    services::MsgBox(DescribeError(error), services::MsgButtons::Ok, services::FixedTitle::ErrorLoadingFile);
+}
+
+[[noreturn]] void TooBigToOpenAgain() {
+    throw RunTimeError(RunTimeError::OUT_OF_MEMORY,
+                       "This song is too big to open again on this computer\r\n"
+                       "Delete a recording or some tracks first");
+}
+
+int64_t FileBytes(const std::string& header, int64_t bodyIntegers, const std::string& trailer) {
+    return static_cast<int64_t>(header.size() + trailer.size()) + 4 * bodyIntegers;
 }
 
 bool RefuseSong(const std::exception& error) {
@@ -285,20 +303,31 @@ bool RefuseSong(const std::exception& error) {
 }  // namespace
 
 bool OpenSaveClass::Load_Song(const std::string& File1) {
+    ForgetCurrentTracks();
+    songBudget = SongItems::Budget();
     std::optional<platform::MappedFile> file;
     try {
-        file.emplace(File1, SongItems::Budget());
+        file.emplace(File1, songBudget);
     } catch (const std::exception& error) {
         return RefuseSong(error);
     }
-    return Load_Song_Bytes(file->Bytes());
+    return LoadWithin(file->Bytes());
 }
 
 bool OpenSaveClass::Load_Song_Bytes(std::string_view bytes) {
+    ForgetCurrentTracks();
+    songBudget = SongItems::Budget();
+    return LoadWithin(bytes);
+}
+
+bool OpenSaveClass::LoadWithin(std::string_view bytes) {
     try {
-        const auto version = static_cast<float>(Val(Read_Header_Value(bytes, VERSION_KEY, "0")));
         SongInfo song;
-        if (version == VERSION_11) {
+        if (static_cast<int64_t>(bytes.size()) > songBudget) {
+            // Not even its header is looked for: finding it may take the whole file.
+            ShowLoadFailure(RunTimeError(RunTimeError::OUT_OF_MEMORY, "Out of memory"));
+        } else if (const auto version = static_cast<float>(Val(Read_Header_Value(bytes, VERSION_KEY, "0")));
+                   version == VERSION_11) {
             Load_Data_V11(song, bytes);
         } else if (version == VERSION_10) {
             Load_Data_V10(song, bytes);
@@ -332,7 +361,24 @@ void OpenSaveClass::Save_Data(const SongInfo& song, const std::string& File1, co
     Write_Trailer(trailer);
     file.Write(trailer);
     file.WriteAt(header.size(), LittleEndianBytes(last));
+    // Checked before the file replaces the old one, which can then still be opened.
+    CheckOpensAgain(song, FileBytes(header, int64_t{last} + 1, trailer));
     if (!file.Commit()) throw platform::WriteFailure(file.Error());
+}
+
+void OpenSaveClass::CheckOpensAgain(const SongInfo& song) {
+    std::string header;
+    Write_Header(header, LocalNow());
+    BodyWriter body;
+    const int32_t last = WriteBody(body, song);
+    std::string trailer;
+    Write_Trailer(trailer);
+    CheckOpensAgain(song, FileBytes(header, int64_t{last} + 1, trailer));
+}
+
+void OpenSaveClass::CheckOpensAgain(const SongInfo& song, int64_t fileBytes) {
+    if (SongItems::OpenCost(song, fileBytes) > SongItems::Budget(SongItems::HeldBytes(song)))
+        TooBigToOpenAgain();
 }
 
 void OpenSaveClass::Write_Header(std::string& file, const std::tm& savedAt) {
@@ -353,9 +399,6 @@ void OpenSaveClass::Write_Trailer(std::string& file) { file += LittleEndianBytes
 
 std::string OpenSaveClass::Read_Header_Value(std::string_view file, std::string_view key,
                                              const std::string& fallback) {
-    // The header is looked for in the file's text as a whole: a file larger than a song may cost cannot be
-    // held for that, and its version reads as missing.
-    if (static_cast<int64_t>(file.size()) > SongItems::Budget()) return fallback;
     const std::string search = HeaderSearch(key);
     const std::string_view window = HeaderWindow(file, search.size());
     const size_t found = FindHeaderLine(window, search);
@@ -366,15 +409,15 @@ std::string OpenSaveClass::Read_Header_Value(std::string_view file, std::string_
     return std::string(window.substr(start, end - start));
 }
 
-void OpenSaveClass::Load_Data_V11(SongInfo& song, std::string_view file) {
+void OpenSaveClass::Load_Data_V11(SongInfo& song, std::string_view file) const {
     Load_Data(song, file, ReadTracksV11);
 }
 
-void OpenSaveClass::Load_Data_V10(SongInfo& song, std::string_view file) {
+void OpenSaveClass::Load_Data_V10(SongInfo& song, std::string_view file) const {
     Load_Data(song, file, ReadTracksV10);
 }
 
-void OpenSaveClass::Load_Data(SongInfo& song, std::string_view file, TrackReader readTracks) {
+void OpenSaveClass::Load_Data(SongInfo& song, std::string_view file, TrackReader readTracks) const {
     const std::string search = HeaderSearch(DATA_KEY);
     const size_t found = FindHeaderLine(HeaderWindow(file, search.size()), search);
     if (found == std::string_view::npos) {
@@ -385,13 +428,12 @@ void OpenSaveClass::Load_Data(SongInfo& song, std::string_view file, TrackReader
     }
     try {
         BodyReader body = BodyReader::FromFile(file, found + search.size());
-        SongItems items = ReadCounts(song, body, file.size());
+        SongItems items = ReadCounts(song, body, file.size(), songBudget);
         body.WeighArrays([&items](int64_t bytes) { items.Take(bytes); });
         ReadTitles(song, body);
         readTracks(song, body, items);
     } catch (const std::exception& error) {
         song.NumTracks = 0;
-        services::MsgBox(DescribeError(error), services::MsgButtons::Ok,
-                         services::FixedTitle::ErrorLoadingFile);
+        ShowLoadFailure(error);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -10,7 +11,7 @@ class BodyReader;
 class SongItems;
 
 // Reads and writes song files: a few header lines, "Data=", the whole song as one run of 32-bit
-// little-endian integers, and a short trailer. Holds no state between calls.
+// little-endian integers, and a short trailer. Holds nothing from one call to the next.
 class OpenSaveClass {
 public:
     // Makes the song of the file the current song. On failure the messages have been shown, the current
@@ -23,17 +24,26 @@ public:
     void Save_Song(const std::string& File1);
     // The same with the saving time given, so a song made by a tool is the same file on every run.
     void Save_Song(const std::string& File1, const std::tm& savedAt);
+    // Throws RunTimeError (out of memory) with a message for the child when the song, once saved, would
+    // cost more to open again than a song may on this computer under its present limits, reckoning that it
+    // gives its own memory back first. Saving refuses such a song.
+    static void CheckOpensAgain(const SongInfo& song);
 
 private:
     using TrackReader = void (*)(SongInfo& song, BodyReader& body, SongItems& items);
 
     static void Save_Data(const SongInfo& song, const std::string& File1, const std::tm& savedAt);
+    static void CheckOpensAgain(const SongInfo& song, int64_t fileBytes);
+    bool LoadWithin(std::string_view bytes);
     static void Write_Header(std::string& file, const std::tm& savedAt);
     static void Write_Trailer(std::string& file);
 
     static std::string Read_Header_Value(std::string_view file, std::string_view key,
                                          const std::string& fallback);
-    static void Load_Data_V11(SongInfo& song, std::string_view file);
-    static void Load_Data_V10(SongInfo& song, std::string_view file);
-    static void Load_Data(SongInfo& song, std::string_view file, TrackReader readTracks);
+    void Load_Data_V11(SongInfo& song, std::string_view file) const;
+    void Load_Data_V10(SongInfo& song, std::string_view file) const;
+    void Load_Data(SongInfo& song, std::string_view file, TrackReader readTracks) const;
+
+    // What the song being read may cost, fixed as the read starts.
+    int64_t songBudget = 0;
 };

@@ -11,6 +11,9 @@
 // A text block: the count n of the integers after it, the text's length in bytes, then its Windows-1252
 // bytes from the low byte of the first integer on, zero-padded to n - 1 integers. An empty text is 1, 0.
 void Text_To_Longs(const std::string& text, std::vector<int32_t>& block);
+// The most integers a text block of a song may count: a text of 64 KiB, more than any name, title or author
+// typed in the program holds (at most 32,767 characters), and little enough to read at once.
+inline constexpr int32_t LONGEST_TEXT_BLOCK = (64 << 10) / 4 + 2;
 // The text of a block held in block[0..n]; throws when its length does not fit the block.
 void Longs_To_Text(const std::vector<int32_t>& block, std::string& text);
 

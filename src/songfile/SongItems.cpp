@@ -1,6 +1,7 @@
 #include "songfile/SongItems.h"
 
 #include <algorithm>
+#include <set>
 
 #include "core/Startup.h"
 #include "platform/RunTimeError.h"
@@ -9,13 +10,15 @@
 #include "sound/StarFile.h"
 
 namespace {
-// A song may hold a quarter of what a render may: the render needs the rest while the song is open.
-constexpr int64_t SONG_SHARE = 4;
-// Where the first touch of fresh memory is slow (a busy virtual machine), half a gigabyte of small track
-// records takes seconds to make, and more would take the program near a gigabyte. Songs the program makes
-// stay below it: sixty-four tracks of three-second beats and sixteen one-minute recordings cost 400 MB.
-constexpr int64_t SONG_CAP = int64_t{512} << 20;
+// Opening a song file costs at most this much however much memory there is: beyond it, a song of many small
+// track records takes near a gigabyte and many seconds to make where the first touch of fresh memory is slow
+// (a busy virtual machine). A child's song stays far below it: ninety one-minute recordings take 2 MB each
+// in the file and in memory.
+constexpr int64_t SONG_CAP = int64_t{768} << 20;
 constexpr int64_t DEFAULT_STEPS = 16;
+// Arrays a track gives that are one integer longer than their part of the body (the cells, two pictures),
+// and the heap's rounding of each.
+constexpr int64_t TRACK_ARRAY_SLACK = 64;
 
 // What the heap takes for a block of n bytes: a header, rounded up to 16 bytes, at least 32.
 constexpr int64_t HeapBytes(int64_t n) { return std::max<int64_t>(32, (n + 8 + 15) / 16 * 16); }
@@ -52,15 +55,45 @@ void TakeShared(Item& record, const Item& shared) {
 
 }  // namespace
 
-SongItems::SongItems(int64_t fileBytes, int32_t tracks, int32_t cells) {
+SongItems::SongItems(int64_t budget, int64_t fileBytes, int32_t tracks, int32_t cells) : budget(budget) {
     // The file's bytes are held while it is read.
     Charge(fileBytes + int64_t{tracks} * TRACK_BYTES);
     // The cells are taken track by track; what they add up to is known now.
     const int64_t cellBytes = HeapBytes((int64_t{cells} + 1) * int64_t{sizeof(int32_t)});
-    if (tracks > (Budget() - charged) / cellBytes) OutOfMemory();
+    if (tracks > (budget - charged) / cellBytes) OutOfMemory();
 }
 
-int64_t SongItems::Budget() { return std::min(RenderMemoryBudget() / SONG_SHARE, SONG_CAP); }
+int64_t SongItems::Budget(int64_t freed) { return std::min(SONG_CAP, FreshMemoryBudget(freed)); }
+
+int64_t SongItems::OpenCost(const SongInfo& song, int64_t fileBytes) {
+    const int64_t tracks = song.NumTracks;
+    // Every array the body gives is at most its part of the file, and the largest one is held twice while
+    // it becomes what it stands for.
+    int64_t cost = 2 * fileBytes + tracks * (TRACK_BYTES + TRACK_ARRAY_SLACK);
+    int64_t largest = (std::max<int64_t>(song.NumCells, LONGEST_TEXT_BLOCK) + 1) * int64_t{sizeof(int32_t)};
+    std::set<const int16_t*> beats;
+    for (int32_t t = 1; t <= song.NumTracks; ++t) {
+        const TrackInfo& track = song.Tracks[t];
+        largest = std::max(largest, SoundBytes(track.Beat.Wave));
+        if (track.Kind != TRACK_MUSIC) continue;
+        cost += std::max<int64_t>(0, track.Star.NumberOfSteps - DEFAULT_STEPS) * int64_t{sizeof(StarStep)};
+        if (beats.insert(track.Beat.Wave->LeftData.data()).second)
+            cost += SoundBytes(track.Beat.Wave) + PICTURE_BYTES;
+    }
+    return cost + largest;
+}
+
+int64_t SongItems::HeldBytes(const SongInfo& song) {
+    int64_t held = SoundBytes(song.SongWave);
+    std::set<const int16_t*> sounds;
+    for (int32_t t = 1; t <= song.NumTracks; ++t) {
+        const TrackInfo& track = song.Tracks[t];
+        held += TRACK_BYTES + int64_t{sizeof(int32_t)} * static_cast<int64_t>(track.Cells.size()) +
+                SoundBytes(track.RenderedWave);
+        if (sounds.insert(track.Beat.Wave->LeftData.data()).second) held += SoundBytes(track.Beat.Wave);
+    }
+    return held;
+}
 
 void SongItems::LoadBeat(BeatInfo& beat) {
     const LibraryListing& folder = Listing(beatFolder, BeatFolder);
@@ -95,7 +128,7 @@ void SongItems::LoadStar(StarInfo& star) {
 }
 
 void SongItems::Take(int64_t bytes) {
-    if (bytes > (Budget() - charged) / 2) OutOfMemory();
+    if (bytes > (budget - charged) / 2) OutOfMemory();
     charged += bytes;
 }
 
@@ -105,7 +138,7 @@ void SongItems::TakeSteps(int32_t steps) {
 
 void SongItems::Charge(int64_t bytes) {
     charged += bytes;
-    if (charged > Budget()) OutOfMemory();
+    if (charged > budget) OutOfMemory();
 }
 
 const LibraryListing& SongItems::Listing(std::optional<LibraryListing>& listing, const std::string& folder) {

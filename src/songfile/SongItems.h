@@ -17,12 +17,21 @@
 class SongItems {
 public:
     // Weighs a song file of fileBytes bytes whose body declares this many tracks of this many cells, before
-    // anything is made for them. Throws RunTimeError (out of memory) when they would not fit.
-    SongItems(int64_t fileBytes, int32_t tracks, int32_t cells);
+    // anything is made for them, against a budget of that many bytes. Throws RunTimeError (out of memory)
+    // when they would not fit.
+    SongItems(int64_t budget, int64_t fileBytes, int32_t tracks, int32_t cells);
 
-    // Bytes a song may cost while it is read and while it is open: a quarter of what a render may hold,
-    // and never so much that opening it would take the program near a gigabyte or many seconds.
-    static int64_t Budget();
+    // Bytes a song may cost while it is read and while it is open: half of what the process could still
+    // take, the other half being left for rendering it, with freed bytes more that the song open now gives
+    // back before another is read; never so much that opening it would take the program near a gigabyte or
+    // many seconds.
+    static int64_t Budget(int64_t freed = 0);
+
+    // At least what reading a file of fileBytes bytes that the song was written to costs by the weighing
+    // above, where the library still holds the beats and stars the song has now.
+    static int64_t OpenCost(const SongInfo& song, int64_t fileBytes);
+    // What the song holds in memory and gives back when another song is opened in its place.
+    static int64_t HeldBytes(const SongInfo& song);
 
     // The beat or star named by the record's Name, from the library as LoadBeat and LoadStar give it.
     void LoadBeat(BeatInfo& beat);
@@ -43,5 +52,6 @@ private:
     // By the files found for the name: sound or star file, and picture.
     std::map<std::pair<std::string, std::string>, BeatInfo> beats;
     std::map<std::pair<std::string, std::string>, StarInfo> stars;
+    int64_t budget;
     int64_t charged = 0;
 };

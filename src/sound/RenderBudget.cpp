@@ -62,6 +62,11 @@ int64_t RenderMemoryBudget() {
     return room / 2;
 }
 
+int64_t FreshMemoryBudget(int64_t freed) {
+    const int64_t set = budgetOverride.load();
+    return set > 0 ? set : (ProcessRoom() + freed) / 2;
+}
+
 void SetRenderMemoryBudget(int64_t bytes) {
     budgetOverride = bytes;
     if (bytes == 0) ForgetRoom();

@@ -24,6 +24,9 @@ int64_t ProcessRoom();
 // Bytes a render may hold at once: half of the process's room, read as a render starts and again before a
 // claim is refused, unless a test set another figure.
 int64_t RenderMemoryBudget();
+// Half of the process's room with freed bytes more, read now, unless a test set another figure: what a song
+// may cost to open once the song open now has given back that much.
+int64_t FreshMemoryBudget(int64_t freed = 0);
 // 0 goes back to the process's figure, read anew at the next question.
 void SetRenderMemoryBudget(int64_t bytes);
 // Bytes of step sounds kept for the next render; sounds beyond it are made again when next needed.

@@ -11,8 +11,10 @@
 #include "ScriptedDialogs.h"
 #include "SongFileBytes.h"
 #include "TestFolder.h"
+#include "WaveTestData.h"
 #include "core/SongModel.h"
 #include "core/Startup.h"
+#include "platform/RunTimeError.h"
 #include "songfile/OpenSaveClass.h"
 #include "songfile/SongItems.h"
 #include "sound/WaveFile.h"
@@ -21,9 +23,10 @@ namespace {
 
 constexpr int64_t MIB = int64_t{1} << 20;
 // Songs may cost a quarter of it.
-constexpr int64_t BUDGET = 64 * MIB;
+// What a song may cost to open here.
+constexpr int64_t BUDGET = 16 * MIB;
 
-enum class Outcome { Opens, OutOfMemory, Damaged, Failed };
+enum class Outcome { Opens, OutOfMemory, Damaged };
 
 struct Case {
     std::string What;
@@ -49,8 +52,6 @@ std::string MessagesOf(Outcome outcome) {
             return "Out of memory|Failed Loading|";
         case Outcome::Damaged:
             return "Subscript out of range|Failed Loading|";
-        case Outcome::Failed:
-            return "Failed Loading|";
     }
     return "?";
 }
@@ -78,6 +79,9 @@ std::vector<int32_t> StepsBody(int32_t steps) {
 
 std::string MissingBeat(int32_t track) { return "gone" + std::to_string(track); }
 std::string NoStar(int32_t) { return ""; }
+TrackNames LongName(size_t length) {
+    return [length](int32_t) { return std::string(length, 'n'); };
+}
 
 // A song file whose body integer index claims value.
 std::string Lying(std::vector<int32_t> body, size_t index, int32_t value) {
@@ -91,7 +95,7 @@ std::string Lying(std::vector<int32_t> body, size_t index, int32_t value) {
 Case AlmostTooLarge() {
     const std::string file = SongFile(NamedTracksBody(700, "", ""));
     return {"a song followed by a little less than a song may be", file, Outcome::OutOfMemory,
-            static_cast<uint64_t>(BUDGET / 4 - 4 * MIB) - file.size()};
+            static_cast<uint64_t>(BUDGET - 4 * MIB) - file.size()};
 }
 
 class BoundedSong : public ::testing::Test {
@@ -147,17 +151,56 @@ TEST_F(BoundedSong, CraftedSongsOpenOrAreRefusedWithinTheBudget) {
          SongFile(NamedTracksBody(1800, MissingBeat, NoStar)), Outcome::Opens},
         {"more tracks naming missing beats than the budget holds",
          SongFile(NamedTracksBody(20000, MissingBeat, NoStar)), Outcome::OutOfMemory},
-        {"a file far larger than a song may be, nothing in it", "", Outcome::Failed, uint64_t{256} << 20},
+        {"a file far larger than a song may be, nothing in it", "", Outcome::OutOfMemory,
+         uint64_t{256} << 20},
         {"a song followed by far more than a song may be", SongFile(NamedTracksBody(2, "", "")),
-         Outcome::Failed, uint64_t{256} << 20},
+         Outcome::OutOfMemory, uint64_t{256} << 20},
         AlmostTooLarge(),
         {"more tracks than the body holds", Lying(NamedTracksBody(2, "", ""), 1, 100000), Outcome::Damaged},
         {"more cells than the body holds", Lying(NamedTracksBody(2, "", ""), 2, 1 << 30), Outcome::Damaged},
         {"a recording the budget holds", SongFile(RecordingBody(1500000)), Outcome::Opens},
         {"a recording of more than the budget holds", SongFile(RecordingBody(6 << 20)), Outcome::OutOfMemory},
         {"a star of as many steps as its file holds", SongFile(StepsBody(200000)), Outcome::OutOfMemory},
+        {"a beat name as long as a typed text may be", SongFile(NamedTracksBody(1, LongName(32767), NoStar)),
+         Outcome::Opens},
+        {"a beat name longer than any the program writes",
+         SongFile(NamedTracksBody(1, LongName(70000), NoStar)), Outcome::Damaged},
     };
     for (const Case& c : cases) Check(c);
+}
+
+// A song is saved only where it opens again within what a song may cost, so that what the program saved it
+// also opens: the recording that would make the song too big is refused at the save with a message for the
+// child, and the file saved before it stays as it was.
+TEST_F(BoundedSong, WhatIsSavedOpensAgainAndASongTooBigToOpenIsNotSaved) {
+    const BudgetGuard budget(BUDGET);
+    const std::string path = folder.File("song.QvSng");
+    NewSong();
+    // Ten seconds of stereo: 1.7 MiB in memory and as much in the file.
+    Samples samples(441001, 1000);
+    const WaveBuffer recording = MakeWave(16, 44100, samples, samples);
+    int32_t saved = 0;
+    std::string refusal;
+    while (refusal.empty() && saved < 10) {
+        const int32_t t = ++CurrentSong.NumTracks;
+        CurrentSong.Tracks.resize(static_cast<size_t>(t) + 1);
+        InitTrack(t);
+        CurrentSong.Tracks[t].Kind = TRACK_RECORDED;
+        CurrentSong.Tracks[t].Beat.Wave = recording;
+        try {
+            OpenSaveClass().Save_Song(path);
+            saved = t;
+        } catch (const RunTimeError& error) {
+            refusal = error.what();
+        }
+    }
+    EXPECT_EQ(
+        refusal,
+        "This song is too big to open again on this computer\r\nDelete a recording or some tracks first");
+    EXPECT_GE(saved, 2) << "songs well within what a song may cost are saved";
+    ScriptedDialogs dialogs;
+    EXPECT_TRUE(OpenSaveClass().Load_Song(path));
+    EXPECT_EQ(CurrentSong.NumTracks, saved);
 }
 
 }  // namespace

@@ -340,7 +340,7 @@ TEST_F(SongReader, ItemsSpelledAnyWayAreReadOnceAndAMissingStarAlwaysFails) {
 // beat they name, however many tracks name it. A song of more than the machine can give is refused.
 TEST_F(SongReader, TracksCostingMoreThanTheMachineCanGiveAreRefused) {
     FillLibraries();
-    const BudgetGuard budget(4 << 20);
+    const BudgetGuard budget(1 << 20);
     struct Case {
         const char* what;
         int32_t tracks;
