@@ -5,6 +5,8 @@
 #include "editor/MainFrm.h"
 #include "editor/SongTracks.h"
 #include "recording/Recd_Frm.h"
+#include "services/Dialogs.h"
+#include "songfile/OpenSaveClass.h"
 
 // Sing and record: the recorder records the child's voice, and a finished recording becomes a new recorded
 // track below the last one.
@@ -33,4 +35,10 @@ void MainFrm::TrackAddRecBtn_Click() {
     DrawTracksAll();
     CurrentSong.SongWaveValid = false;
     SongModified = true;
+    // Told now, while the child can still choose which recording to let go, rather than when saving.
+    if (!OpenSaveClass::OpensAgain(CurrentSong)) {
+        services::MsgBox(
+            "Your song is now too big to open again on this computer\r\n"
+            "Delete a recording or some tracks before you save it");
+    }
 }

@@ -362,23 +362,22 @@ void OpenSaveClass::Save_Data(const SongInfo& song, const std::string& File1, co
     file.Write(trailer);
     file.WriteAt(header.size(), LittleEndianBytes(last));
     // Checked before the file replaces the old one, which can then still be opened.
-    CheckOpensAgain(song, FileBytes(header, int64_t{last} + 1, trailer));
+    if (!OpensAgain(song, FileBytes(header, int64_t{last} + 1, trailer))) TooBigToOpenAgain();
     if (!file.Commit()) throw platform::WriteFailure(file.Error());
 }
 
-void OpenSaveClass::CheckOpensAgain(const SongInfo& song) {
+bool OpenSaveClass::OpensAgain(const SongInfo& song) {
     std::string header;
     Write_Header(header, LocalNow());
     BodyWriter body;
     const int32_t last = WriteBody(body, song);
     std::string trailer;
     Write_Trailer(trailer);
-    CheckOpensAgain(song, FileBytes(header, int64_t{last} + 1, trailer));
+    return OpensAgain(song, FileBytes(header, int64_t{last} + 1, trailer));
 }
 
-void OpenSaveClass::CheckOpensAgain(const SongInfo& song, int64_t fileBytes) {
-    if (SongItems::OpenCost(song, fileBytes) > SongItems::Budget(SongItems::HeldBytes(song)))
-        TooBigToOpenAgain();
+bool OpenSaveClass::OpensAgain(const SongInfo& song, int64_t fileBytes) {
+    return SongItems::OpenCost(song, fileBytes) <= SongItems::Budget(SongItems::HeldBytes(song));
 }
 
 void OpenSaveClass::Write_Header(std::string& file, const std::tm& savedAt) {

@@ -24,16 +24,16 @@ public:
     void Save_Song(const std::string& File1);
     // The same with the saving time given, so a song made by a tool is the same file on every run.
     void Save_Song(const std::string& File1, const std::tm& savedAt);
-    // Throws RunTimeError (out of memory) with a message for the child when the song, once saved, would
-    // cost more to open again than a song may on this computer under its present limits, reckoning that it
-    // gives its own memory back first. Saving refuses such a song.
-    static void CheckOpensAgain(const SongInfo& song);
+    // Whether the song, once saved, opens again within what a song may cost on this computer under its
+    // present limits, reckoning that it gives its own memory back first. Saving refuses a song that would
+    // not.
+    static bool OpensAgain(const SongInfo& song);
 
 private:
     using TrackReader = void (*)(SongInfo& song, BodyReader& body, SongItems& items);
 
     static void Save_Data(const SongInfo& song, const std::string& File1, const std::tm& savedAt);
-    static void CheckOpensAgain(const SongInfo& song, int64_t fileBytes);
+    static bool OpensAgain(const SongInfo& song, int64_t fileBytes);
     bool LoadWithin(std::string_view bytes);
     static void Write_Header(std::string& file, const std::tm& savedAt);
     static void Write_Trailer(std::string& file);

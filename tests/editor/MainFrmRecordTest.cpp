@@ -4,9 +4,11 @@
 #include "ManualCaptureSystem.h"
 #include "ModalAnswer.h"
 #include "PlayingWindow.h"
+#include "RenderGuards.h"
 #include "editor/GridGeometry.h"
 #include "recording/Recd_Frm.h"
 #include "services/WaveIn.h"
+#include "songfile/OpenSaveClass.h"
 
 namespace {
 
@@ -84,6 +86,23 @@ private slots:
             NewSong();
             input = std::make_unique<ManualCaptureSystem>();
         }
+    }
+
+    // The recording stays in the song, so that the child chooses which one to let go before saving.
+    void recordingThatMakesTheSongTooBigToOpenAgainIsKeptWithAWarning() {
+        Open();
+        // Room for the song as it is, not for five blocks of recording more.
+        const BudgetGuard budget(150 << 10);
+        QVERIFY(OpenSaveClass::OpensAgain(CurrentSong));
+        dialogs->ExpectMsgBox(
+            "Your song is now too big to open again on this computer\r\n"
+            "Delete a recording or some tracks before you save it");
+        SingAndRecord([&](Recd_Frm* recorder) {
+            Record(recorder, 5);
+            QTest::mouseClick(recorder->FinishBtn, Qt::LeftButton);
+        });
+        QCOMPARE(CurrentSong.NumTracks, 3);
+        QCOMPARE(CurrentSong.Tracks[3].Beat.Wave, RecordedWave);
     }
 
     void cancelledOrFailedRecorderAddsNoTrack() {
