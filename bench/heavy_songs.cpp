@@ -2,8 +2,11 @@
 // time and the peak memory of the process. One case per run, so that each peak belongs to its case:
 //   heavy_songs deep-cell | deep-two-tracks | deep-distinct | tracks N | long-header | distinct N
 //   heavy_songs empty-tracks N | one-beat-tracks N | big-picture N | missing-beats N | sparse-song
+//   heavy_songs recordings N [SECONDS]
 //   heavy_songs blank-settings | blank-star
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -205,13 +208,47 @@ double LoadBlankStar() {
     });
 }
 
+double RenderSeconds() {
+    return SecondsOf([] {
+        RenderSong();
+        std::printf("song frames: %d, channels %d, refusal \"%s\"\n", CurrentSong.SongWave.Length,
+                    CurrentSong.SongWave.Channels, SongRenderRefusal.c_str());
+    });
+}
+
+// A song of count recorded tracks of the given seconds each, every cell painted, saved by the program in a
+// child process so that this one's peak is the open's and the render's own; then opened and rendered.
+double OpenRecordings(int32_t count, int32_t seconds) {
+    const std::string path = BeatFolder + "recordings.QvSng";
+    if (const pid_t child = fork(); child == 0) {
+        Tracks(count);
+        const WaveBuffer recording = Tone(seconds * RATE, 2);
+        for (int32_t t = 1; t <= count; ++t) {
+            TrackInfo& track = CurrentSong.Tracks[t];
+            track.Kind = TRACK_RECORDED;
+            track.Beat.Wave = recording;
+            track.Beat.Loaded = true;
+            track.Cells.assign(static_cast<size_t>(CELLS) + 1, CELL_BRUSH);
+        }
+        OpenSaveClass().Save_Song(path);
+        _exit(0);
+    } else if (child < 0 || waitpid(child, nullptr, 0) != child) {
+        return -1;
+    }
+    const double opening = OpenSongFile(path);
+    const double rendering = RenderSeconds();
+    std::printf("opened in %.2f s, rendered in %.2f s\n", opening, rendering);
+    return opening + rendering;
+}
+
 // The cases that open files rather than render; a negative time when the case is not one of them.
-double OpenCase(const std::string& name, int32_t count) {
+double OpenCase(const std::string& name, int32_t count, int32_t seconds) {
     if (name == "empty-tracks" && count > 0) return OpenTracks(count, "", 0);
     if (name == "one-beat-tracks" && count > 0) return OpenTracks(count, "beat", 32);
     if (name == "big-picture" && count > 0) return OpenTracks(count, "beat", 5700);
     if (name == "missing-beats" && count > 0) return OpenMissingBeats(count);
     if (name == "sparse-song") return OpenSparseSong();
+    if (name == "recordings" && count > 0) return OpenRecordings(count, seconds);
     if (name == "blank-settings") return LookUpBlankSettings();
     if (name == "blank-star") return LoadBlankStar();
     return -1;
@@ -224,14 +261,6 @@ void LongHeaderBeat(const std::string& path) {
     out << RiffWaveHeader(16, 2, RATE, dataBytes);
     out.close();
     std::filesystem::resize_file(path, 44 + uint64_t{dataBytes});
-}
-
-double RenderSeconds() {
-    return SecondsOf([] {
-        RenderSong();
-        std::printf("song frames: %d, channels %d, refusal \"%s\"\n", CurrentSong.SongWave.Length,
-                    CurrentSong.SongWave.Channels, SongRenderRefusal.c_str());
-    });
 }
 
 // The cases that render; a negative time when the case is not one of them.
@@ -264,6 +293,7 @@ int Usage() {
         stderr,
         "usage: heavy_songs deep-cell|deep-two-tracks|deep-distinct|tracks N|long-header|distinct N|\n"
         "                   empty-tracks N|one-beat-tracks N|big-picture N|missing-beats N|sparse-song|\n"
+        "                   recordings N [SECONDS]|\n"
         "                   blank-settings|blank-star\n");
     return 2;
 }
@@ -274,7 +304,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     const std::string name = argv[1];
     // N of the cases that take one; 0 for the others.
-    const int32_t count = argc == 3 ? std::atoi(argv[2]) : 0;
+    const int32_t count = argc >= 3 ? std::atoi(argv[2]) : 0;
     std::string folder = (std::filesystem::temp_directory_path() / "zubiheavy-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) return 1;
     BeatFolder = folder + "/";
@@ -283,7 +313,7 @@ int main(int argc, char** argv) {
     platform::QtPictureReader pictures;
     platform::SetPictureReader(&pictures);
 
-    double seconds = OpenCase(name, count);
+    double seconds = OpenCase(name, count, argc == 4 ? std::atoi(argv[3]) : 60);
     if (seconds < 0) seconds = RenderCase(name, count, beatPath);
     std::filesystem::remove_all(folder);
     if (seconds < 0) return Usage();
