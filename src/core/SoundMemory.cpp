@@ -1,7 +1,7 @@
 #include "core/SoundMemory.h"
 
-#include <chrono>
 #include <iterator>
+#include <memory>
 
 #include "platform/IdlePageKeeper.h"
 
@@ -9,9 +9,8 @@ namespace {
 // What stays mapped between renders: the sums and channels of a few minutes of stereo song and the step
 // sounds made for it. Beyond that, blocks go back to the system as soon as they are free.
 constexpr size_t KEEP_BYTES = size_t{128} << 20;
-// Long enough to keep the pages while a child paints and plays again, short enough that an idle composer
-// soon gives them back.
-constexpr std::chrono::seconds QUIET_TIME{30};
+// Ended with the program, after its last sound: the pages themselves are never destroyed.
+std::unique_ptr<platform::IdlePageKeeper> keeper;
 
 // Positions in a row of unset samples, just enough of an iterator for a container to count and make them.
 class UnsetPosition {
@@ -42,7 +41,11 @@ platform::LargePagePool& SoundPages() {
     return *pages;
 }
 
-void KeepSoundPagesTrimmed() { static const platform::IdlePageKeeper keeper(SoundPages(), QUIET_TIME); }
+void KeepSoundPagesTrimmed(std::chrono::steady_clock::duration quiet) {
+    if (keeper == nullptr) keeper = std::make_unique<platform::IdlePageKeeper>(SoundPages(), quiet);
+}
+
+void ResetSoundPageKeeper() { keeper.reset(); }
 
 Samples UnsetSamples(size_t count) {
     return Samples(UnsetPosition(0), UnsetPosition(static_cast<std::ptrdiff_t>(count)));

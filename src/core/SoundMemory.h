@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -12,9 +13,16 @@
 // so that a render finds most of its memory already in place.
 platform::LargePagePool& SoundPages();
 
+// Long enough to keep the pages while a child paints and plays again, short enough that an idle composer
+// soon gives them back.
+inline constexpr std::chrono::seconds SOUND_PAGES_QUIET_TIME{30};
+
 // From now on the sound pages' idle blocks go back to the system once no sound has been made or dropped
-// for a while, so that a composer left alone holds no more than its song. Calling it again changes nothing.
-void KeepSoundPagesTrimmed();
+// for the quiet time, so that a composer left alone holds no more than its song. Called by the thread
+// that starts the program; calling it again while they are kept changes nothing.
+void KeepSoundPagesTrimmed(std::chrono::steady_clock::duration quiet = SOUND_PAGES_QUIET_TIME);
+// Stops giving the idle blocks back: they stay until KeepSoundPagesTrimmed is called anew.
+void ResetSoundPageKeeper();
 
 // What a container is given to make an element that is not written at all, for code that writes it later.
 struct UnsetSample {};

@@ -1,6 +1,5 @@
 #include "platform/PathEntries.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -58,12 +57,6 @@ std::vector<fs::path> PathEntries(const fs::path& path) {
     Resolution resolution;
     resolution.Follow(here, path);
     return resolution.Entries;
-}
-
-bool WithinPlace(const fs::path& entry, const fs::path& place) {
-    const fs::path inside = entry.lexically_normal();
-    const fs::path outside = place.lexically_normal();
-    return std::mismatch(outside.begin(), outside.end(), inside.begin(), inside.end()).first == outside.end();
 }
 
 }  // namespace platform

@@ -11,7 +11,4 @@ namespace platform {
 // Ends with the first entry that is missing, or when links lead round in a circle.
 std::vector<std::filesystem::path> PathEntries(const std::filesystem::path& path);
 
-// True when the entry is the place given or lies somewhere below it.
-bool WithinPlace(const std::filesystem::path& entry, const std::filesystem::path& place);
-
 }  // namespace platform

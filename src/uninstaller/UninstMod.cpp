@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/FilePlace.h"
 #include "platform/PathEntries.h"
 #include "platform/Process.h"
 #include "platform/ProgramFile.h"
@@ -98,13 +99,24 @@ std::vector<fs::path> Libraries(const fs::path& folder) {
     return EntriesNamedNoCase(folder, LIBRARY);
 }
 
-// Everything DeleteProductData removes lies in these places, named by real paths.
-std::vector<fs::path> ProductDataPlaces() {
+// A place DeleteProductData removes: its real path, for the message, and the place itself.
+struct DataPlace {
+    fs::path Path;
+    platform::FilePlace Place;
+};
+
+// Everything DeleteProductData removes lies in these places.
+std::vector<DataPlace> ProductDataPlaces() {
     std::error_code error;
     fs::path folder = fs::canonical(platform::ProgramFolder(), error);
     if (error) folder = platform::ProgramFolder();
-    std::vector<fs::path> places = Libraries(folder);
-    if (const std::optional<fs::path> settings = SettingsFile(folder)) places.push_back(*settings);
+    std::vector<fs::path> paths = Libraries(folder);
+    if (const std::optional<fs::path> settings = SettingsFile(folder)) paths.push_back(*settings);
+    std::vector<DataPlace> places;
+    for (const fs::path& path : paths) {
+        if (const std::optional<platform::FilePlace> place = platform::FilePlace::At(path))
+            places.push_back({path, *place});
+    }
     return places;
 }
 
@@ -121,19 +133,20 @@ std::string StartFileName(const platform::StartFile& file) {
 }
 
 // The place of the product's data that the path passes through, or nothing.
-std::optional<fs::path> DataPlaceOnTheWay(const std::string& path, const std::vector<fs::path>& places) {
+std::optional<fs::path> DataPlaceOnTheWay(const std::string& path, const std::vector<DataPlace>& places) {
     for (const fs::path& entry : platform::PathEntries(path)) {
-        for (const fs::path& place : places) {
-            if (platform::WithinPlace(entry, place)) return place;
+        for (const DataPlace& place : places) {
+            if (place.Place.Holds(entry)) return place.Path;
         }
     }
     return std::nullopt;
 }
 
-// A program, interpreter or loader reached through the product's data (a link into it counts, and so
-// does a link inside it that points elsewhere) would be gone by the time it is started.
+// A program, interpreter or loader reached through the product's data (a link into it counts, so does a
+// link inside it that points elsewhere, and so does a bind mount of it or of a folder above it) would be
+// gone by the time it is started.
 void RefuseSetupInProductData(const std::string& file) {
-    const std::vector<fs::path> places = ProductDataPlaces();
+    const std::vector<DataPlace> places = ProductDataPlaces();
     for (const platform::StartFile& start : platform::ProgramStartFiles(file)) {
         if (const std::optional<fs::path> place = DataPlaceOnTheWay(start.Path, places)) {
             throw RunTimeError(RunTimeError::FILE_NOT_FOUND,

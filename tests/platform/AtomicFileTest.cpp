@@ -8,8 +8,8 @@
 #include <set>
 #include <vector>
 
+#include "PrivateMount.h"
 #include "RecordingFlushes.h"
-#include "SmallFileSystem.h"
 #include "TestFolder.h"
 #include "platform/AtomicFile.h"
 #include "platform/MappedFile.h"
@@ -237,7 +237,7 @@ TEST(AtomicFileWriter, FullDiskKeepsTheOldFileAndSaysSo) {
     TestFolder folder;
     const std::string mount = folder.File("small");
     std::filesystem::create_directory(mount);
-    const int result = small_fs::RunWithSmallFileSystem(mount, "64k", [&] {
+    const int result = private_mount::RunWithSmallFileSystem(mount, "64k", [&] {
         const std::string song = mount + "/song";
         if (!platform::WriteFileAtomically(song, "old")) return 2;
         std::error_code error;
@@ -248,7 +248,7 @@ TEST(AtomicFileWriter, FullDiskKeepsTheOldFileAndSaysSo) {
                         description == "Disk full: nothing was saved and the old file is kept";
         return ok ? 0 : 1;
     });
-    if (result == small_fs::NO_PRIVATE_MOUNT) GTEST_SKIP() << "no private mount allowed here";
+    if (result == private_mount::NO_PRIVATE_MOUNT) GTEST_SKIP() << "no private mount allowed here";
     EXPECT_EQ(result, 0);
 }
 

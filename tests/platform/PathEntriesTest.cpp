@@ -87,23 +87,3 @@ TEST(PathEntries, LinksInACircleEndTheWay) {
     EXPECT_EQ(entries[Down(real).size() + 1], real / "loop2");
     EXPECT_NE(entries.back(), real / "loop1/x");
 }
-
-TEST(PathEntries, WithinPlaceGoesByWholeNames) {
-    const struct {
-        fs::path entry;
-        fs::path place;
-        bool within;
-    } cases[] = {
-        {"/p/Zubi", "/p/Zubi", true},
-        {"/p/Zubi/Songs/a.QvSng", "/p/Zubi", true},
-        {"/p/Zubi2", "/p/Zubi", false},
-        {"/p/Zubi2/a", "/p/Zubi", false},
-        {"/p", "/p/Zubi", false},
-        {"/q/Zubi", "/p/Zubi", false},
-        {"/p/QuorvelZubiComposer.ini", "/p/QuorvelZubiComposer.ini", true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.entry.string() + " in " + c.place.string());
-        EXPECT_EQ(platform::WithinPlace(c.entry, c.place), c.within);
-    }
-}

@@ -12,6 +12,7 @@
 #include "ElfImages.h"
 #include "ManualProcesses.h"
 #include "NamedControls.h"
+#include "PrivateMount.h"
 #include "ProgramSearchScope.h"
 #include "RecordingShell.h"
 #include "kit/SkinLabel.h"
@@ -112,6 +113,14 @@ class UninstallerTest : public QObject, DialogFixture {
         QTest::mouseClick(FeedBack().ContinueBtn, Qt::LeftButton);
         QCOMPARE(UninstExitCode, std::optional<int>(UNINSTALL_COMPLETED));
         QVERIFY(!FeedBackLoaded());
+    }
+
+    // The text with %1 the program folder as given, %2 its real path and %3 the folder elsewhere.
+    std::string Placed(QString text, const QString& outside) const {
+        return text.replace("%1", QString::fromStdString(folder->Path()))
+            .replace("%2", QString::fromStdString(fs::canonical(folder->Path()).string()))
+            .replace("%3", outside)
+            .toStdString();
     }
 
 private slots:
@@ -457,6 +466,8 @@ private slots:
         fs::permissions(outside / "St6unst.exe", fs::perms::owner_all);
         fs::create_symlink(outside / "St6unst.exe", Program("Zubi/Stars/St6unst.exe"));
         fs::create_directory_symlink(Program("Zubi/Songs"), outside / "into-songs");
+        fs::create_directories(outside / "hard");
+        fs::create_hard_link(Program("Zubi/St6unst.exe"), outside / "hard/St6unst.exe");
         WriteSetupUninstaller("Zubi-old/St6unst.exe");
     }
 
@@ -464,7 +475,7 @@ private slots:
         QTest::addColumn<bool>("composerBeside");
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("reason");
-        // %1 is the program folder as given, %2 its real path, %3 a folder elsewhere.
+        // %1, %2 and %3 as for Placed.
         const QString lost = "it would be gone after the uninstall deletes %2/Zubi";
         QTest::newRow("in the library") << true << "%1/Zubi/St6unst.exe" << lost;
         QTest::newRow("its interpreter in the library")
@@ -488,6 +499,9 @@ private slots:
                                                  << "";
         QTest::newRow("in a library that stays") << false << "%1/Zubi/St6unst.exe"
                                                  << "";
+        // Deleting the name in the library leaves the other.
+        QTest::newRow("a hard link elsewhere of one in the library") << true << "%3/hard/St6unst.exe"
+                                                                     << "";
     }
 
     void setupLostWithProductDataIsRefused() {
@@ -499,12 +513,7 @@ private slots:
         WriteSetupUninstaller(SETTINGS);
         const QTemporaryDir outside;
         LayOutSetupsAroundTheLibrary(outside.path().toStdString());
-        const auto place = [&](QString text) {
-            return text.replace("%1", QString::fromStdString(folder->Path()))
-                .replace("%2", QString::fromStdString(fs::canonical(folder->Path()).string()))
-                .replace("%3", outside.path())
-                .toStdString();
-        };
+        const auto place = [&](const QString& text) { return Placed(text, outside.path()); };
         const std::vector<std::string> command{place(setup), "-n", "ST6UNST.LOG"};
         ExpectUninstallQuestion(product, services::ANSWER_YES);
         QVERIFY(UninstMain(command));
@@ -522,6 +531,72 @@ private slots:
         QVERIFY(Exists(Program(SETTINGS)));
         QVERIFY(Exists(Program("Zubi/Songs/My own song.QvSng")));
         QVERIFY(Exists(Program("Zubi/Stars/St6unst.exe")));
+    }
+
+    // The system knows a folder bound elsewhere as the same folder, whatever its path there: a setup
+    // program reached through a bind mount of the library, or of the program folder, goes with the data.
+    void setupReachedThroughABindMountIsRefused_data() {
+        QTest::addColumn<QString>("bound");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("reason");
+        // %1, %2 and %3 as for Placed; the folder in the first column is bound at %3/bound, where the
+        // uninstall runs.
+        QTest::newRow("the library bound elsewhere")
+            << "%1/Zubi"
+            << "%3/bound/St6unst.exe"
+            << "it would be gone after the uninstall deletes %2/Zubi";
+        // Started from there by a relative path that names no folder above it.
+        QTest::newRow("from the library bound elsewhere")
+            << "%1/Zubi"
+            << "./St6unst.exe"
+            << "it would be gone after the uninstall deletes %2/Zubi";
+        QTest::newRow("its interpreter in the program folder bound elsewhere")
+            << "%1"
+            << "%1/setup/bound-interpreter/St6unst.exe"
+            << "its interpreter %3/bound/Zubi/Songs/sh would be gone after the uninstall deletes %2/Zubi";
+        QTest::newRow("its interpreter the settings file in the program folder bound elsewhere")
+            << "%1"
+            << "%1/setup/bound-settings/St6unst.exe"
+            << "its interpreter %3/bound/QuorvelZubiComposer.ini would be gone after the uninstall deletes "
+               "%2/QuorvelZubiComposer.ini";
+        QTest::newRow("a folder beside the library bound elsewhere") << "%1/setup/plain"
+                                                                     << "%3/bound/St6unst.exe"
+                                                                     << "";
+    }
+
+    void setupReachedThroughABindMountIsRefused() {
+        QFETCH(QString, bound);
+        QFETCH(QString, setup);
+        QFETCH(QString, reason);
+        InstallComposer();
+        WriteSetupUninstaller(SETTINGS);
+        const QTemporaryDir outside;
+        LayOutSetupsAroundTheLibrary(outside.path().toStdString());
+        const std::string mount = outside.filePath("bound").toStdString();
+        fs::create_directory(mount);
+        WriteSetupUninstaller("setup/bound-interpreter/St6unst.exe", mount + "/Zubi/Songs/sh");
+        WriteSetupUninstaller("setup/bound-settings/St6unst.exe", mount + "/" + SETTINGS);
+        const std::vector<std::string> command{Placed(setup, outside.path()), "-n", "ST6UNST.LOG"};
+        const bool refused = !reason.isEmpty();
+        // The uninstall runs in the child that sees the mount; what it deleted shows here too.
+        const int result = private_mount::RunWithBindMount(Placed(bound, outside.path()), mount, [&] {
+            // The child ends without putting it back.
+            fs::current_path(mount);
+            ExpectUninstallQuestion(COMPOSER, services::ANSWER_YES);
+            if (!UninstMain(command)) return 1;
+            Expect(refused ? "Part of the uninstall routine failed.\r\nCould not start " + command.front() +
+                                 ": " + Placed(reason, outside.path())
+                           : COMPOSER + " UnInstall Completed",
+                   COMPOSER);
+            FeedBack().ContinueBtn_Click();
+            const bool ended = UninstExitCode == (refused ? UNINSTALL_FAILED : UNINSTALL_COMPLETED);
+            const bool asked = dialogs->AllAnswered() && dialogs->Unexpected() == 0;
+            return ended && asked && processes->Started.empty() == refused ? 0 : 2;
+        });
+        if (result == private_mount::NO_PRIVATE_MOUNT) QSKIP("no private mount allowed here");
+        QCOMPARE(result, 0);
+        QCOMPARE(Exists(Program(SETTINGS)), refused);
+        QCOMPARE(Exists(Program("Zubi/Songs/My own song.QvSng")), refused);
     }
 
     void bareSetupNameStartsTheFileLookedAt_data() {

@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "LibraryFolders.h"
+#include "PrivateMount.h"
 #include "RecordingFlushes.h"
 #include "RiffChunks.h"
-#include "SmallFileSystem.h"
 #include "SoundFigures.h"
 #include "StandIn.h"
 #include "TestFolder.h"
@@ -284,12 +284,12 @@ TEST_F(FactoryUnpacker, NearlyFullDiskGivesFailureNoMarkerAndNoPartialFile) {
         TestFolder place;
         fs::create_directory(place.File(c.Folder));
         // The mount, and so the library on it, goes with the child: the child looks at the library.
-        const int result = small_fs::RunWithSmallFileSystem(place.File(c.Folder), c.Size, [&] {
+        const int result = private_mount::RunWithSmallFileSystem(place.File(c.Folder), c.Size, [&] {
             setenv("TMPDIR", place.File("tmp").c_str(), 1);
             place.Write("verdict.txt", CheckFailedRun(RunUnpacker(place), place, complete));
             return 0;
         });
-        if (result == small_fs::NO_PRIVATE_MOUNT) GTEST_SKIP() << "no private mount allowed here";
+        if (result == private_mount::NO_PRIVATE_MOUNT) GTEST_SKIP() << "no private mount allowed here";
         ASSERT_EQ(result, 0);
         EXPECT_EQ(place.Read("verdict.txt"), "");
     }
