@@ -12,9 +12,7 @@ std::string LittleEndianBytes(int32_t value) {
     return bytes;
 }
 
-BodyWriter::BodyWriter(platform::AtomicFileWriter& file) : file(&file), staged(STAGE_BYTES, '\0') {}
-
-BodyWriter::BodyWriter() : file(nullptr), staged(STAGE_BYTES, '\0') {}
+BodyWriter::BodyWriter(platform::AtomicFileWriter* file) : file(file), staged(STAGE_BYTES, '\0') {}
 
 void BodyWriter::Put(int32_t value) {
     platform::StoreUint32(staged.data() + used, static_cast<uint32_t>(value));

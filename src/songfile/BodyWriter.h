@@ -10,9 +10,8 @@
 // song of many embedded sounds never needs a second copy of itself in memory.
 class BodyWriter {
 public:
-    explicit BodyWriter(platform::AtomicFileWriter& file);
-    // Only counts the integers, to tell how large a song's file would be.
-    BodyWriter();
+    // Without a file it only counts the integers, to tell how large a song's file would be.
+    explicit BodyWriter(platform::AtomicFileWriter* file);
 
     void Put(int32_t value);
     void Put(const std::vector<int32_t>& values);

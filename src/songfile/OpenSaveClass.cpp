@@ -290,10 +290,6 @@ void ShowLoadFailure(const std::exception& error) {
                        "Delete a recording or some tracks first");
 }
 
-int64_t FileBytes(const std::string& header, int64_t bodyIntegers, const std::string& trailer) {
-    return static_cast<int64_t>(header.size() + trailer.size()) + 4 * bodyIntegers;
-}
-
 bool RefuseSong(const std::exception& error) {
     ForgetCurrentTracks();
     services::MsgBox(DescribeError(error), services::MsgButtons::Ok, services::FixedTitle::ErrorOpeningFile);
@@ -352,28 +348,30 @@ void OpenSaveClass::Save_Song(const std::string& File1, const std::tm& savedAt) 
 
 void OpenSaveClass::Save_Data(const SongInfo& song, const std::string& File1, const std::tm& savedAt) {
     platform::AtomicFileWriter file(File1);
+    const int64_t fileBytes = Write_File(song, savedAt, &file);
+    // Checked before the file replaces the old one, which can then still be opened.
+    if (!OpensAgain(song, fileBytes)) TooBigToOpenAgain();
+    if (!file.Commit()) throw platform::WriteFailure(file.Error());
+}
+
+int64_t OpenSaveClass::Write_File(const SongInfo& song, const std::tm& savedAt,
+                                  platform::AtomicFileWriter* file) {
     std::string header;
     Write_Header(header, savedAt);
-    file.Write(header);
+    if (file != nullptr) file->Write(header);
     BodyWriter body(file);
     const int32_t last = WriteBody(body, song);
     std::string trailer;
     Write_Trailer(trailer);
-    file.Write(trailer);
-    file.WriteAt(header.size(), LittleEndianBytes(last));
-    // Checked before the file replaces the old one, which can then still be opened.
-    if (!OpensAgain(song, FileBytes(header, int64_t{last} + 1, trailer))) TooBigToOpenAgain();
-    if (!file.Commit()) throw platform::WriteFailure(file.Error());
+    if (file != nullptr) {
+        file->Write(trailer);
+        file->WriteAt(header.size(), LittleEndianBytes(last));
+    }
+    return static_cast<int64_t>(header.size() + trailer.size()) + 4 * (int64_t{last} + 1);
 }
 
 bool OpenSaveClass::OpensAgain(const SongInfo& song) {
-    std::string header;
-    Write_Header(header, LocalNow());
-    BodyWriter body;
-    const int32_t last = WriteBody(body, song);
-    std::string trailer;
-    Write_Trailer(trailer);
-    return OpensAgain(song, FileBytes(header, int64_t{last} + 1, trailer));
+    return OpensAgain(song, Write_File(song, LocalNow(), nullptr));
 }
 
 bool OpenSaveClass::OpensAgain(const SongInfo& song, int64_t fileBytes) {

@@ -8,6 +8,9 @@
 #include "core/SongModel.h"
 
 class BodyReader;
+namespace platform {
+class AtomicFileWriter;
+}
 class SongItems;
 
 // Reads and writes song files: a few header lines, "Data=", the whole song as one run of 32-bit
@@ -33,6 +36,8 @@ private:
     using TrackReader = void (*)(SongInfo& song, BodyReader& body, SongItems& items);
 
     static void Save_Data(const SongInfo& song, const std::string& File1, const std::tm& savedAt);
+    // Writes the song's file into file, or only counts its bytes without one; gives the file's size.
+    static int64_t Write_File(const SongInfo& song, const std::tm& savedAt, platform::AtomicFileWriter* file);
     static bool OpensAgain(const SongInfo& song, int64_t fileBytes);
     bool LoadWithin(std::string_view bytes);
     static void Write_Header(std::string& file, const std::tm& savedAt);
