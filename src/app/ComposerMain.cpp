@@ -10,7 +10,6 @@
 #include "core/Startup.h"
 #include "core/WaveBuffer.h"
 #include "editor/MainFrm.h"
-#include "kit/Palette.h"
 #include "platform/Profile.h"
 #include "platform/RunTimeError.h"
 #include "playback/PlayMod.h"
@@ -24,7 +23,6 @@ namespace {
 
 constexpr const char* SAMPLE_SONG = "Beautiful Song";
 
-constexpr uint32_t FAILED_STATUS_BGR = ui::RED;
 constexpr int OUTPUT_POLL_MS = 50;
 
 void ShowSong(MainFrm& window) {
@@ -37,12 +35,7 @@ void OpenSoundOutput(MainFrm& window) {
     RecordDirectXVersion();
     SetPlayView(&window);
     InitSoundDriver(true);
-    if (SoundDriver >= SOUND_DRIVER_BUFFERED) {
-        window.SoundStatusLbl->SetCaption("Ready");
-    } else {
-        window.SoundStatusLbl->SetCaption("Device Failed:");
-        window.SoundStatusLbl->SetForeColor(FAILED_STATUS_BGR);
-    }
+    window.ShowOutputReady(SoundDriver >= SOUND_DRIVER_BUFFERED);
 }
 
 // A sound server may be slow to answer, or frozen: the window is up and answers the child meanwhile, and

@@ -336,6 +336,11 @@ void MainFrm::SetSoundStatus(const std::string& caption) {
     SoundStatusLbl->SetCaption(QString::fromStdString(caption));
 }
 
+void MainFrm::ShowOutputReady(bool ready) {
+    SoundStatusLbl->SetCaption(ready ? "Ready" : "Device Failed:");
+    SoundStatusLbl->SetForeColor(ready ? HEAD_TEXT : ui::RED);
+}
+
 void MainFrm::EnablePlayPosTimer() { PlayPosTimer->SetEnabled(true); }
 
 void MainFrm::StoreWindowPlacement() {

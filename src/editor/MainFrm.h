@@ -11,6 +11,7 @@
 
 #include "kit/ClassicScrollBar.h"
 #include "kit/ImageBox.h"
+#include "kit/Palette.h"
 #include "kit/PictureBox.h"
 #include "kit/PictureButton.h"
 #include "kit/ShapeBox.h"
@@ -30,6 +31,9 @@ class MainFrm : public QWidget, public PlayView {
     Q_OBJECT
 
 public:
+    // The colour of the texts on the window's head and in its corners, the sound line's among them.
+    static constexpr uint32_t HEAD_TEXT = ui::NAVY;
+
     explicit MainFrm(QWidget* parent = nullptr);
     ~MainFrm() override;
 
@@ -49,6 +53,8 @@ public:
     // What the play commands show and start on this window.
     int32_t WindowHandle() override;
     void SetSoundStatus(const std::string& caption) override;
+    // "Ready", or "Device Failed:" in red.
+    void ShowOutputReady(bool ready) override;
     void EnablePlayPosTimer() override;
 
     // The track grid.

@@ -15,7 +15,6 @@ namespace {
 using namespace ui;
 
 constexpr uint32_t HEAD_BACK = LAVENDER;
-constexpr uint32_t HEAD_TEXT = NAVY;
 constexpr uint32_t HINT_RED = BRICK_RED;
 constexpr int MUSIC_RUN_PICTURES = 11;
 // The smallest size a text of the window may shrink to and stay easy to read.
@@ -74,7 +73,7 @@ SkinLabel* ColumnHead(PictureBox* strip, const QString& caption, const QString& 
     auto* head = new SkinLabel(caption, strip);
     head->resize(35, 20);
     head->SetBackColor(HEAD_BACK);
-    head->SetForeColor(HEAD_TEXT);
+    head->SetForeColor(MainFrm::HEAD_TEXT);
     head->setAlignment(Qt::AlignCenter);
     head->setToolTip(tip);
     return head;

@@ -6,6 +6,7 @@
 #include "platform/RunTimeError.h"
 #include "platform/TextRuntime.h"
 #include "services/Dialogs.h"
+#include "services/DirectSound.h"
 
 int32_t SoundDriver = 0;
 int32_t PlayStatus = 0;
@@ -75,6 +76,15 @@ bool OutputReady() {
     return false;
 }
 
+// An output switched off, or not yet on, stays as it is. One left without a device keeps its driver: the
+// next play finds the device gone, says that it cannot play and opens it again.
+void OutputDevicesChanged() {
+    if (SoundDriver == SOUND_DRIVER_NONE) return;
+    if (SoundDriver == SOUND_DRIVER_FAILED) ReopenSoundOutput();
+    if (playView == nullptr) return;
+    playView->ShowOutputReady(SoundDriver >= SOUND_DRIVER_BUFFERED && services::Sounds().HasOutputDevice());
+}
+
 void PlainSound(bool loop) {
     PlayKind = PLAY_PLAIN_SOUND;
     PlayTrackNo = 0;
@@ -89,6 +99,7 @@ void SetPlayView(PlayView* view) { playView = view; }
 void InitSoundDriver(bool on) {
     try {
         int32_t handle = on ? OwnerHandle() : 0;
+        services::Sounds().WatchOutput(on ? OutputDevicesChanged : std::function<void()>());
         PlayDllCls->DxObj(handle);
         SoundDriver = on ? handle : SOUND_DRIVER_NONE;
         if (on && handle < SOUND_DRIVER_BUFFERED) ShowDriverFailure("");
@@ -153,6 +164,7 @@ void PlayWaveDelayed(const WaveBuffer& sound, float delay, const std::string& ca
 }
 
 void ResetPlayMod() {
+    services::Sounds().WatchOutput({});
     PlayDllCls.Release();
     playView = nullptr;
     SoundDriver = PlayStatus = PlayKind = PlayPos = PlayPosBase = PlayTrackNo = PlayStartCell = PlayTempo = 0;

@@ -54,6 +54,8 @@ inline constexpr const char* DRIVER_FAILURE =
 // The main window while it exists; nullptr drops it (captions are then not shown).
 void SetPlayView(PlayView* view);
 
+// Switched on, the output also follows the sound system's devices: one that failed to open opens as soon
+// as a device appears, and the main window says whether sound can play each time a device comes or goes.
 void InitSoundDriver(bool on);
 void ReleasePlayDll();
 // Opens the sound output again, without the start-up's message, when it failed to open or its device

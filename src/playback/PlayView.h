@@ -12,6 +12,8 @@ public:
     virtual int32_t WindowHandle() = 0;
     // The caption of SoundStatusLbl.
     virtual void SetSoundStatus(const std::string& caption) = 0;
+    // Says on SoundStatusLbl whether the sound output is open and has a device to play through.
+    virtual void ShowOutputReady(bool ready) = 0;
     // Switches PlayPosTimer on; a timer already running keeps its rhythm.
     virtual void EnablePlayPosTimer() = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "services/DxEventFrm.h"
@@ -37,6 +38,10 @@ public:
     // Whether the system can say at once if there is an output device. A system that has to ask first (a
     // sound server) starts asking and says false meanwhile, so that a caller can go on and look again.
     virtual bool OutputKnown() { return true; }
+    // From now on changed runs on the user-interface thread whenever an output device appears where there
+    // was none, or the last one goes; an empty function stops it. A system whose devices never change
+    // never calls it.
+    virtual void WatchOutput(std::function<void()> /*changed*/) {}
 };
 
 SoundSystem& Sounds();

@@ -10,6 +10,8 @@ constexpr std::chrono::milliseconds SILENT_SERVER_GRACE{500};
 
 std::mutex currentLock;
 std::shared_ptr<PulseConnection> current;
+std::mutex watcherLock;
+std::function<void()> outputWatcher;
 
 // A stream that has just been asked for changes to creating at once, before the server has said anything.
 bool ServerAnswered(const pa_stream* stream) {
@@ -51,6 +53,16 @@ bool PulseConnection::Answered() {
     return connection->Ready() || connection->Over() || connection->TimeIsUp();
 }
 
+void PulseConnection::WatchOutput(std::function<void()> changed) {
+    const std::lock_guard guard(watcherLock);
+    outputWatcher = std::move(changed);
+}
+
+void PulseConnection::OutputChanged() {
+    const std::lock_guard guard(watcherLock);
+    if (outputWatcher) outputWatcher();
+}
+
 std::shared_ptr<PulseConnection> PulseConnection::Make() {
     std::shared_ptr<PulseConnection> connection(new PulseConnection());
     return connection->Start() ? connection : nullptr;
@@ -82,7 +94,10 @@ PulseConnection::~PulseConnection() {
 
 // On the event thread.
 void PulseConnection::StateChanged() {
-    if (pa_context_get_state(context) == PA_CONTEXT_READY) devices.Follow(context, [this] { Heard(); });
+    if (pa_context_get_state(context) == PA_CONTEXT_READY) {
+        const auto heard = [this] { Heard(); };
+        devices.Follow(context, heard, OutputChanged);
+    }
     Wake();
 }
 

@@ -46,6 +46,9 @@ public:
     // Whether the connection of the moment has its answer: it is ready, it failed, or its deadline has
     // passed. Makes the first connection when there is none; never waits.
     static bool Answered();
+    // changed runs on the event thread of the connection of the moment, with its lock held, whenever that
+    // server's first sink appears or its last one goes; an empty function stops it.
+    static void WatchOutput(std::function<void()> changed);
 
     ~PulseConnection();
     PulseConnection(const PulseConnection&) = delete;
@@ -80,6 +83,7 @@ private:
     static std::shared_ptr<PulseConnection> Make();
     bool Start();
     void StateChanged();
+    static void OutputChanged();
     bool Broken();
     // With the lock held.
     bool Over() const;

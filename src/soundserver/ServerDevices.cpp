@@ -2,9 +2,11 @@
 
 namespace services {
 
-void ServerDevices::Follow(pa_context* followed, std::function<void()> onAnswer) {
+void ServerDevices::Follow(pa_context* followed, std::function<void()> onAnswer,
+                           std::function<void()> onOutputChange) {
     context = followed;
     answered = std::move(onAnswer);
+    outputChanged = std::move(onOutputChange);
     pa_context_set_subscribe_callback(
         context,
         [](pa_context*, pa_subscription_event_type_t event, uint32_t, void* self) {
@@ -86,9 +88,13 @@ void ServerDevices::Asked(pa_operation* operation) {
     }
 }
 
+// The devices found by a new connection are no change: whoever opens the output looks at them then.
 void ServerDevices::Answered() {
+    const bool change = known && HasSink() != sinkHeard;
+    sinkHeard = HasSink();
     if (--waiting == 0) known = true;
     answered();
+    if (change) outputChanged();
 }
 
 }  // namespace services

@@ -20,8 +20,9 @@ public:
     ServerDevices& operator=(const ServerDevices&) = delete;
 
     // Follows the changes of the context's sinks, sources and defaults from now on and asks for all of
-    // them; answered runs with every answer.
-    void Follow(pa_context* context, std::function<void()> answered);
+    // them; answered runs with every answer, and outputChanged whenever the first sink appears or the
+    // last one goes after the first answers were in.
+    void Follow(pa_context* context, std::function<void()> answered, std::function<void()> outputChanged);
     // The first answers about sinks, sources and defaults are in.
     bool Known() const { return known; }
     // No question to the server waits for its answer.
@@ -50,8 +51,10 @@ private:
 
     pa_context* context = nullptr;
     std::function<void()> answered;
+    std::function<void()> outputChanged;
     int waiting = 0;
     bool known = false;
+    bool sinkHeard = false;  // whether the sinks last told held one
     List sinks{this, {}, {}};
     List sources{this, {}, {}};
     std::string defaultSource;

@@ -1,5 +1,7 @@
 #include "soundserver/ServerSoundSystem.h"
 
+#include <QCoreApplication>
+
 #include "platform/RunTimeError.h"
 #include "soundserver/PulseConnection.h"
 #include "soundserver/QtDxEventFrm.h"
@@ -38,5 +40,18 @@ std::unique_ptr<DxEventFrm> ServerSoundSystem::NewDxEventFrm() { return std::mak
 bool ServerSoundSystem::HasOutputDevice() { return OutputThere(); }
 
 bool ServerSoundSystem::OutputKnown() { return PulseConnection::Answered(); }
+
+// The server tells on its event thread; the output is opened and shown on the user-interface thread.
+void ServerSoundSystem::WatchOutput(std::function<void()> changed) {
+    if (!changed) {
+        PulseConnection::WatchOutput({});
+        return;
+    }
+    PulseConnection::WatchOutput([changed = std::move(changed)] {
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(app, changed, Qt::QueuedConnection);
+        }
+    });
+}
 
 }  // namespace services

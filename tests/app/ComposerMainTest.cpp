@@ -156,7 +156,8 @@ private slots:
         QCOMPARE(ReadSetting("Color", "SelectBackColor", "absent"), std::string("absent"));
     }
 
-    void noSoundOutputAtAllShowsDeviceFailed() {
+    // The sound line follows an output that appears later, and one that goes again, in its colours.
+    void noSoundOutputShowsDeviceFailedUntilOneAppears() {
         TestFolder folder;
         ScriptedDialogs dialogs;
         device->NoDevice = true;
@@ -174,6 +175,17 @@ private slots:
         QVERIFY(SoundDriver < 1);
         QCOMPARE(window->SoundStatusLbl->text(), QString("Device Failed:"));
         QCOMPARE(window->SoundStatusLbl->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        const QColor headText = window->Label5->palette().color(QPalette::WindowText);
+        QVERIFY(headText != QColor(255, 0, 0));
+
+        device->SetDevicePresent(true);
+        QCOMPARE(SoundDriver, 1);
+        QCOMPARE(window->SoundStatusLbl->text(), QString("Ready"));
+        QCOMPARE(window->SoundStatusLbl->palette().color(QPalette::WindowText), headText);
+        device->SetDevicePresent(false);
+        QCOMPARE(window->SoundStatusLbl->text(), QString("Device Failed:"));
+        QCOMPARE(window->SoundStatusLbl->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QVERIFY(dialogs.AllAnswered());
     }
 
     void unwritableProgramFolderEndsStartCleanly() {

@@ -35,6 +35,7 @@ class CaptionLog : public PlayView {
 public:
     int32_t WindowHandle() override { return 1; }
     void SetSoundStatus(const std::string& caption) override { Captions.push_back(caption); }
+    void ShowOutputReady(bool) override {}
     void EnablePlayPosTimer() override {}
     std::vector<std::string> Captions;
 };

@@ -1,4 +1,5 @@
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,43 @@ TEST_F(PlayModTest, PlayAfterTheDeviceWentAwayOpensItAgain) {
         EXPECT_EQ(view.Status, "Playing All") << c.Case;
         EXPECT_EQ(SoundDriver, 1) << c.Case;
         PlayDllCls->StopPlay();
+    }
+}
+
+// Devices that come and go while the program runs: the output opens as soon as one appears and the sound
+// line says whether sound can play, without waiting for a play; an output switched off stays off.
+TEST_F(PlayModTest, OutputFollowsTheDevicesThatComeAndGo) {
+    const struct {
+        const char* Case;
+        bool DeviceAtStart;
+        bool SwitchedOff;
+        std::vector<bool> Changes;
+        int32_t Driver;
+        std::optional<bool> Ready;
+    } cases[] = {
+        {"appears after a start without one", false, false, {true}, 1, true},
+        {"goes after a start with one", true, false, {false}, 1, false},
+        {"goes and comes back", true, false, {false, true}, 1, true},
+        {"comes, goes and comes again after a start without one", false, false, {true, false, true}, 1, true},
+        {"appears while the output is switched off", false, true, {true}, 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        ResetPlayMod();
+        SetPlayView(&view);
+        view.OutputReady.reset();
+        system.SetDevicePresent(c.DeviceAtStart);
+        if (!c.DeviceAtStart) dialogs.ExpectMsgBox(DRIVER_FAILED);
+        InitSoundDriver(true);
+        if (c.SwitchedOff) InitSoundDriver(false);
+        for (const bool present : c.Changes) system.SetDevicePresent(present);
+        EXPECT_EQ(SoundDriver, c.Driver) << c.Case;
+        EXPECT_EQ(view.OutputReady, c.Ready) << c.Case;
+        EXPECT_TRUE(dialogs.AllAnswered()) << c.Case;
+        if (c.Ready == true) {
+            PlaySong(Sound(441), -1, 1, false);
+            EXPECT_EQ(system.Playing(), 1) << c.Case;
+            PlayDllCls->StopPlay();
+        }
     }
 }
 

@@ -1,16 +1,19 @@
-// Sound output without a sound server, and with one that goes away in the middle of a play and comes
-// back after a long while. Each case runs in a process of its own, as each needs its own server state.
+// Sound output without a sound server, with one that goes away in the middle of a play and comes back
+// after a long while, and with one whose output comes and goes while it runs. Each case runs in a process
+// of its own, as each needs its own server state.
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "PrivateSoundServer.h"
 #include "RecordedSignal.h"
+#include "RecordingPlayView.h"
 #include "ServiceStandIns.h"
 #include "playback/PlayMod.h"
 #include "services/Dialogs.h"
@@ -44,6 +47,24 @@ WaveBuffer Tone(int32_t frames) {
     for (int32_t i = 1; i <= frames; ++i)
         sound.LeftData[i] = sound.RightData[i] = static_cast<int16_t>(i % 200 * 50);
     return sound;
+}
+
+// Plays while recording what the device hears: the RMS of the recording, or -1 when the recording did
+// not run or the sound did not start and end.
+double PlayedAndHeard(const QString& device, const std::function<void()>& play) {
+    QProcess listener;
+    listener.start("parec", {"--device=" + device, "--format=s16le", "--rate=44100", "--channels=2", "--raw",
+                             "--latency-msec=20"});
+    if (!listener.waitForStarted(5000)) return -1;
+    QTest::qWait(300);
+    play();
+    const bool started = PlayStatus == PLAY_PLAYING;
+    const bool ended = QTest::qWaitFor([] { return PlayStatus == PLAY_STOPPED; }, 3000);
+    QTest::qWait(300);
+    listener.terminate();
+    if (!listener.waitForFinished(5000) || !started || !ended) return -1;
+    const QByteArray heard = listener.readAllStandardOutput();
+    return Rms(reinterpret_cast<const int16_t*>(heard.constData()), static_cast<size_t>(heard.size()) / 2);
 }
 
 // The sound system and dialogs installed for one test class.
@@ -145,40 +166,75 @@ private slots:
     void playsAgainOnceTheServerIsBack() {
         QTest::qWait(static_cast<int>(std::max<qint64>(0, 10000 - away.elapsed())));
         QVERIFY(server.Start());
-        QProcess listener;
-        listener.start("parec", {"--device=zubi_source", "--format=s16le", "--rate=44100", "--channels=2",
-                                 "--raw", "--latency-msec=20"});
-        QVERIFY(listener.waitForStarted(5000));
-        QTest::qWait(300);
-        PlayWave(Tone(22050), "Playing Beat", false);
-        QCOMPARE(PlayStatus, PLAY_PLAYING);
-        QTRY_COMPARE_WITH_TIMEOUT(PlayStatus, 0, 3000);
-        QTest::qWait(300);
-        listener.terminate();
-        QVERIFY(listener.waitForFinished(5000));
-        const QByteArray heard = listener.readAllStandardOutput();
         const double rms =
-            Rms(reinterpret_cast<const int16_t*>(heard.constData()), static_cast<size_t>(heard.size()) / 2);
-        QVERIFY2(rms > 1000, qPrintable(QString("RMS heard %1 in %2 bytes").arg(rms).arg(heard.size())));
+            PlayedAndHeard("zubi_source", [] { PlayWave(Tone(22050), "Playing Beat", false); });
+        QVERIFY2(rms > 1000, qPrintable(QString("RMS heard %1").arg(rms)));
         QCOMPARE(dialogs.Titles, (std::vector<std::string>{"Play Failed", "Play Failed", "Play Failed"}));
     }
 };
 
+// The server runs on while its output comes and goes, as when a sound card is plugged in or out: the
+// program hears of it from the server, opens the output without waiting for a play, says whether it can
+// play, and the next play is heard.
+class OutputChangeTest : public FaultTestBase {
+    Q_OBJECT
+
+    PrivateSoundServer server;
+    RecordingPlayView view;
+
+private slots:
+    void cleanup() { Uninstall(); }
+    void cleanupTestCase() { server.Stop(); }
+
+    void playsOnceAnOutputAppears_data() {
+        QTest::addColumn<bool>("outputAtStart");
+        QTest::newRow("output added after a start with only a source") << false;
+        QTest::newRow("output taken away and added again") << true;
+    }
+
+    void playsOnceAnOutputAppears() {
+        QFETCH(bool, outputAtStart);
+        QVERIFY(server.Start());
+        Install();
+        SetPlayView(&view);
+        if (!outputAtStart) QVERIFY(PrivateSoundServer::OnlyASource());
+        InitSoundDriver(true);
+        QCOMPARE(SoundDriver, outputAtStart ? SOUND_DRIVER_BUFFERED : SOUND_DRIVER_FAILED);
+        if (outputAtStart) {
+            QVERIFY(PrivateSoundServer::OnlyASource());
+            QTRY_VERIFY_WITH_TIMEOUT(view.OutputReady == false, 3000);
+        }
+        QVERIFY(PrivateSoundServer::AddOutput());
+        QTRY_VERIFY_WITH_TIMEOUT(view.OutputReady == true, 3000);
+        QCOMPARE(SoundDriver, SOUND_DRIVER_BUFFERED);
+        const double rms =
+            PlayedAndHeard(PrivateSoundServer::OUTPUT_MONITOR, [] { PlaySong(Tone(22050), -1, 1, false); });
+        QVERIFY2(rms > 1000, qPrintable(QString("RMS heard %1").arg(rms)));
+        QCOMPARE(view.Status, std::string("Playing All"));
+        // Only the start without an output said anything: the driver's failure, in a box without a title.
+        QCOMPARE(dialogs.Titles, outputAtStart ? std::vector<std::string>{} : std::vector<std::string>{""});
+        dialogs.Titles.clear();
+    }
+};
+
 int main(int argc, char** argv) {
-    const bool noServer = argc > 1 && std::strcmp(argv[1], "--no-server") == 0;
-    const bool serverLoss = argc > 1 && std::strcmp(argv[1], "--server-loss") == 0;
-    if (!noServer && !serverLoss) {
-        std::fprintf(stderr, "usage: %s --no-server|--server-loss [test options]\n", argv[0]);
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode != "--no-server" && mode != "--server-loss" && mode != "--output-change") {
+        std::fprintf(stderr, "usage: %s --no-server|--server-loss|--output-change [test options]\n", argv[0]);
         return 2;
     }
-    if (noServer) qputenv("PULSE_SERVER", "unix:/nonexistent/zubi-no-sound-server");
+    if (mode == "--no-server") qputenv("PULSE_SERVER", "unix:/nonexistent/zubi-no-sound-server");
     QCoreApplication app(argc, argv);
     argv[1] = argv[0];
-    if (noServer) {
+    if (mode == "--no-server") {
         NoServerTest test;
         return QTest::qExec(&test, argc - 1, argv + 1);
     }
-    ServerLossTest test;
+    if (mode == "--server-loss") {
+        ServerLossTest test;
+        return QTest::qExec(&test, argc - 1, argv + 1);
+    }
+    OutputChangeTest test;
     return QTest::qExec(&test, argc - 1, argv + 1);
 }
 

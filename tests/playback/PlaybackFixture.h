@@ -6,22 +6,11 @@
 #include <vector>
 
 #include "ManualSoundSystem.h"
+#include "RecordingPlayView.h"
 #include "ScriptedDialogs.h"
 #include "core/WaveBuffer.h"
 #include "platform/RunTimeError.h"
 #include "playback/PlayMod.h"
-
-// The main window's part in playing: what the play commands showed and whether they started the timer.
-class RecordingPlayView : public PlayView {
-public:
-    int32_t Handle = 4711;
-    std::string Status = "Sound Status:";
-    bool TimerOn = false;
-
-    int32_t WindowHandle() override { return Handle; }
-    void SetSoundStatus(const std::string& caption) override { Status = caption; }
-    void EnablePlayPosTimer() override { TimerOn = true; }
-};
 
 // Fresh play state over the manual sound device, with scripted dialogs.
 class PlaybackTest : public ::testing::Test {

@@ -1,7 +1,6 @@
 // The sound server goes away in the middle of a recording, comes back after a long while, and gets a new
 // default input while the program runs. The test runs a server of its own, since the one shared by the
 // other tests must stay; each capture path runs in a process of its own.
-#include <QProcess>
 #include <QTest>
 #include <functional>
 #include <optional>
@@ -41,19 +40,6 @@ private slots:
         capturesInPlace.reset();
         soundsInPlace.reset();
         server.Stop();
-    }
-
-    static bool Pactl(const QStringList& arguments) {
-        QProcess pactl;
-        pactl.start("pactl", arguments);
-        return pactl.waitForFinished(10000) && pactl.exitStatus() == QProcess::NormalExit &&
-               pactl.exitCode() == 0;
-    }
-
-    // A tone source of the server's own made the default input, as the desktop's sound settings would.
-    static bool ToneBecomesTheDefaultInput() {
-        return Pactl({"load-module", "module-sine-source", "source_name=zubi_tone", "frequency=440"}) &&
-               Pactl({"set-default-source", "zubi_tone"});
     }
 
     // Opens the recorder on the capture path, runs the step while it is shown and says whether the
@@ -126,8 +112,7 @@ private slots:
     // Recording needs only an input: a server with a source and no sink plays nothing, yet it records.
     void recordsFromASourceWithoutASink() {
         QVERIFY(server.Start());
-        QVERIFY(Pactl({"unload-module", "module-null-sink"}));
-        QVERIFY(ToneBecomesTheDefaultInput());
+        QVERIFY(PrivateSoundServer::OnlyASource());
         ResetPlayMod();
         const double tone = RecordedRms(SOUND_DRIVER_FAILED, nullptr);
         QCOMPARE(SoundDriver, SOUND_DRIVER_FAILED);
@@ -146,14 +131,14 @@ private slots:
         InitSoundDriver(true);
         SoundDriver = driver;
         QCOMPARE(RecordedRms(driver, nullptr), 0.0);
-        QVERIFY(ToneBecomesTheDefaultInput());
+        QVERIFY(PrivateSoundServer::ToneBecomesTheDefaultInput());
         const double toneBefore = RecordedRms(driver, nullptr);
         QVERIFY(server.Stop());
         QTest::qWait(10000);
         QVERIFY(server.Start());
         const WaveBuffer sound = Noise(44100 / 4, 1);
         const double played = RecordedRms(driver, &sound);
-        QVERIFY(ToneBecomesTheDefaultInput());
+        QVERIFY(PrivateSoundServer::ToneBecomesTheDefaultInput());
         const double toneAfter = RecordedRms(driver, nullptr);
         const QString figures = QString("RMS: tone %1, played after the outage %2, tone after it %3")
                                     .arg(toneBefore)

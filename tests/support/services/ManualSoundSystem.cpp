@@ -90,6 +90,11 @@ void ManualSoundSystem::FailDevice() {
 
 void ManualSoundSystem::RestoreDevice() { NoDevice = false; }
 
+void ManualSoundSystem::SetDevicePresent(bool present) {
+    NoDevice = !present;
+    if (watcher) watcher();
+}
+
 void ManualSoundSystem::DeliverEvents() {
     while (!queue.empty()) {
         const auto [window, eventid] = queue.front();

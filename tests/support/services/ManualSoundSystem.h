@@ -37,6 +37,9 @@ public:
     void FailDevice();
     // The device is back (a sound server that started again): devices opened from now on play.
     void RestoreDevice();
+    // The output device appears or goes while the sound system stays (a sink added to or taken from a
+    // running server), and whoever watches the output hears of it at once.
+    void SetDevicePresent(bool present);
     void DeliverEvents();
 
     // The buffer made last, while it exists.
@@ -48,6 +51,7 @@ public:
     std::unique_ptr<services::DirectSound> DirectSoundCreate() override;
     std::unique_ptr<services::DxEventFrm> NewDxEventFrm() override;
     bool HasOutputDevice() override { return !NoDevice; }
+    void WatchOutput(std::function<void()> changed) override { watcher = std::move(changed); }
 
 private:
     friend class ManualSoundBuffer;
@@ -60,5 +64,6 @@ private:
     std::set<ManualSoundBuffer*> buffers;
     ManualSoundBuffer* latest = nullptr;
     std::deque<std::pair<ManualEventWindow*, int32_t>> queue;
+    std::function<void()> watcher;
     SoundSystemStandIn standIn{this};
 };

@@ -37,12 +37,39 @@ public:
     bool Freeze() { return Signal(SIGSTOP); }
     void Thaw() { Signal(SIGCONT); }
 
+    // pactl on the server last started, as the desktop's sound settings would use it.
+    static bool Pactl(const QStringList& arguments) {
+        QProcess pactl;
+        pactl.start("pactl", arguments);
+        return pactl.waitForFinished(PACTL_WAIT_MS) && pactl.exitStatus() == QProcess::NormalExit &&
+               pactl.exitCode() == 0;
+    }
+
+    // A tone source of the server's own made the default input.
+    static bool ToneBecomesTheDefaultInput() {
+        return Pactl({"load-module", "module-sine-source", "source_name=zubi_tone", "frequency=440"}) &&
+               Pactl({"set-default-source", "zubi_tone"});
+    }
+
+    // The output goes, and with it the input fed by its monitor: the tone is left as the only source.
+    static bool OnlyASource() {
+        return Pactl({"unload-module", "module-null-sink"}) && ToneBecomesTheDefaultInput();
+    }
+
+    // An output is added to a running server, named as the one it starts with; what it plays is heard on
+    // OUTPUT_MONITOR.
+    static bool AddOutput() {
+        return Pactl({"load-module", "module-null-sink", "sink_name=zubi_sink", "rate=44100", "channels=2"});
+    }
+    static constexpr const char* OUTPUT_MONITOR = "zubi_sink.monitor";
+
     // The socket the server's clients connect to.
     QString Socket() const { return folder.path() + "/runtime/native"; }
     QString Folder() const { return folder.path(); }
 
 private:
     static constexpr int START_WAIT_MS = 120000;
+    static constexpr int PACTL_WAIT_MS = 10000;
 
     bool Signal(int signal) const {
         QFile pidFile(folder.path() + "/pid");
