@@ -274,9 +274,16 @@ private:
     // Opens a library window for the hovered track, then redraws the track and readies its star's preview.
     void ChooseFromLibrary(void (*openSelector)(int32_t track));
     void ShowTrackButton(PictureButton* button, bool shown, int top);
+    // Hides the button; a preview it started is cut.
+    void HideTrackButton(PictureButton* button);
+    // The preview timer's next tick comes within its first wait, however long the last preview was.
+    void CutPreviewWait();
     // Stops the recording preview when it is what still sounds; the pointer has left its button.
     void EndRecordingPreview();
     void ShowSongDuration();
+
+    // The preview timer's wait when the window opens, and again once a preview is cut.
+    static constexpr int FIRST_PREVIEW_TICK_MS = 1000;
 
     std::unique_ptr<MainBusyIndicator> busyIndicator;
     HoverWatch* hints = nullptr;

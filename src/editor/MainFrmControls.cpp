@@ -161,7 +161,7 @@ void MainFrm::CreateGridControls() {
     PlayPosTimer = new Timer(this);
     PlayPosTimer->SetInterval(40);
     TrackTitlePlayTimer = new Timer(this);
-    TrackTitlePlayTimer->SetInterval(1000);
+    TrackTitlePlayTimer->SetInterval(FIRST_PREVIEW_TICK_MS);
     TrackTitlePlayTimer->SetEnabled(true);
 }
 

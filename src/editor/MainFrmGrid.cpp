@@ -184,10 +184,8 @@ bool MainFrm::HitTestGrid(const float& X, const float& Y, int32_t& track, int32_
 void MainFrm::HideTrackButtons() {
     EndRecordingPreview();
     if (!TrackButtonsShown) return;
-    for (QWidget* button : {static_cast<QWidget*>(SelBeatBtn), static_cast<QWidget*>(SelStarBtn),
-                            static_cast<QWidget*>(SelRecdBtn), static_cast<QWidget*>(TrackDeleteBtn),
-                            static_cast<QWidget*>(PlayOneBtn)}) {
-        button->hide();
+    for (PictureButton* button : {SelBeatBtn, SelStarBtn, SelRecdBtn, TrackDeleteBtn, PlayOneBtn}) {
+        HideTrackButton(button);
     }
     TrackButtonsShown = false;
 }

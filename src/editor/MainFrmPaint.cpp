@@ -75,7 +75,11 @@ void MainFrm::TrackPic_MouseMove(int, int, float X, float Y) {
     TrackPic->RefreshRows(grid::RowTop(PaintTrack - TopTrack) - 2, grid::ROW);
 }
 
-void MainFrm::TrackPic_MouseUp(int, int, float, float) { Painting = false; }
+void MainFrm::TrackPic_MouseUp(int, int, float, float) {
+    // The stroke's star repeats a whole cycle apart; a rest on a button after the stroke plays sooner.
+    if (Painting) CutPreviewWait();
+    Painting = false;
+}
 
 void MainFrm::TrackFramePic_MouseMove(int, int, float, float) { TrackLocatShp->hide(); }
 

@@ -99,8 +99,7 @@ void MainFrm::ConnectTrackButtonHandlers() {
 
 void MainFrm::ShowTrackButton(PictureButton* button, bool shown, int top) {
     if (!shown) {
-        button->hide();
-        if (button == SelRecdBtn) EndRecordingPreview();
+        HideTrackButton(button);
         return;
     }
     TrackTitlePic->PlaceChild(button, button->x() - TrackTitlePic->Inset(), top);
@@ -116,6 +115,8 @@ void MainFrm::TrackTitlePic_MouseMove(int, int, float X, float Y) {
         HideTrackButtons();
         return;
     }
+    // The buttons are about to stand for another track: what they previewed for the last one ends.
+    if (t != HoverTrack) HideTrackButtons();
     HoverTrack = t;
     const QString which = " of track " + QString::number(t);
     SelBeatBtn->setAccessibleName("Beat" + which);
@@ -177,6 +178,22 @@ void MainFrm::TrackTitlePlayTimer_Timer() {
     TrackTitlePlayTimer->SetEnabled(false);
     TrackTitlePlayTimer->SetInterval(next);
     TrackTitlePlayTimer->SetEnabled(true);
+}
+
+// A preview waits its whole length and a second before the next one. Once its button is gone, the next
+// rest on a button must not wait for the rest of a preview nobody hears any more: the timer goes back
+// to its first wait.
+void MainFrm::HideTrackButton(PictureButton* button) {
+    const bool previewing =
+        !button->isHidden() && (button == SelBeatBtn || button == SelStarBtn || button == SelRecdBtn);
+    button->hide();
+    if (button == SelRecdBtn) EndRecordingPreview();
+    if (previewing) CutPreviewWait();
+}
+
+void MainFrm::CutPreviewWait() {
+    if (TrackTitlePlayTimer->Interval() > FIRST_PREVIEW_TICK_MS)
+        TrackTitlePlayTimer->SetInterval(FIRST_PREVIEW_TICK_MS);
 }
 
 // A beat or a star cycle ends by itself within seconds, but a recording can run for a minute: it must

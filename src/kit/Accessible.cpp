@@ -4,9 +4,9 @@
 
 namespace ui {
 
-namespace {
-
 bool ToolkitPart(const QObject& object) { return object.objectName().startsWith("qt_"); }
+
+namespace {
 
 void CollectUnnamed(const QWidget& parent, std::vector<const QWidget*>& unnamed) {
     for (const QObject* child : parent.children()) {

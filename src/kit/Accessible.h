@@ -14,6 +14,10 @@ W* Named(W* control, const QString& name) {
     return control;
 }
 
+// Whether the widget is one of the toolkit's own inner parts (a scroll area's bars and view), which
+// speak for the control they belong to.
+bool ToolkitPart(const QObject& object);
+
 // The window, when it has no title, and every control inside it that has no accessible name. The
 // toolkit's own inner parts (names starting "qt_", and the widgets inside them, and the parts inside a
 // drop-down list) are left out.

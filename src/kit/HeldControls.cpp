@@ -1,5 +1,7 @@
 #include "kit/HeldControls.h"
 
+#include "kit/Accessible.h"
+
 HeldControls::HeldControls(const std::vector<QPointer<QWidget>>& windows, const QWidget* kept) {
     for (const QPointer<QWidget>& window : windows) {
         if (!window) continue;
@@ -29,14 +31,27 @@ void HeldControls::Hold(QWidget& parent, const QWidget* kept) {
         if (control == nullptr || control->isWindow() || control == kept) continue;
         if (kept != nullptr && control->isAncestorOf(kept)) {
             Hold(*control, kept);
-        } else if (control->isEnabled()) {
+        } else {
             // A control already disabled for a reason of its own is left alone, and stays so afterwards.
-            control->setEnabled(false);
-            disabled.emplace_back(control);
-            if (auto* slider = qobject_cast<QAbstractSlider*>(control)) {
-                const int value = slider->value();
-                sliders.push_back({slider, value, slider->blockSignals(true)});
+            if (control->isEnabled()) {
+                control->setEnabled(false);
+                disabled.emplace_back(control);
             }
+            HoldSliders(*control);
         }
+    }
+}
+
+// Disabling a frame disables what it holds, but an assistive tool sets a value all the same: every
+// slider and scroll bar inside is held, however deep. The toolkit's own inner scroll bars (of a list or
+// a text box) only move their box's view and are left to follow it.
+void HeldControls::HoldSliders(QWidget& control) {
+    if (auto* slider = qobject_cast<QAbstractSlider*>(&control)) {
+        const int value = slider->value();
+        sliders.push_back({slider, value, slider->blockSignals(true)});
+    }
+    for (QObject* child : control.children()) {
+        auto* inner = qobject_cast<QWidget*>(child);
+        if (inner != nullptr && !inner->isWindow() && !ui::ToolkitPart(*inner)) HoldSliders(*inner);
     }
 }

@@ -21,9 +21,10 @@ public:
 
 private:
     void Hold(QWidget& parent, const QWidget* kept);
+    void HoldSliders(QWidget& control);
 
     std::vector<QPointer<QWidget>> disabled;
-    // Each slider disabled here, with its value and whether its signals were blocked then.
+    // Each slider held here, with its value and whether its signals were blocked then.
     struct HeldSlider {
         QPointer<QAbstractSlider> Slider;
         int Value;

@@ -1,5 +1,4 @@
 #include <QAccessible>
-#include <QAccessibleActionInterface>
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QSlider>
@@ -14,10 +13,12 @@
 #include "RecordingHelp.h"
 #include "RenderGuards.h"
 #include "SongSetup.h"
+#include "WidgetInput.h"
 #include "core/BusyIndicator.h"
 #include "core/Startup.h"
 #include "editor/MainBusyIndicator.h"
 #include "kit/Timer.h"
+#include "library/EditStarFrm.h"
 #include "qtdesktop/QtDialogs.h"
 #include "sound/WaveFile.h"
 
@@ -26,12 +27,6 @@ namespace {
 const std::string TOO_LONG = "This song is too long to play\r\nA song can last up to 20 minutes";
 const std::string TOO_BIG =
     "This song needs more memory than this computer has\r\nUse fewer tracks or lower pitches";
-
-// Presses the button as a screen reader or switch access does: an action, not a mouse or key event.
-void PressAsAssistiveTool(QWidget* button) {
-    QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
-        QAccessibleActionInterface::pressAction());
-}
 
 // Gives the track a beat file and a star whose steps all sound a little lower, and paints it.
 void GiveBeatAndStar(int track, int first, int last) {
@@ -364,14 +359,23 @@ private slots:
     }
 
     // An assistive tool that sets the value of a slider or scroll bar during the render changes no tempo
-    // and moves no view: the values go back when the render ends.
+    // and moves no view: the values go back when the render ends. That holds however deep the control
+    // lies: the star editor's scroll bar stands inside its tune frame. The editor is shown beside the
+    // main window here, not over it, so that Play All can be clicked.
     void valuesSetByAnAssistiveToolDuringTheRenderAreRefused() {
         GiveRecording(2, 44100);
         Paint(2, 1, 30);
         Open();
         window->UpdateTempoSliderValue();
+        EditedStar.NumberOfSteps = 32;
+        EditedStar.Steps.assign(33, StarStep{});
+        EditStarFrm editor(window.get());
+        editor.setWindowModality(Qt::NonModal);
+        editor.UpdateThisStar();
+        editor.show();
+        const int stepOrigin = editor.StepOriginX;
         const std::vector<QAbstractSlider*> sliders{window->TempoSlider, window->TrackHScroll,
-                                                    window->TrackVScroll};
+                                                    window->TrackVScroll, editor.TunFramHScroll};
         std::vector<int> before;
         for (QAbstractSlider* slider : sliders) before.push_back(slider->value());
         const int leftCell = window->LeftCell;
@@ -388,6 +392,7 @@ private slots:
         for (size_t i = 0; i < sliders.size(); ++i) QCOMPARE(sliders[i]->value(), before[i]);
         QCOMPARE(window->LeftCell, leftCell);
         QCOMPARE(window->TopTrack, topTrack);
+        QCOMPARE(editor.StepOriginX, stepOrigin);
         QVERIFY(CurrentSong.SongWaveValid);
         QCOMPARE(Status(), QString("Playing All"));
     }

@@ -65,6 +65,12 @@ class MainFrmTrackButtonsTest : public QObject, PlayingWindow {
         QTest::mouseMove(window->windowHandle(), control->mapTo(window.get(), at));
     }
 
+    // The pointer leaves the window in one jump: the window system tells the window nothing but that.
+    void LeaveWindow() {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(window->windowHandle(), &leave);
+    }
+
     int TopInStrip(const QWidget* button) const { return button->y() - window->TrackTitlePic->Inset(); }
 
     void Tick() { window->TrackTitlePlayTimer_Timer(); }
@@ -279,8 +285,7 @@ private slots:
             QTest::mouseMove(window->windowHandle(), rest);
             QTest::mouseMove(window->windowHandle(), rest + QPoint(1, 1));
             QVERIFY(!ShownButtons().empty());
-            QEvent leave(QEvent::Leave);
-            QApplication::sendEvent(window->windowHandle(), &leave);
+            LeaveWindow();
             QVERIFY(ShownButtons().empty());
             QVERIFY(!window->TrackButtonsShown);
             window->SoundStatusLbl->SetCaption("quiet");
@@ -294,10 +299,6 @@ private slots:
     // A recording plays for up to a minute: whichever way the pointer leaves its button, the preview
     // stops at once and does not come back, while a song started meanwhile plays on.
     void recordingPreviewStopsWhenThePointerLeaves() {
-        const auto leaveWindow = [this] {
-            QEvent leave(QEvent::Leave);
-            QApplication::sendEvent(window->windowHandle(), &leave);
-        };
         const struct {
             const char* name;
             std::function<void()> leave;
@@ -306,7 +307,7 @@ private slots:
             {"onto the grid", [this] { PointTo(window->TrackPic, QPoint(60, ROW_TOP + 20)); }, false},
             {"onto the strip beside it", [this] { PointTo(window->TrackTitlePic, InStrip(90, 10)); }, false},
             {"onto the tool bar", [this] { PointTo(window->PlayAllBtn, QPoint(5, 5)); }, false},
-            {"out of the window", leaveWindow, false},
+            {"out of the window", [this] { LeaveWindow(); }, false},
             {"onto the grid, a song started meanwhile",
              [this] {
                  PlaySong(Tone(441000), -1, 1, false);
@@ -337,6 +338,54 @@ private slots:
             Tick();
             device->Advance(3000);
             QVERIFY2(PlayStatus == PLAY_STOPPED && device->Playing() == 0, c.name);
+        }
+    }
+
+    // A preview repeats a second after it ends. Once it is cut, a rest on a button must not wait for the
+    // end of what nobody hears any more: the next tick comes within the timer's first second.
+    void aCutPreviewLeavesTheNextRestWithinASecond() {
+        const struct {
+            const char* name;
+            int restX;  // where the pointer rests on the second row; -1: a brush stroke instead
+            std::function<void(MainFrm&)> setUp;
+            int wait;  // after the preview has started
+            std::function<void()> cut;
+        } cases[] = {
+            {"recording of 21 seconds, out of the window", 20, [](MainFrm&) { GiveRecording(2, 21 * 44100); },
+             22000, [this] { LeaveWindow(); }},
+            {"beat of 2 seconds, onto the strip beside it", 20, [](MainFrm&) { GiveBeatAndStar(2, 88200); },
+             3000, [this] { PointTo(window->TrackTitlePic, InStrip(42, 20)); }},
+            {"star, onto the grid", 60, [](MainFrm&) { GiveBeatAndStar(2, 4410); }, 4000,
+             [this] { PointTo(window->TrackPic, QPoint(60, ROW_TOP + 20)); }},
+            {"recording, onto the next track's button", 20,
+             [](MainFrm&) {
+                 GiveRecording(2, 21 * 44100);
+                 GiveRecording(3, 21 * 44100);
+             },
+             22000, [this] { PointTo(window->TrackTitlePic, InStrip(20, 46 + 20)); }},
+            {"brush stroke, released", -1, [](MainFrm& w) { PaintOverReadyStar(w, CELL_BRUSH); }, 3000,
+             [this] { window->TrackPic_MouseUp(1, 0, 60, ROW_TOP + 20); }},
+        };
+        SetSong(3, 640);
+        Open();
+        for (const auto& c : cases) {
+            window->HideTrackButtons();
+            SetSong(3, 640);
+            c.setUp(*window);
+            window->DrawTracksAll();
+            if (c.restX >= 0) {
+                // The first move shows the button under the pointer, the next one lands on it.
+                PointTo(window->TrackTitlePic, InStrip(c.restX, 20));
+                PointTo(window->TrackTitlePic, InStrip(c.restX + 1, 21));
+            }
+            Tick();
+            QVERIFY2(PlayStatus == PLAY_PLAYING, c.name);
+            QVERIFY2(window->TrackTitlePlayTimer->Interval() == c.wait, c.name);
+            c.cut();
+            QVERIFY2(window->TrackTitlePlayTimer->Interval() == 1000, c.name);
+            QVERIFY2(window->TrackTitlePlayTimer->Enabled(), c.name);
+            PlayDllCls->StopPlay();
+            device->Advance(10);
         }
     }
 

@@ -1,18 +1,25 @@
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "ModalAnswer.h"
 #include "ScriptedDialogs.h"
+#include "WidgetInput.h"
 #include "kit/GuardedApplication.h"
+#include "kit/ModalDialog.h"
+#include "kit/PictureButton.h"
 #include "kit/Timer.h"
 #include "platform/RunTimeError.h"
 #include "qtdesktop/QtShell.h"
@@ -61,6 +68,8 @@ class EventBoundaryTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { ModalAnswers::End(); }
+
     void errorInWindowEventIsShownAndProgramGoesOn() {
         int notifications = 0;
         const auto notify = [&notifications](FailingWindow& window) {
@@ -91,6 +100,60 @@ private slots:
             QCOMPARE(dialogs.Messages(), std::vector<std::string>{c.Shown});
             QCOMPARE(dialogs.Asked().front().Title, messageTitle.Text());
         }
+    }
+
+    // A window under a modal dialog takes no press from an assistive tool, as it takes no click: not then
+    // and not once the dialog is gone. The dialog's own buttons, and the windows it owns, take theirs.
+    void assistivePressesReachOnlyTheModalDialogAndItsWindows() {
+        QWidget window;
+        auto* pictureButton = new PictureButton("New", &window);
+        auto* answerButton = ui::AnswerButton(&window, "Change", window.font());
+        QWidget other;
+        auto* otherButton = ui::AnswerButton(&other, "Record", other.font());
+        QDialog dialog(&window);
+        ui::SetUpModalDialog(dialog, "About");
+        auto* okButton = ui::AnswerButton(&dialog, "OK", dialog.font());
+        connect(okButton, &QPushButton::clicked, &dialog, &QDialog::accept);
+        QWidget owned(&dialog, Qt::Tool);
+        auto* ownedButton = ui::AnswerButton(&owned, "Choose", owned.font());
+        const struct {
+            const char* Name;
+            QAbstractButton* Button;
+            bool Taken;
+        } cases[] = {
+            {"picture button of the window behind", pictureButton, false},
+            {"answer button of the window behind", answerButton, false},
+            {"button of another window", otherButton, false},
+            {"button of a window the dialog owns", ownedButton, true},
+        };
+        std::map<const QAbstractButton*, int> clicks;
+        for (const auto& c : cases) {
+            connect(c.Button, &QAbstractButton::clicked, this,
+                    [&clicks, button = c.Button] { ++clicks[button]; });
+        }
+        const auto check = [&] {
+            for (const auto& c : cases) {
+                QVERIFY2(clicks[c.Button] == (c.Taken ? 1 : 0), c.Name);
+                QVERIFY2(!c.Button->isDown(), c.Name);
+            }
+        };
+        window.show();
+        other.show();
+        AnswerNextModal<QDialog>([&](QDialog* shown) {
+            owned.show();
+            for (const auto& c : cases) PressAsAssistiveTool(c.Button);
+            // A press lands as a click a moment after it is made.
+            QTest::qWait(300);
+            check();
+            PressAsAssistiveTool(okButton);
+            QTRY_VERIFY(!shown->isVisible());
+        });
+        QCOMPARE(dialog.exec(), int{QDialog::Accepted});
+        QTest::qWait(300);
+        check();
+        // Without the dialog, the window takes the same press.
+        PressAsAssistiveTool(pictureButton);
+        QTRY_COMPARE(clicks[pictureButton], 1);
     }
 
     void tickThatThrowsIsShownAndTimerTicksAgain() {

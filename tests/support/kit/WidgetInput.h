@@ -1,11 +1,19 @@
 #pragma once
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStringList>
 #include <QTest>
 
 // Driving standard controls as a child at the keyboard and mouse would.
+
+// Presses the button as a screen reader or switch access does: an action, not a mouse or key event.
+inline void PressAsAssistiveTool(QWidget* button) {
+    QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+}
 
 // Replaces the box's text by typing: select all, delete, type.
 inline void Retype(QLineEdit* box, const QString& text) {
