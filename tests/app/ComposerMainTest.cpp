@@ -3,8 +3,10 @@
 #include <QSlider>
 #include <QTest>
 #include <filesystem>
+#include <map>
 #include <memory>
 
+#include "FakeMemoryLimits.h"
 #include "ManualProcesses.h"
 #include "ManualSoundSystem.h"
 #include "ScriptedDialogs.h"
@@ -187,6 +189,25 @@ private slots:
         QVERIFY(dialogs.AllAnswered());
         QCOMPARE(dialogs.Asked().size(), std::size_t{1});
         QVERIFY(!std::filesystem::exists(missing));
+    }
+
+    // A box needs a thread and memory of its own: without them it would wait for ever or end the program.
+    void startThatEndsWithoutRoomForABoxShowsNone() {
+        constexpr uint64_t UNLIMITED = platform::ResourceLimits::UNLIMITED;
+        const std::map<std::string, std::map<std::string, std::string>> pidsCgroups = {
+            {"no thread to spare", {{"pids/box/pids.max", "4\n"}, {"pids/box/pids.current", "4\n"}}},
+            {"threads to spare", {}}};
+        for (const auto& [what, files] : pidsCgroups) {
+            TestFolder folder;
+            const FakeMemoryLimits fake(folder, "1:pids:/box\n", files, {UNLIMITED, UNLIMITED});
+            ScriptedDialogs dialogs;
+            platform::SetProgramFolder(folder.File("gone"));
+            if (files.empty())
+                dialogs.ExpectMsgBox("The program folder cannot be written to:\r\n" + folder.File("gone") +
+                                     "\r\nPlease install the program in a folder you can write to.");
+            QVERIFY2(Main() == nullptr, what.c_str());
+            QVERIFY2(dialogs.AllAnswered() && dialogs.Unexpected() == 0, what.c_str());
+        }
     }
 
     void sampleSongOpensUnderItsName() {
