@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <new>
 
 #include "FakeMemoryLimits.h"
 #include "ManualProcesses.h"
@@ -33,6 +34,24 @@ protected:
         if (event->type() == QEvent::Paint && object->isWidgetType())
             Painted.insert(static_cast<QWidget*>(object)->window());
         return false;
+    }
+};
+
+// Dialogs that cannot make a box: the memory is gone.
+class DialogsWithoutMemory : public services::DialogService {
+public:
+    int Tried = 0;
+
+    int MsgBox(const std::string&, services::MsgButtons, services::MsgIcon, const services::MsgTitle&,
+               services::MsgDefault) override {
+        ++Tried;
+        throw std::bad_alloc();
+    }
+    std::string InputBox(const std::string&, const std::string&, const std::string&) override {
+        throw std::bad_alloc();
+    }
+    services::FileDialogResult FileDialog(const services::FileDialogRequest&) override {
+        throw std::bad_alloc();
     }
 };
 
@@ -208,6 +227,22 @@ private slots:
             QVERIFY2(Main() == nullptr, what.c_str());
             QVERIFY2(dialogs.AllAnswered() && dialogs.Unexpected() == 0, what.c_str());
         }
+    }
+
+    // The start ends all the same, with its message on the terminal, rather than with the box's error.
+    void startThatEndsWhileNoBoxCanBeMadeEndsQuietly() {
+        TestFolder folder;
+        DialogsWithoutMemory dialogs;
+        const DialogsStandIn standIn(&dialogs);
+        platform::SetProgramFolder(folder.File("gone"));
+        bool escaped = false;
+        try {
+            QVERIFY(Main() == nullptr);
+        } catch (const std::exception&) {
+            escaped = true;
+        }
+        QVERIFY(!escaped);
+        QCOMPARE(dialogs.Tried, 1);
     }
 
     void sampleSongOpensUnderItsName() {
