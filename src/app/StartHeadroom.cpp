@@ -15,8 +15,8 @@ constexpr uint64_t START_ADDRESS_SPACE = 320 * MIB;
 // larger screen take more.
 constexpr uint64_t START_DATA = 200 * MIB;
 // The render workers (at most eight), the painting threads, the window system's and the sound server's
-// threads: thirteen beside the first (measured).
-constexpr uint64_t START_TASKS = 16;
+// threads: thirteen beside the first under a pids cgroup, fifteen under the user's task limit (measured).
+constexpr uint64_t START_TASKS = 20;
 // The window system's connection and wake-up pipes, the sound server's socket, fonts and the song file:
 // eleven beside the standard three (measured); saving, recording and the library windows open more.
 constexpr uint64_t START_DESCRIPTORS = 32;
