@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/InstallInfo.h"
+#include "app/StartHeadroom.h"
 #include "app/SupportFiles.h"
 #include "core/Helpers.h"
 #include "core/SongModel.h"
@@ -59,11 +60,36 @@ void OpenSoundOutputWhenKnown(MainFrm& window) {
 
 bool ReadSongFile(const std::string& path) { return OpenSaveClass().Load_Song(path); }
 
+// Without memory or a thread to spare, a box would end the program or wait for ever; the terminal has the
+// message either way when the start ends.
+void ShowIfRoom(const std::string& message) noexcept {
+    if (!RoomForMessageBox()) return;
+    try {
+        services::MsgBox(message);
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << std::endl;
+    }
+}
+
+// Whatever the error took, telling it takes nothing that could fail in turn.
+void TellStartError(const std::exception& error, bool startEnds) noexcept {
+    try {
+        const std::string message = DescribeError(error);
+        if (startEnds) {
+            EndStart(message);
+        } else {
+            ShowIfRoom(message);
+        }
+    } catch (const std::exception&) {
+        std::cerr << error.what() << std::endl;
+    }
+}
+
 }  // namespace
 
-void EndStart(const std::string& message) {
+void EndStart(const std::string& message) noexcept {
     std::cerr << message << std::endl;
-    services::MsgBox(message);
+    ShowIfRoom(message);
 }
 
 std::unique_ptr<MainFrm> Main() {
@@ -107,12 +133,8 @@ std::unique_ptr<MainFrm> Main() {
         LoadSampleSong(*window, ReadSongFile);
     } catch (const std::exception& error) {
         // Once everything is in place the window stays for the child to use.
-        if (librariesReady) {
-            services::MsgBox(DescribeError(error));
-        } else {
-            EndStart(DescribeError(error));
-            return nullptr;
-        }
+        TellStartError(error, !librariesReady);
+        if (!librariesReady) return nullptr;
     }
     return window;
 }

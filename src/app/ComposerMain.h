@@ -13,9 +13,8 @@ class MainFrm;
 // to end the program (after telling the user why, on standard error too).
 std::unique_ptr<MainFrm> Main();
 
-// Tells why the start ends: in a message box, and on standard error for a start that ends before any
-// window shows.
-void EndStart(const std::string& message);
+// Tells why the start ends: on standard error, and in a message box when there is room to show one.
+void EndStart(const std::string& message) noexcept;
 
 // Reads a song file into CurrentSong; false when the file could not be read.
 using SongLoader = std::function<bool(const std::string& path)>;

@@ -8,12 +8,12 @@
 #include <iostream>
 
 #include "app/ComposerMain.h"
+#include "app/StartHeadroom.h"
 #include "core/Helpers.h"
 #include "core/SoundMemory.h"
 #include "editor/MainFrm.h"
 #include "kit/GuardedApplication.h"
 #include "platform/RunTimeError.h"
-#include "platform/System.h"
 #include "playback/PlayMod.h"
 #include "qtdesktop/QtDialogs.h"
 #include "qtdesktop/QtHelp.h"
@@ -30,14 +30,9 @@ namespace {
 // Each heap of the C library reserves 64 MB of address space, and by default every thread that allocates
 // gets one of its own. The render workers share a few: their sounds live in the sound pages anyway.
 constexpr int MALLOC_ARENAS = 2;
-// What the start-up and a first song take beyond the program and its libraries: the threads' stacks and
-// heaps, the windows' pictures, the sound pages and a song's sums and sound (about 300 MB measured).
-constexpr uint64_t START_ADDRESS_SPACE = uint64_t{320} << 20;
 // Qt fills large areas on threads of its global pool and waits for them without a time limit.
 constexpr int PAINT_THREADS = 2;
 constexpr int PAINT_THREADS_WAIT_MS = 5000;
-
-constexpr const char* NO_MEMORY = "There is not enough memory to start the program";
 
 // Before any thread starts: both settings are read by threads made later.
 void KeepProcessLean() {
@@ -69,7 +64,7 @@ bool StartPaintThreads() {
 
 std::unique_ptr<MainFrm> StartWindow() {
     if (StartPaintThreads()) return Main();
-    EndStart(NO_MEMORY);
+    EndStart(NO_MEMORY_TO_START);
     return nullptr;
 }
 
@@ -105,8 +100,8 @@ int RunComposer(int argc, char* argv[]) {
     KeepProcessLean();
     // Told now, on the terminal, rather than by a window system that cannot start or by a window that
     // stops half drawn.
-    if (!platform::AddressSpaceLeft(START_ADDRESS_SPACE)) {
-        std::cerr << NO_MEMORY << std::endl;
+    if (const std::string shortfall = StartShortfall(); !shortfall.empty()) {
+        std::cerr << shortfall << std::endl;
         return EXIT_FAILURE;
     }
     try {

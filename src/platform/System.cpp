@@ -48,7 +48,9 @@ uint64_t LimitOf(int resource) {
     return static_cast<uint64_t>(limit.rlim_cur);
 }
 
-ResourceLimits ReadResourceLimits() { return {LimitOf(RLIMIT_AS), LimitOf(RLIMIT_DATA)}; }
+ResourceLimits ReadResourceLimits() {
+    return {LimitOf(RLIMIT_AS), LimitOf(RLIMIT_DATA), LimitOf(RLIMIT_NPROC), LimitOf(RLIMIT_NOFILE)};
+}
 
 // The number a cgroup file starts with; nothing for "max" (no limit) or a missing file.
 std::optional<uint64_t> CgroupNumber(const std::filesystem::path& file) {
@@ -112,21 +114,28 @@ uint64_t CgroupRoom(const std::vector<std::filesystem::path>& folders, const Cgr
     return room;
 }
 
-bool NamesMemoryController(const std::string& controllers) {
+bool NamesController(const std::string& controllers, const std::string& wanted) {
     std::istringstream list(controllers);
     std::string controller;
     while (std::getline(list, controller, ',')) {
-        if (controller == "memory") return true;
+        if (controller == wanted) return true;
     }
     return false;
 }
 
-// The least room under the memory limits of the cgroups the process belongs to: the unified hierarchy
-// ("0::/path") and the memory controller of the first version ("N:...,memory,...:/path").
-uint64_t CgroupsRoom(const MemorySources& sources) {
+// A cgroup the process belongs to under a controller, as its folder and those of its ancestors, in the
+// unified hierarchy (version 2) or in the controller's own tree (version 1).
+struct ControlledCgroup {
+    std::vector<std::filesystem::path> Folders;
+    bool Unified = false;
+};
+
+// The unified hierarchy ("0::/path") and the controller's tree of the first version
+// ("N:...,controller,...:/path"), as the process's cgroup file names them.
+std::vector<ControlledCgroup> CgroupsUnder(const MemorySources& sources, const std::string& controller) {
     std::ifstream in(std::filesystem::path(sources.ProcessFolder) / "cgroup");
     const std::filesystem::path root(sources.CgroupRoot);
-    uint64_t room = UINT64_MAX;
+    std::vector<ControlledCgroup> cgroups;
     std::string line;
     while (std::getline(in, line)) {
         const size_t first = line.find(':');
@@ -135,26 +144,85 @@ uint64_t CgroupsRoom(const MemorySources& sources) {
         const std::string controllers = line.substr(first + 1, second - first - 1);
         const std::string path = line.substr(second + 1);
         if (line.compare(0, first, "0") == 0 && controllers.empty()) {
-            room = std::min(room, CgroupRoom(CgroupAndAncestors(root, path), CGROUP_V2));
-        } else if (NamesMemoryController(controllers)) {
-            room = std::min(room, CgroupRoom(CgroupAndAncestors(root / "memory", path), CGROUP_V1));
+            cgroups.push_back({CgroupAndAncestors(root, path), true});
+        } else if (NamesController(controllers, controller)) {
+            cgroups.push_back({CgroupAndAncestors(root / controller, path), false});
         }
     }
+    return cgroups;
+}
+
+// The least room under the memory limits of the cgroups the process belongs to.
+uint64_t CgroupsRoom(const MemorySources& sources) {
+    uint64_t room = UINT64_MAX;
+    for (const ControlledCgroup& cgroup : CgroupsUnder(sources, "memory"))
+        room = std::min(room, CgroupRoom(cgroup.Folders, cgroup.Unified ? CGROUP_V2 : CGROUP_V1));
     return room;
 }
 
-// A size line of the process's status file ("VmSize:  1234 kB") in bytes, 0 when it is missing.
-uint64_t StatusBytes(const MemorySources& sources, const std::string& name) {
-    std::ifstream in(std::filesystem::path(sources.ProcessFolder) / "status");
+// The least number of tasks the cgroups the process belongs to still let it make (pids.max beside
+// pids.current, the same files in both versions).
+uint64_t CgroupsTasksLeft(const MemorySources& sources) {
+    uint64_t left = UINT64_MAX;
+    for (const ControlledCgroup& cgroup : CgroupsUnder(sources, "pids")) {
+        for (const std::filesystem::path& folder : cgroup.Folders) {
+            if (const std::optional<uint64_t> limit = CgroupNumber(folder / "pids.max"))
+                left = std::min(left, RoomBeside(*limit, CgroupNumber(folder / "pids.current").value_or(0)));
+        }
+    }
+    return left;
+}
+
+// The first number on a line of a status file ("VmSize:  1234 kB", "Uid: 1000 1000 ...", "Threads: 4").
+std::optional<uint64_t> StatusNumber(const std::filesystem::path& status, const std::string& name) {
+    std::ifstream in(status);
     const std::string key = name + ":";
     std::string line;
     while (std::getline(in, line)) {
         if (line.compare(0, key.size(), key) != 0) continue;
         std::istringstream value(line.substr(key.size()));
-        uint64_t kilobytes = 0;
-        return value >> kilobytes ? kilobytes * 1024 : 0;
+        uint64_t number = 0;
+        if (value >> number) return number;
+        return std::nullopt;
     }
-    return 0;
+    return std::nullopt;
+}
+
+// A size line of the process's status file in bytes, 0 when it is missing.
+uint64_t StatusBytes(const MemorySources& sources, const std::string& name) {
+    return StatusNumber(std::filesystem::path(sources.ProcessFolder) / "status", name).value_or(0) * 1024;
+}
+
+// The threads of every process of the user, which the system counts against the user's task limit.
+uint64_t TasksOfUser(const std::filesystem::path& processes, uint64_t user) {
+    uint64_t tasks = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(processes, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::filesystem::path status = entry.path() / "status";
+        if (StatusNumber(status, "Uid") == user) tasks += StatusNumber(status, "Threads").value_or(0);
+    }
+    return tasks;
+}
+
+// The system does not hold the superuser to the task limit.
+uint64_t UserTasksLeft(const MemorySources& sources, uint64_t limit) {
+    const std::optional<uint64_t> user =
+        StatusNumber(std::filesystem::path(sources.ProcessFolder) / "status", "Uid");
+    if (limit == ResourceLimits::UNLIMITED || !user || *user == 0) return UINT64_MAX;
+    return RoomBeside(limit, TasksOfUser(sources.ProcessesFolder, *user));
+}
+
+uint64_t DataLeft(const MemorySources& sources, const ResourceLimits& limits) {
+    if (limits.Data == ResourceLimits::UNLIMITED) return UINT64_MAX;
+    return RoomBeside(limits.Data, StatusBytes(sources, "VmData"));
+}
+
+uint64_t OpenDescriptors(const MemorySources& sources) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(std::filesystem::path(sources.ProcessFolder) / "fd", error);
+    return error ? 0 : static_cast<uint64_t>(std::distance(entries, std::filesystem::directory_iterator()));
 }
 
 }  // namespace
@@ -209,12 +277,22 @@ uint64_t MemoryRoom(const MemorySources& sources) {
         room = std::min(room, machine);
     if (limits.AddressSpace != ResourceLimits::UNLIMITED)
         room = std::min(room, RoomBeside(limits.AddressSpace, StatusBytes(sources, "VmSize")));
-    if (limits.Data != ResourceLimits::UNLIMITED)
-        room = std::min(room, RoomBeside(limits.Data, StatusBytes(sources, "VmData")));
-    return room;
+    return std::min(room, DataLeft(sources, limits));
 }
 
 uint64_t MemoryRoom() { return MemoryRoom(memorySources.value_or(MemorySources{})); }
+
+Headroom ReadHeadroom(const MemorySources& sources) {
+    const ResourceLimits limits = sources.Limits.value_or(ReadResourceLimits());
+    Headroom headroom;
+    headroom.Data = DataLeft(sources, limits);
+    headroom.Tasks = std::min(CgroupsTasksLeft(sources), UserTasksLeft(sources, limits.Tasks));
+    if (limits.Descriptors != ResourceLimits::UNLIMITED)
+        headroom.Descriptors = RoomBeside(limits.Descriptors, OpenDescriptors(sources));
+    return headroom;
+}
+
+Headroom ReadHeadroom() { return ReadHeadroom(memorySources.value_or(MemorySources{})); }
 
 void SetMemorySources(const MemorySources& sources) { memorySources = sources; }
 

@@ -30,21 +30,26 @@ struct MemoryStatus {
 };
 MemoryStatus ReadMemoryStatus();
 
-// The process's own address-space and data limits (RLIMIT_AS, RLIMIT_DATA), UNLIMITED where none is set.
+// The process's own limits (RLIMIT_AS, RLIMIT_DATA, RLIMIT_NPROC, RLIMIT_NOFILE), UNLIMITED where none is
+// set.
 struct ResourceLimits {
     static constexpr uint64_t UNLIMITED = UINT64_MAX;
     uint64_t AddressSpace = UNLIMITED;
     uint64_t Data = UNLIMITED;
+    uint64_t Tasks = UNLIMITED;
+    uint64_t Descriptors = UNLIMITED;
 };
 
-// Where the limits on the process's memory are read, so that a test can lay out a system of its own.
+// Where the limits on the process are read, so that a test can lay out a system of its own.
 struct MemorySources {
-    // Holds the process's "cgroup" and "status" files.
+    // Holds the process's "cgroup" and "status" files and its "fd" folder.
     std::string ProcessFolder = "/proc/self";
-    // The cgroup file tree: version 2 at its root, the version 1 memory controller in "memory/".
+    // The cgroup file tree: version 2 at its root, the version 1 controllers in "memory/" and "pids/".
     std::string CgroupRoot = "/sys/fs/cgroup";
     // Nothing: the limits the system sets on this process.
     std::optional<ResourceLimits> Limits;
+    // Holds a folder for each process of the system, named by its number, with its "status" file.
+    std::string ProcessesFolder = "/proc";
 };
 
 // Bytes the process can still take: the least of the machine's memory and of the room left under the
@@ -55,6 +60,18 @@ uint64_t MemoryRoom(const MemorySources& sources);
 // The same from the sources last set, or the system's own.
 uint64_t MemoryRoom();
 void SetMemorySources(const MemorySources& sources);
+// What the process may still take beside what it holds now, UNLIMITED where nothing limits it: bytes under
+// its data limit; threads under the pids limits of its cgroups and of every cgroup above them and under the
+// user's task limit (which does not hold the superuser); files it may still open under its limit.
+struct Headroom {
+    uint64_t Data = ResourceLimits::UNLIMITED;
+    uint64_t Tasks = ResourceLimits::UNLIMITED;
+    uint64_t Descriptors = ResourceLimits::UNLIMITED;
+};
+Headroom ReadHeadroom(const MemorySources& sources);
+// The same from the sources last set, or the system's own.
+Headroom ReadHeadroom();
+
 // Whether the process may still map this many bytes more: the address space it is allowed (a limit such as
 // "ulimit -v") holds them beside everything it has mapped now. Maps nothing that stays.
 bool AddressSpaceLeft(uint64_t bytes);

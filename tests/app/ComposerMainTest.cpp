@@ -3,8 +3,11 @@
 #include <QSlider>
 #include <QTest>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <new>
 
+#include "FakeMemoryLimits.h"
 #include "ManualProcesses.h"
 #include "ManualSoundSystem.h"
 #include "ScriptedDialogs.h"
@@ -31,6 +34,24 @@ protected:
         if (event->type() == QEvent::Paint && object->isWidgetType())
             Painted.insert(static_cast<QWidget*>(object)->window());
         return false;
+    }
+};
+
+// Dialogs that cannot make a box: the memory is gone.
+class DialogsWithoutMemory : public services::DialogService {
+public:
+    int Tried = 0;
+
+    int MsgBox(const std::string&, services::MsgButtons, services::MsgIcon, const services::MsgTitle&,
+               services::MsgDefault) override {
+        ++Tried;
+        throw std::bad_alloc();
+    }
+    std::string InputBox(const std::string&, const std::string&, const std::string&) override {
+        throw std::bad_alloc();
+    }
+    services::FileDialogResult FileDialog(const services::FileDialogRequest&) override {
+        throw std::bad_alloc();
     }
 };
 
@@ -199,6 +220,41 @@ private slots:
         QVERIFY(dialogs.AllAnswered());
         QCOMPARE(dialogs.Asked().size(), std::size_t{1});
         QVERIFY(!std::filesystem::exists(missing));
+    }
+
+    // A box needs a thread and memory of its own: without them it would wait for ever or end the program.
+    void startThatEndsWithoutRoomForABoxShowsNone() {
+        constexpr uint64_t UNLIMITED = platform::ResourceLimits::UNLIMITED;
+        const std::map<std::string, std::map<std::string, std::string>> pidsCgroups = {
+            {"no thread to spare", {{"pids/box/pids.max", "4\n"}, {"pids/box/pids.current", "4\n"}}},
+            {"threads to spare", {}}};
+        for (const auto& [what, files] : pidsCgroups) {
+            TestFolder folder;
+            const FakeMemoryLimits fake(folder, "1:pids:/box\n", files, {UNLIMITED, UNLIMITED});
+            ScriptedDialogs dialogs;
+            platform::SetProgramFolder(folder.File("gone"));
+            if (files.empty())
+                dialogs.ExpectMsgBox("The program folder cannot be written to:\r\n" + folder.File("gone") +
+                                     "\r\nPlease install the program in a folder you can write to.");
+            QVERIFY2(Main() == nullptr, what.c_str());
+            QVERIFY2(dialogs.AllAnswered() && dialogs.Unexpected() == 0, what.c_str());
+        }
+    }
+
+    // The start ends all the same, with its message on the terminal, rather than with the box's error.
+    void startThatEndsWhileNoBoxCanBeMadeEndsQuietly() {
+        TestFolder folder;
+        DialogsWithoutMemory dialogs;
+        const DialogsStandIn standIn(&dialogs);
+        platform::SetProgramFolder(folder.File("gone"));
+        bool escaped = false;
+        try {
+            QVERIFY(Main() == nullptr);
+        } catch (const std::exception&) {
+            escaped = true;
+        }
+        QVERIFY(!escaped);
+        QCOMPARE(dialogs.Tried, 1);
     }
 
     void sampleSongOpensUnderItsName() {

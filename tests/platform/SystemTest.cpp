@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -147,6 +148,97 @@ TEST(System, MemoryRoomReadsTheSourcesSetLast) {
         EXPECT_EQ(platform::MemoryRoom(), 1000 * MIB);
     }
     EXPECT_NE(platform::MemoryRoom(), 1000 * MIB) << "the system's own sources are back";
+}
+
+namespace {
+
+struct HeadroomCase {
+    const char* What;
+    FakeSystem System;
+    std::map<std::string, std::string> Processes;  // status file of each process of the system
+    int OpenFiles = 0;
+    bool Superuser = false;
+};
+
+platform::Headroom HeadroomIn(const TestFolder& folder, const HeadroomCase& c) {
+    const FakeMemoryLimits fake(folder, c.System.Cgroups, c.System.CgroupFiles, c.System.Limits);
+    const std::filesystem::path self = fake.Sources().ProcessFolder;
+    if (c.Superuser) std::ofstream(self / "status") << "Name:\tzubi\nUid:\t0\t0\t0\t0\n";
+    std::filesystem::create_directories(self / "fd");
+    for (int file = 0; file < c.OpenFiles; ++file) std::ofstream(self / "fd" / std::to_string(file));
+    for (const auto& [process, status] : c.Processes) {
+        const std::filesystem::path folderOfProcess =
+            std::filesystem::path(fake.Sources().ProcessesFolder) / process;
+        std::filesystem::create_directories(folderOfProcess);
+        std::ofstream(folderOfProcess / "status") << status;
+    }
+    return platform::ReadHeadroom(fake.Sources());
+}
+
+FakeSystem WithTaskLimits(uint64_t tasks, uint64_t descriptors) {
+    return {"0::/\n", {}, {UNLIMITED, UNLIMITED, tasks, descriptors}};
+}
+
+}  // namespace
+
+TEST(System, HeadroomIsWhatTheLimitsLeaveBesideWhatTheProcessHolds) {
+    // Processes of user 1000 with 10 and 5 threads, one of the superuser with 100, and a folder that is no
+    // process.
+    const std::map<std::string, std::string> processes = {
+        {"1", "Name:\tinit\nUid:\t0\t0\t0\t0\nThreads:\t100\n"},
+        {"40", "Name:\tzubi\nUid:\t1000\t1000\t1000\t1000\nThreads:\t10\n"},
+        {"41", "Name:\tsh\nUid:\t1000\t0\t0\t0\nThreads:\t5\n"},
+        {"sys", "Uid:\t1000\nThreads:\t1000\n"}};
+    struct Case {
+        HeadroomCase Given;
+        platform::Headroom Expected;
+    };
+    const Case cases[] = {
+        {{"no limits", InCgroups("0::/\n", {}), {}}, {UNLIMITED, UNLIMITED, UNLIMITED}},
+        {{"data limit beside the data in use", WithLimits(UNLIMITED, 612 * MIB), {}},
+         {512 * MIB, UNLIMITED, UNLIMITED}},
+        {{"v1 pids controller",
+          InCgroups("5:pids:/box\n4:memory:/\n",
+                    {{"pids/box/pids.max", "20\n"}, {"pids/box/pids.current", "4\n"}}),
+          {}},
+         {UNLIMITED, 16, UNLIMITED}},
+        {{"v2 no pids limit of its own under a limited parent",
+          InCgroups("0::/user/app\n", {{"user/app/pids.max", "max\n"},
+                                       {"user/app/pids.current", "3\n"},
+                                       {"user/pids.max", "30\n"},
+                                       {"user/pids.current", "25\n"}}),
+          {}},
+         {UNLIMITED, 5, UNLIMITED}},
+        {{"v2 more tasks than allowed",
+          InCgroups("0::/app\n", {{"app/pids.max", "8\n"}, {"app/pids.current", "9\n"}}),
+          {}},
+         {UNLIMITED, 0, UNLIMITED}},
+        {{"v1 controller that is not pids",
+          InCgroups("5:pidsx:/box\n", {{"pidsx/box/pids.max", "1\n"}, {"pidsx/box/pids.current", "1\n"}}),
+          {}},
+         {UNLIMITED, UNLIMITED, UNLIMITED}},
+        {{"the user's task limit beside the threads of the user's processes", WithTaskLimits(50, UNLIMITED),
+          processes},
+         {UNLIMITED, 35, UNLIMITED}},
+        {{"the user's task limit under a tighter cgroup",
+          {"0::/app\n",
+           {{"app/pids.max", "12\n"}, {"app/pids.current", "2\n"}},
+           {UNLIMITED, UNLIMITED, 50, UNLIMITED}},
+          processes},
+         {UNLIMITED, 10, UNLIMITED}},
+        {{"the superuser is not held to the task limit", WithTaskLimits(50, UNLIMITED), processes, 0, true},
+         {UNLIMITED, UNLIMITED, UNLIMITED}},
+        {{"open files beside the limit", WithTaskLimits(UNLIMITED, 10), {}, 4}, {UNLIMITED, UNLIMITED, 6}},
+        {{"more files open than allowed", WithTaskLimits(UNLIMITED, 3), {}, 5}, {UNLIMITED, UNLIMITED, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Given.What);
+        TestFolder folder;
+        const platform::Headroom headroom = HeadroomIn(folder, c.Given);
+        EXPECT_EQ(headroom.Data, c.Expected.Data);
+        EXPECT_EQ(headroom.Tasks, c.Expected.Tasks);
+        EXPECT_EQ(headroom.Descriptors, c.Expected.Descriptors);
+    }
 }
 
 namespace {

@@ -5,13 +5,14 @@
 
 namespace {
 constexpr uint64_t MIB = uint64_t{1} << 20;
-const char* const STATUS = "Name:\tzubi\nVmSize:\t 409600 kB\nVmData:\t 102400 kB\n";
+const char* const STATUS =
+    "Name:\tzubi\nUid:\t1000\t1000\t1000\t1000\nVmSize:\t 409600 kB\nVmData:\t 102400 kB\n";
 }  // namespace
 
 FakeMemoryLimits::FakeMemoryLimits(const TestFolder& folder, const std::string& cgroups,
                                    const std::map<std::string, std::string>& files,
                                    const platform::ResourceLimits& limits)
-    : sources{folder.File("proc"), folder.File("cgroup"), limits} {
+    : sources{folder.File("proc"), folder.File("cgroup"), limits, folder.File("processes")} {
     const std::filesystem::path root = sources.CgroupRoot;
     for (const auto& [path, content] : files) {
         std::filesystem::create_directories((root / path).parent_path());

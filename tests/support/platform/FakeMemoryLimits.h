@@ -11,7 +11,8 @@
 class FakeMemoryLimits {
 public:
     // cgroups is the process's cgroup file; files maps paths under the cgroup root to their content. The
-    // process has 400 MiB of address space and 100 MiB of data in use.
+    // process, of user 1000, has 400 MiB of address space and 100 MiB of data in use; the folders of the
+    // system's processes and of its open files are left for the test to fill.
     FakeMemoryLimits(const TestFolder& folder, const std::string& cgroups,
                      const std::map<std::string, std::string>& files,
                      const platform::ResourceLimits& limits = {});

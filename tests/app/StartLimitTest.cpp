@@ -1,6 +1,6 @@
-// The composer started as its executable starts it, in a child process whose address space is limited:
-// under a limit of 1 GB it starts and plays; under 256 MB it ends with a message and a non-zero status,
-// neither aborting nor hanging.
+// The composer started as its executable starts it, in a child process under limits on its address space,
+// data and open files: under generous limits it starts and plays; under one that is too small it ends with
+// a message and a status from 1 to 127, neither crashing, aborting nor hanging.
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -11,7 +11,9 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "app/ComposerProgram.h"
 #include "core/SongModel.h"
@@ -69,9 +71,17 @@ void WatchTheComposer() {
     watch->start(WATCH_MS);
 }
 
-int RunUnderLimit(rlim_t bytes, const char* folder, char* program) {
-    const rlimit limit{bytes, bytes};
-    if (setrlimit(RLIMIT_AS, &limit) != 0) return 100;
+const std::map<std::string, int> RESOURCES = {
+    {"as", RLIMIT_AS}, {"data", RLIMIT_DATA}, {"nofile", RLIMIT_NOFILE}};
+
+// Each limit is a resource and its value ("data=67108864").
+int RunUnderLimits(const char* folder, const std::vector<std::string>& limits, char* program) {
+    for (const std::string& resourceAndValue : limits) {
+        const size_t equals = resourceAndValue.find('=');
+        const rlim_t value = std::stoull(resourceAndValue.substr(equals + 1));
+        const rlimit limit{value, value};
+        if (setrlimit(RESOURCES.at(resourceAndValue.substr(0, equals)), &limit) != 0) return 100;
+    }
     platform::SetProgramFolder(folder);
     qAddPreRoutine(WatchTheComposer);
     char* arguments[] = {program, nullptr};
@@ -86,17 +96,20 @@ struct Outcome {
     QString Errors;
 };
 
+QStringList InMegabytes(const QString& resource, qint64 megabytes) {
+    return {resource + "=" + QString::number(megabytes << 20)};
+}
+
 }  // namespace
 
-class AddressLimitTest : public QObject {
+class StartLimitTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir folder;
 
-    Outcome StartUnder(int megabytes) {
+    Outcome StartUnder(const QStringList& limits) {
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(),
-                    {CHILD_MODE, QString::number(qint64{megabytes} << 20), folder.path()});
+        child.start(QCoreApplication::applicationFilePath(), QStringList{CHILD_MODE, folder.path()} + limits);
         Outcome outcome;
         outcome.Ended = child.waitForFinished(CHILD_WAIT_MS);
         if (!outcome.Ended) child.kill();
@@ -127,27 +140,41 @@ private slots:
         settings.write("[General]\r\nZubiDecompRel1=1\r\n");
     }
 
-    void startsAndPlaysUnderOneGigabyte() {
-        const Outcome outcome = StartUnder(1024);
+    void startsAndPlaysUnderGenerousLimits() {
+        const Outcome outcome =
+            StartUnder(InMegabytes("as", 1024) + InMegabytes("data", 512) + QStringList{"nofile=256"});
         QVERIFY2(
             outcome.Ended && !outcome.Crashed && outcome.Status == 0 && outcome.Output.contains("played"),
             qPrintable(Describe(outcome)));
     }
 
-    void endsWithAMessageUnderAQuarterGigabyte() {
-        const Outcome outcome = StartUnder(256);
-        QVERIFY2(outcome.Ended && !outcome.Crashed && outcome.Status != 0 &&
-                     outcome.Errors.contains("There is not enough memory to start the program"),
+    void endsWithAMessageUnderASmallLimit_data() {
+        QTest::addColumn<QStringList>("limits");
+        QTest::addColumn<QString>("message");
+        const QString noMemory = "There is not enough memory to start the program";
+        QTest::newRow("address space of 256 MB") << InMegabytes("as", 256) << noMemory;
+        QTest::newRow("data of 64 MB") << InMegabytes("data", 64) << noMemory;
+        QTest::newRow("data of 128 MB") << InMegabytes("data", 128) << noMemory;
+        QTest::newRow("8 open files")
+            << QStringList{"nofile=8"} << "The system allows too few more open files to start the program";
+    }
+
+    void endsWithAMessageUnderASmallLimit() {
+        QFETCH(QStringList, limits);
+        QFETCH(QString, message);
+        const Outcome outcome = StartUnder(limits);
+        QVERIFY2(outcome.Ended && !outcome.Crashed && outcome.Status >= 1 && outcome.Status <= 127 &&
+                     outcome.Errors.contains(message),
                  qPrintable(Describe(outcome)));
     }
 };
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], CHILD_MODE) == 0)
-        return RunUnderLimit(std::stoull(argv[2]), argv[3], argv[0]);
+    if (argc >= 3 && std::strcmp(argv[1], CHILD_MODE) == 0)
+        return RunUnderLimits(argv[2], std::vector<std::string>(argv + 3, argv + argc), argv[0]);
     QApplication application(argc, argv);
-    AddressLimitTest test;
+    StartLimitTest test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "AddressLimitTest.moc"
+#include "StartLimitTest.moc"
