@@ -1,6 +1,7 @@
 #include "sound/SongRender.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,11 +83,14 @@ WaveBuffer MixSong() {
     const double cellDuration = CellDuration(CurrentSong.Tempo);
     MixAccumulator mix;
     std::vector<StepPart> music;
+    // Tracks naming one beat file share one reading of it.
+    std::map<std::string, LazyBeat> beats;
     for (const SongPart& part : plan.Parts) {
         TrackInfo& track = CurrentSong.Tracks[part.Track];
         if (track.Kind == TRACK_MUSIC) {
-            music.push_back({&track.Star, LazyBeat(part.BeatPath),
-                             StepPlaces(track, CurrentSong.NumCells, SongStartCell, cellDuration)});
+            const LazyBeat& beat = beats.try_emplace(part.BeatPath, part.BeatPath).first->second;
+            music.push_back(
+                {&track.Star, beat, StepPlaces(track, CurrentSong.NumCells, SongStartCell, cellDuration)});
         } else {
             mix.AddKept(CellStartFrame(int64_t{track.FirstCell} - SongStartCell, cellDuration),
                         track.RenderedWave);

@@ -279,6 +279,29 @@ TEST_F(StepMixing, StepsSharingAPitchSoundAsIfMadeOneByOne) {
     EXPECT_FALSE(star.Steps[8].WaveReady);
 }
 
+// Parts playing copies of one beat make each sound once and keep it in the first part that plays it;
+// a part on another beat, even of equal samples, makes its own.
+TEST_F(StepMixing, PartsOnOneBeatShareTheSoundsMadeForThem) {
+    StarInfo first = StarOf({OnStep(2, 80, 0)});
+    StarInfo second = StarOf({OnStep(2, 80, 0), OnStep(2, 60, 0)});
+    StarInfo other = StarOf({OnStep(2, 80, 0)});
+    const LazyBeat shared(beat);
+    std::vector<StepPart> parts{
+        {&first, shared, {{}, {0}}}, {&second, shared, {{}, {4}, {9}}}, {&other, LazyBeat(beat), {{}, {20}}}};
+    MixAccumulator mix;
+    MixStepParts(parts, mix, LEFTOVERS_COUNT);
+    const WaveBuffer loud = MakeStepWave(first.Steps[1], beat);
+    const WaveBuffer soft = MakeStepWave(second.Steps[2], beat);
+    EXPECT_EQ(mix.Finish(100), MixWaves(std::vector<WaveBuffer>{EmptyWave(), loud, soft},
+                                        {MixEvent{}, {0, 1}, {4, 1}, {9, 2}, {20, 1}}, 100, 0, 100));
+    EXPECT_TRUE(first.Steps[1].WaveReady);
+    EXPECT_EQ(first.Steps[1].Wave, loud);
+    EXPECT_FALSE(second.Steps[1].WaveReady);
+    EXPECT_EQ(second.Steps[1].Wave, WaveBuffer{});
+    EXPECT_TRUE(second.Steps[2].WaveReady);
+    EXPECT_TRUE(other.Steps[1].WaveReady);
+}
+
 TEST_F(StepMixing, StarHoldingFewerStepsThanItClaimsFails) {
     for (int32_t claimed : {17, 0, -3}) {
         StarInfo star = StarOf(std::vector<StarStep>(16, OnStep(0, 100, 0)));
@@ -409,5 +432,39 @@ TEST_F(RefusedRender, BudgetIsHalfTheRoomTheCgroupAndTheProcessLimitsLeave) {
         RenderSong();
         // Two seconds of stereo sound and their sums take a few megabytes.
         EXPECT_EQ(SongRenderRefusal.empty(), c.budget > 64 * MIB) << SongRenderRefusal;
+    }
+}
+
+// A song of many tracks holds each beat file it plays once, and the memory of every one of them is
+// claimed before it is read: sixteen tracks on one beat fit a budget that sixteen beats of their own do
+// not, and those are refused before they are read.
+TEST_F(RefusedRender, BeatsAreHeldOnceForEachFileAndClaimedBeforeTheyAreRead) {
+    constexpr int32_t TRACKS = 16;
+    const std::string tooBig =
+        "This song needs more memory than this computer has\r\nUse fewer tracks or lower pitches";
+    // Three seconds of stereo: half a megabyte for each file.
+    const WaveBuffer beat = Constant(3 * 44100, 100, 2);
+    for (const bool beatEach : {false, true}) {
+        SCOPED_TRACE(beatEach ? "a beat for each track" : "one beat");
+        SetUp();
+        CurrentSong.NumTracks = TRACKS;
+        CurrentSong.Tracks.resize(TRACKS + 1);
+        for (int32_t t = 1; t <= TRACKS; ++t) {
+            InitTrack(t);
+            if (beatEach || t == 1) {
+                GiveBeat(t, "beat" + std::to_string(t), beat);
+            } else {
+                CurrentSong.Tracks[t].Beat.Name = "beat1";
+            }
+            GiveStar(t, {{1, 0, 100, 0}});
+            Paint(t, t, t);
+        }
+        const BudgetGuard budget(6 << 20);
+        RenderSong();
+        EXPECT_EQ(SongRenderRefusal, beatEach ? tooBig : "");
+        if (!beatEach) {
+            // Every track's click of 100 adds up where sixteen overlap.
+            EXPECT_EQ(CurrentSong.SongWave.LeftData[3 * 44100], 16 * 100);
+        }
     }
 }
