@@ -32,6 +32,9 @@ public:
     void Reach(int64_t frames);
     void MakeStereo();
 
+    // What the mix keeps for each placement of a kept sound.
+    static constexpr int64_t PLACEMENT_BYTES = 32;
+
     int32_t Length() const { return length; }
     bool Stereo() const { return channels == 2; }
 
@@ -45,6 +48,8 @@ private:
         int32_t Frames;
         const int16_t* Channels[2];
     };
+
+    static_assert(sizeof(Placement) <= PLACEMENT_BYTES);
 
     Placement Check(int32_t offset, const WaveBuffer& sound, bool stereo);
     static bool Reaches(const Placement& p, int32_t first, int32_t last) {

@@ -11,6 +11,7 @@
 #include "core/SongModel.h"
 #include "core/Startup.h"
 #include "platform/RunTimeError.h"
+#include "sound/RenderBudget.h"
 #include "sound/RenderCancel.h"
 #include "sound/RenderFailure.h"
 #include "sound/RenderTiming.h"
@@ -30,18 +31,38 @@ struct SongPart {
     std::string BeatPath;
 };
 
-// What the first pass found: the tracks that take part and how many placements they make.
+// What the first pass found: the tracks that take part and how many placements they make, with the
+// memory claimed for what the render keeps of each.
 struct SongPlan {
     std::vector<SongPart> Parts;
     int64_t Events = 0;
+    RenderMemory Held;
 };
 
-SongPlan PlanSong() {
+// What the render keeps for a track that takes part, besides its sounds: its entry in the plan and, for a
+// music track, its part of the step mix, the start frames of its steps, the groups they form and its
+// placements in the mix.
+int64_t PartBytes(const TrackInfo& track, const std::string& beatPath, int64_t events) {
+    int64_t bytes = int64_t{sizeof(SongPart)} + static_cast<int64_t>(beatPath.capacity()) +
+                    events * MixAccumulator::PLACEMENT_BYTES;
+    if (track.Kind == TRACK_MUSIC) {
+        const int64_t steps = int64_t{track.Star.NumberOfSteps} + 1;
+        bytes += int64_t{sizeof(StepPart)} + StepMixBytes(steps) + events * int64_t{sizeof(int32_t)};
+    }
+    return bytes;
+}
+
+void TakePart(SongPlan& plan, int32_t t, std::string beatPath, int64_t events) {
+    plan.Held.GrowTo(plan.Held.Bytes() + PartBytes(CurrentSong.Tracks[t], beatPath, events));
+    plan.Parts.push_back({t, std::move(beatPath)});
+    plan.Events += events;
+}
+
+void PlanSong(SongPlan& plan) {
     if (CurrentSong.NumTracks > 0 &&
         CurrentSong.Tracks.size() <= static_cast<size_t>(CurrentSong.NumTracks)) {
         throw RunTimeError(RunTimeError::SUBSCRIPT_OUT_OF_RANGE, "Subscript out of range");
     }
-    SongPlan plan;
     // Listed once for all the tracks: a song may name thousands of beats the folder lacks.
     std::optional<LibraryListing> beats;
     for (int32_t t = 1; t <= CurrentSong.NumTracks; ++t) {
@@ -52,19 +73,16 @@ SongPlan PlanSong() {
             if (!beats) beats.emplace(BeatFolder);
             std::string beatPath = beats->Resolve(track.Beat.Name, BEAT_SOUND);
             if (beatPath.empty()) continue;
-            plan.Parts.push_back({t, std::move(beatPath)});
-            plan.Events += CountStepEvents(track, CurrentSong.NumCells);
+            TakePart(plan, t, std::move(beatPath), CountStepEvents(track, CurrentSong.NumCells));
         } else if (track.Kind == TRACK_RECORDED) {
             RenderRecordTrack(t);
             // A song without one of its recordings is not the song: the child hears why instead.
             if (!track.RenderRefusal.empty())
                 throw RenderRefused(RunTimeError::OUT_OF_MEMORY, track.RenderRefusal);
             if (track.RenderedWave.Length <= 0) continue;
-            plan.Parts.push_back({t, ""});
-            plan.Events += 1;
+            TakePart(plan, t, "", 1);
         }
     }
-    return plan;
 }
 
 int32_t StartCell(const SongPlan& plan) {
@@ -75,7 +93,8 @@ int32_t StartCell(const SongPlan& plan) {
 }
 
 WaveBuffer MixSong() {
-    const SongPlan plan = PlanSong();
+    SongPlan plan;
+    PlanSong(plan);
     RenderCheckpoint();
     SongStartCell = StartCell(plan);
     if (plan.Events == 0) return EmptyWave();

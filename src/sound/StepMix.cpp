@@ -304,3 +304,7 @@ void MixStepParts(std::vector<StepPart>& parts, MixAccumulator& mix, LeftoverRul
         if (HoldsStereoSound(*part.Star, leftovers)) mix.MakeStereo();
     }
 }
+
+int64_t StepMixBytes(int64_t steps) {
+    return steps * int64_t{sizeof(std::vector<int32_t>) + sizeof(Use) + sizeof(Need) + sizeof(int32_t)};
+}

@@ -26,3 +26,7 @@ enum LeftoverRule { LEFTOVERS_COUNT, LEFTOVERS_IGNORED };
 // step-cache budget; otherwise it is dropped after use and made again next time. The other steps sharing
 // it, and sounding steps played nowhere whose sound is out of date, hold no sound afterwards.
 void MixStepParts(std::vector<StepPart>& parts, MixAccumulator& mix, LeftoverRule leftovers);
+
+// What mixing a star of that many steps (element 0 counted) keeps besides its sounds and placements: the
+// start frames of each step and the groups of steps that share a sound.
+int64_t StepMixBytes(int64_t steps);

@@ -468,3 +468,33 @@ TEST_F(RefusedRender, BeatsAreHeldOnceForEachFileAndClaimedBeforeTheyAreRead) {
         }
     }
 }
+
+// What a render keeps for every track besides its sounds (its entry in the plan, the start frames of its
+// steps, their groups and placements) is claimed track by track before it is made: thousands of one-cell
+// tracks on one short beat are refused on a small machine and render on a larger one.
+TEST_F(RefusedRender, ManyTracksClaimWhatTheRenderKeepsForEach) {
+    constexpr int32_t TRACKS = 4000;
+    const std::string tooBig =
+        "This song needs more memory than this computer has\r\nUse fewer tracks or lower pitches";
+    // A kilobyte or two for each track.
+    for (const auto& [budgetBytes, fits] :
+         {std::pair{int64_t{2} << 20, false}, std::pair{int64_t{64} << 20, true}}) {
+        SCOPED_TRACE(budgetBytes);
+        SetUp();
+        CurrentSong.NumTracks = TRACKS;
+        CurrentSong.Tracks.resize(TRACKS + 1);
+        for (int32_t t = 1; t <= TRACKS; ++t) {
+            InitTrack(t);
+            CurrentSong.Tracks[t].Beat.Name = "click";
+            GiveStar(t, std::vector<StepValues>(16, {1, 0, 100, 0}));
+            Paint(t, 1, 1);
+        }
+        GiveBeat(1, "click", Click(10, 1));
+        const BudgetGuard budget(budgetBytes);
+        RenderSong();
+        EXPECT_EQ(SongRenderRefusal, fits ? "" : tooBig);
+        using Sounds = std::vector<std::pair<int32_t, int16_t>>;
+        const Sounds expected = fits ? Sounds{{1, TRACKS}} : Sounds{};
+        EXPECT_EQ(Sounding(CurrentSong.SongWave), expected);
+    }
+}
