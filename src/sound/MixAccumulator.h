@@ -40,6 +40,7 @@ public:
 
     // The sums clamped to limit percent of 16-bit full scale, as a sound in the working format. The
     // accumulators go back to the sound pages for the next mix; the accumulator is empty afterwards.
+    // Throws RenderRefused when the sound does not fit beside the sums in the memory a render may have.
     WaveBuffer Finish(int32_t limit);
 
 private:

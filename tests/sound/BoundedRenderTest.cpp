@@ -172,6 +172,14 @@ TEST(MixAccumulator, RefusesWhatABudgetOrTheLengthCapCannotHold) {
         EXPECT_NO_THROW(mix.Add(200, one));
         EXPECT_THROW(mix.Add(300, one), RenderRefused);
     }
+    {
+        // A hundred thousand frames: their sums fit, but not beside the sound made from them.
+        const BudgetGuard budget(500 * 1024);
+        MixAccumulator mix;
+        mix.Add(0, one);
+        mix.Reach(100000);
+        EXPECT_THROW(mix.Finish(100), RenderRefused);
+    }
     MixAccumulator mix;
     EXPECT_THROW(mix.Add(static_cast<int32_t>(MAX_RENDER_SECONDS * 44100), one), RenderRefused);
 }
