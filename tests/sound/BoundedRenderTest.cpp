@@ -506,3 +506,27 @@ TEST_F(RefusedRender, ManyTracksClaimWhatTheRenderKeepsForEach) {
         EXPECT_EQ(Sounding(CurrentSong.SongWave), expected);
     }
 }
+
+// The rendered sounds of the recorded tracks are held together for the song's mix, and claimed as each
+// is taken: tracks that each render alone within a small budget do not all fit in it together.
+TEST_F(RefusedRender, RecordedTracksClaimTheirRenderedSoundsTogether) {
+    const std::string tooBig =
+        "This song needs more memory than this computer has\r\nUse fewer tracks or lower pitches";
+    for (const auto& [tracks, refused] : {std::pair{1, false}, std::pair{8, true}}) {
+        SCOPED_TRACE(tracks);
+        SetUp();
+        CurrentSong.NumTracks = tracks;
+        CurrentSong.Tracks.resize(static_cast<size_t>(tracks) + 1);
+        for (int32_t t = 1; t <= tracks; ++t) {
+            InitTrack(t);
+            // A second of sound: its render takes a quarter of a megabyte.
+            GiveRecording(t, Constant(44100, 1, 1));
+            // Six cells of 0.1875 seconds reach the end of the recording.
+            Paint(t, 1, 6);
+        }
+        const BudgetGuard budget(600 * 1024);
+        RenderSong();
+        EXPECT_EQ(SongRenderRefusal, refused ? tooBig : "");
+        EXPECT_EQ(CurrentSong.SongWave.Length, refused ? 0 : 44100);
+    }
+}
