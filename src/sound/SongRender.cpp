@@ -40,19 +40,14 @@ struct SongPlan {
 };
 
 // What the render keeps for a track that takes part: its entry in the plan and, for a music track, its part
-// of the step mix, the start frames of its steps, the groups they form and its placements in the mix, or for
-// a recorded track its rendered sound, which its own render claimed while making it.
+// of the step mix, or for a recorded track its placement and its rendered sound, which its own render
+// claimed while making it.
 int64_t PartBytes(const TrackInfo& track, const std::string& beatPath, int64_t events) {
-    int64_t bytes = int64_t{sizeof(SongPart)} + static_cast<int64_t>(beatPath.capacity()) +
-                    events * MixAccumulator::PLACEMENT_BYTES;
-    if (track.Kind == TRACK_MUSIC) {
-        const int64_t steps = int64_t{track.Star.NumberOfSteps} + 1;
-        bytes += int64_t{sizeof(StepPart)} + StepMixBytes(steps) + events * int64_t{sizeof(int32_t)};
-    } else {
-        const WaveBuffer& sound = track.RenderedWave;
-        bytes += static_cast<int64_t>((sound.LeftData.size() + sound.RightData.size()) * sizeof(int16_t));
-    }
-    return bytes;
+    const int64_t bytes = int64_t{sizeof(SongPart)} + static_cast<int64_t>(beatPath.capacity());
+    if (track.Kind == TRACK_MUSIC) return bytes + StepPartBytes(track.Star, events);
+    const WaveBuffer& sound = track.RenderedWave;
+    return bytes + MixAccumulator::PLACEMENT_BYTES +
+           static_cast<int64_t>((sound.LeftData.size() + sound.RightData.size()) * sizeof(int16_t));
 }
 
 void TakePart(SongPlan& plan, int32_t t, std::string beatPath, int64_t events) {

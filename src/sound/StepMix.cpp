@@ -305,6 +305,9 @@ void MixStepParts(std::vector<StepPart>& parts, MixAccumulator& mix, LeftoverRul
     }
 }
 
-int64_t StepMixBytes(int64_t steps) {
-    return steps * int64_t{sizeof(std::vector<int32_t>) + sizeof(Use) + sizeof(Need) + sizeof(int32_t)};
+int64_t StepPartBytes(const StarInfo& star, int64_t places) {
+    const int64_t steps = int64_t{star.NumberOfSteps} + 1;
+    return int64_t{sizeof(StepPart)} +
+           steps * int64_t{sizeof(std::vector<int32_t>) + sizeof(Use) + sizeof(Need) + sizeof(int32_t)} +
+           places * (int64_t{sizeof(int32_t)} + MixAccumulator::PLACEMENT_BYTES);
 }

@@ -27,6 +27,6 @@ enum LeftoverRule { LEFTOVERS_COUNT, LEFTOVERS_IGNORED };
 // it, and sounding steps played nowhere whose sound is out of date, hold no sound afterwards.
 void MixStepParts(std::vector<StepPart>& parts, MixAccumulator& mix, LeftoverRule leftovers);
 
-// What mixing a star of that many steps (element 0 counted) keeps besides its sounds and placements: the
-// start frames of each step and the groups of steps that share a sound.
-int64_t StepMixBytes(int64_t steps);
+// What a part playing the star at that many places keeps besides its sounds: the start frames of each
+// step, the groups of steps that share a sound and the placements in the mix.
+int64_t StepPartBytes(const StarInfo& star, int64_t places);

@@ -8,6 +8,7 @@
 #include "core/SongModel.h"
 #include "platform/RunTimeError.h"
 #include "sound/Mixer.h"
+#include "sound/RenderBudget.h"
 #include "sound/RenderCancel.h"
 #include "sound/RenderFailure.h"
 #include "sound/RenderTiming.h"
@@ -47,6 +48,7 @@ WaveBuffer MixMusicTrack(TrackInfo& track) {
     if (beatPath.empty()) return EmptyWave();
     track.FirstCell = FirstPaintedCell(track, CurrentSong.NumCells);
     if (track.FirstCell == 0) return EmptyWave();
+    const RenderMemory held(StepPartBytes(track.Star, CountStepEvents(track, CurrentSong.NumCells)));
     std::vector<StepPart> parts(1, StepPart{&track.Star, LazyBeat(beatPath), {}});
     parts[0].Places =
         StepPlaces(track, CurrentSong.NumCells, track.FirstCell, CellDuration(CurrentSong.Tempo));

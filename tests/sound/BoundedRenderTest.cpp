@@ -530,3 +530,27 @@ TEST_F(RefusedRender, RecordedTracksClaimTheirRenderedSoundsTogether) {
         EXPECT_EQ(CurrentSong.SongWave.Length, refused ? 0 : 44100);
     }
 }
+
+// A track renders alone with the same claim for what it keeps of each painted cell: a million cells at
+// the fastest tempo a song file may carry last a few hundred frames, but their placements are refused on
+// a small machine before they are made.
+TEST_F(RefusedRender, TrackClaimsWhatItKeepsForEachCell) {
+    constexpr int32_t CELLS = 1000000;
+    const std::string tooBig =
+        "This song needs more memory than this computer has\r\nUse fewer tracks or lower pitches";
+    for (const auto& [budgetBytes, fits] :
+         {std::pair{int64_t{8} << 20, false}, std::pair{int64_t{256} << 20, true}}) {
+        SCOPED_TRACE(budgetBytes);
+        SetUp();
+        GiveBeat(1, "click", Click(10, 1));
+        GiveStar(1, std::vector<StepValues>(16, {1, 0, 100, 0}));
+        CurrentSong.Tempo = INT32_MAX;
+        CurrentSong.NumCells = CELLS;
+        for (TrackInfo& track : CurrentSong.Tracks) track.Cells.assign(CELLS + 1, CELL_BRUSH);
+        const BudgetGuard budget(budgetBytes);
+        RenderTrack(1);
+        const TrackInfo& track = CurrentSong.Tracks[1];
+        EXPECT_EQ(track.RenderRefusal, fits ? "" : tooBig);
+        EXPECT_EQ(track.RenderedWave.Length > 0, fits);
+    }
+}
