@@ -364,7 +364,18 @@ TEST_F(StepMixing, DistinctSoundsAreMadeWithinTheBudget) {
         ::testing::ExitedWithCode(0), "");
 }
 
-class RefusedRender : public RenderFixture {};
+class RefusedRender : public RenderFixture {
+protected:
+    // Makes the song one of that many fresh tracks.
+    static void MakeTracks(int32_t count) {
+        CurrentSong.NumTracks = count;
+        CurrentSong.Tracks.resize(static_cast<size_t>(count) + 1);
+        for (int32_t t = 1; t <= count; ++t) InitTrack(t);
+    }
+
+    const std::string tooBig =
+        "This song needs more memory than this computer has\r\nUse fewer tracks or lower pitches";
+};
 
 TEST_F(RefusedRender, SongsBeyondTheCapOrTheBudgetLeaveAMessageForTheChild) {
     const std::string tooLong = "This song is too long to play\r\nA song can last up to 20 minutes";
@@ -448,17 +459,13 @@ TEST_F(RefusedRender, BudgetIsHalfTheRoomTheCgroupAndTheProcessLimitsLeave) {
 // not, and those are refused before they are read.
 TEST_F(RefusedRender, BeatsAreHeldOnceForEachFileAndClaimedBeforeTheyAreRead) {
     constexpr int32_t TRACKS = 16;
-    const std::string tooBig =
-        "This song needs more memory than this computer has\r\nUse fewer tracks or lower pitches";
     // Three seconds of stereo: half a megabyte for each file.
     const WaveBuffer beat = Constant(3 * 44100, 100, 2);
     for (const bool beatEach : {false, true}) {
         SCOPED_TRACE(beatEach ? "a beat for each track" : "one beat");
         SetUp();
-        CurrentSong.NumTracks = TRACKS;
-        CurrentSong.Tracks.resize(TRACKS + 1);
+        MakeTracks(TRACKS);
         for (int32_t t = 1; t <= TRACKS; ++t) {
-            InitTrack(t);
             if (beatEach || t == 1) {
                 GiveBeat(t, "beat" + std::to_string(t), beat);
             } else {
@@ -482,17 +489,13 @@ TEST_F(RefusedRender, BeatsAreHeldOnceForEachFileAndClaimedBeforeTheyAreRead) {
 // tracks on one short beat are refused on a small machine and render on a larger one.
 TEST_F(RefusedRender, ManyTracksClaimWhatTheRenderKeepsForEach) {
     constexpr int32_t TRACKS = 4000;
-    const std::string tooBig =
-        "This song needs more memory than this computer has\r\nUse fewer tracks or lower pitches";
     // A kilobyte or two for each track.
     for (const auto& [budgetBytes, fits] :
          {std::pair{int64_t{2} << 20, false}, std::pair{int64_t{64} << 20, true}}) {
         SCOPED_TRACE(budgetBytes);
         SetUp();
-        CurrentSong.NumTracks = TRACKS;
-        CurrentSong.Tracks.resize(TRACKS + 1);
+        MakeTracks(TRACKS);
         for (int32_t t = 1; t <= TRACKS; ++t) {
-            InitTrack(t);
             CurrentSong.Tracks[t].Beat.Name = "click";
             GiveStar(t, std::vector<StepValues>(16, {1, 0, 100, 0}));
             Paint(t, 1, 1);
@@ -510,15 +513,11 @@ TEST_F(RefusedRender, ManyTracksClaimWhatTheRenderKeepsForEach) {
 // The rendered sounds of the recorded tracks are held together for the song's mix, and claimed as each
 // is taken: tracks that each render alone within a small budget do not all fit in it together.
 TEST_F(RefusedRender, RecordedTracksClaimTheirRenderedSoundsTogether) {
-    const std::string tooBig =
-        "This song needs more memory than this computer has\r\nUse fewer tracks or lower pitches";
     for (const auto& [tracks, refused] : {std::pair{1, false}, std::pair{8, true}}) {
         SCOPED_TRACE(tracks);
         SetUp();
-        CurrentSong.NumTracks = tracks;
-        CurrentSong.Tracks.resize(static_cast<size_t>(tracks) + 1);
+        MakeTracks(tracks);
         for (int32_t t = 1; t <= tracks; ++t) {
-            InitTrack(t);
             // A second of sound: its render takes a quarter of a megabyte.
             GiveRecording(t, Constant(44100, 1, 1));
             // Six cells of 0.1875 seconds reach the end of the recording.
@@ -536,8 +535,6 @@ TEST_F(RefusedRender, RecordedTracksClaimTheirRenderedSoundsTogether) {
 // a small machine before they are made.
 TEST_F(RefusedRender, TrackClaimsWhatItKeepsForEachCell) {
     constexpr int32_t CELLS = 1000000;
-    const std::string tooBig =
-        "This song needs more memory than this computer has\r\nUse fewer tracks or lower pitches";
     for (const auto& [budgetBytes, fits] :
          {std::pair{int64_t{8} << 20, false}, std::pair{int64_t{256} << 20, true}}) {
         SCOPED_TRACE(budgetBytes);
