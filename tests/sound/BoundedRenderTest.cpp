@@ -551,3 +551,24 @@ TEST_F(RefusedRender, TrackClaimsWhatItKeepsForEachCell) {
         EXPECT_EQ(track.RenderedWave.Length > 0, fits);
     }
 }
+
+// A recorded track painted in runs of ten lengths, each shorter than its two-second recording, holds a
+// cut copy for each length beside the sums of its mix, and claims each before cutting it.
+TEST_F(RefusedRender, RecordedTrackClaimsItsCutCopies) {
+    for (const auto& [budgetBytes, fits] : {std::pair{3600 * 1024, false}, std::pair{8 << 20, true}}) {
+        SCOPED_TRACE(budgetBytes);
+        SetUp();
+        GiveRecording(1, Constant(2 * 44100, 1, 1));
+        int32_t start = 1;
+        for (int32_t cells = 1; cells <= 10; ++cells) {
+            Paint(1, start, start + cells - 1);
+            start += cells + 1;
+        }
+        const BudgetGuard budget(budgetBytes);
+        RenderRecordTrack(1);
+        const TrackInfo& track = CurrentSong.Tracks[1];
+        EXPECT_EQ(track.RenderRefusal, fits ? "" : tooBig);
+        // The last run starts 54 cells of 8268.75 frames after the first and lasts ten cells.
+        EXPECT_EQ(track.RenderedWave.Length, fits ? 446512 + 82688 : 0);
+    }
+}
