@@ -4,6 +4,7 @@
 //   heavy_songs empty-tracks N | one-beat-tracks N | big-picture N | missing-beats N | sparse-song
 //   heavy_songs recordings N [SECONDS]
 //   heavy_songs blank-settings | blank-star
+//   heavy_songs library-tracks N [OUT.wav] | deep-own-stars N [OUT.wav]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,27 +88,60 @@ void DistinctSteps(int32_t cells) {
     for (int32_t s = 1; s <= cells; ++s) track.Star.Steps[s].Volume = s;
 }
 
-// A song file of one-cell music tracks, each naming the beat that beatOfTrack gives it (none when empty).
-std::string SongOfTracks(int32_t count, const std::function<std::string(int32_t)>& beatOfTrack) {
-    std::vector<int32_t> body{0, count, 1, 320, 1, 0, 1, 0};
+// A library item named by a song body, by the item's name alone; nothing when the name is empty.
+void AppendItemName(std::vector<int32_t>& body, const std::string& itemName) {
+    if (itemName.empty()) {
+        body.push_back(0);
+        return;
+    }
     std::vector<int32_t> name;
+    Text_To_Longs(itemName, name);
+    body.push_back(1);
+    body.insert(body.end(), name.begin(), name.end());
+    body.push_back(0);
+}
+
+// A star carried by a song body: `steps` sounding steps lowered by `pitch` semitones.
+void AppendOwnStar(std::vector<int32_t>& body, int32_t steps, int32_t pitch) {
+    const auto appendText = [&body](const std::string& text) {
+        std::vector<int32_t> block;
+        Text_To_Longs(text, block);
+        body.insert(body.end(), block.begin(), block.end());
+    };
+    body.push_back(1);
+    appendText("own");
+    body.push_back(1);
+    appendText("");  // its date
+    appendText("");  // its author
+    AppendPictureBlock(body, Picture::Filled(PICTURE_SIDE, PICTURE_SIDE, 0x336699));
+    body.push_back(steps);
+    for (int32_t s = 1; s <= steps; ++s) body.insert(body.end(), {1, pitch, 0, 100});
+}
+
+// A song file of music tracks of `cells` cells with the first painted; appendItems adds track t's beat and
+// star.
+std::string SongOfTracks(int32_t count, int32_t cells,
+                         const std::function<void(std::vector<int32_t>&, int32_t)>& appendItems) {
+    std::vector<int32_t> body{0, count, cells, 320, 1, 0, 1, 0};
     for (int32_t t = 1; t <= count; ++t) {
         body.insert(body.end(), {TRACK_MUSIC, CELL_BRUSH});
-        const std::string beatName = beatOfTrack(t);
-        if (beatName.empty()) {
-            body.push_back(0);
-        } else {
-            Text_To_Longs(beatName, name);
-            body.push_back(1);
-            body.insert(body.end(), name.begin(), name.end());
-            body.push_back(0);
-        }
-        body.push_back(0);
+        body.insert(body.end(), static_cast<size_t>(cells) - 1, CELL_EMPTY);
+        appendItems(body, t);
     }
     body[0] = static_cast<int32_t>(body.size() - 1);
     std::string file = "QvSng\r\nFile Version=1.1\r\nData=";
     for (const int32_t value : body) file += LittleEndianBytes(value);
     return file + LittleEndianBytes(0) + "\r\nEOF";
+}
+
+// A song file of one-cell music tracks, each naming the beat that beatOfTrack gives it (none when empty)
+// and the library star of the given name (the default star when empty).
+std::string SongOfTracks(int32_t count, const std::function<std::string(int32_t)>& beatOfTrack,
+                         const std::string& starName = "") {
+    return SongOfTracks(count, 1, [&](std::vector<int32_t>& body, int32_t t) {
+        AppendItemName(body, beatOfTrack(t));
+        AppendItemName(body, starName);
+    });
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
@@ -151,15 +185,40 @@ double OpenSong(const std::string& bytes) {
     return OpenSongFile(path);
 }
 
+// A 3-second stereo beat with a picture of the given side in the library.
+void LibraryBeat(const std::string& beatName, int pictureSide) {
+    SaveWaveFile(Tone(3 * RATE, 2), BeatFolder + beatName + ".wav");
+    WriteFile(BeatFolder + beatName + ".bmp",
+              platform::BmpBytes(Picture::Filled(pictureSide, pictureSide, 0x336699)));
+}
+
 // Opens a song of many tracks; the beat, when named, is a 3-second stereo sound with a picture of the
 // given side in the library.
 double OpenTracks(int32_t count, const std::string& beatName, int pictureSide) {
-    if (!beatName.empty()) {
-        SaveWaveFile(Tone(3 * RATE, 2), BeatFolder + beatName + ".wav");
-        WriteFile(BeatFolder + beatName + ".bmp",
-                  platform::BmpBytes(Picture::Filled(pictureSide, pictureSide, 0x336699)));
-    }
+    if (!beatName.empty()) LibraryBeat(beatName, pictureSide);
     return OpenSong(SongOfTracks(count, [&beatName](int32_t) { return beatName; }));
+}
+
+// A song of one-cell tracks on the library's beat and on a library star of sixteen sounding steps.
+void OpenLibraryTracks(int32_t count) {
+    LibraryBeat("beat", 32);
+    StarFolder = BeatFolder;
+    StarInfo star;
+    star.NumberOfSteps = 16;
+    star.Steps.assign(17, StarStep{1, 0, 100, 0, {}, false});
+    SaveStarFile(star, StarFolder + "star.QvSta");
+    OpenSong(SongOfTracks(
+        count, [](int32_t) { return std::string("beat"); }, "star"));
+}
+
+// A song of tracks of 640 cells, the first painted, on the library's beat, each with a star of its own of
+// 256 steps lowered by 64 semitones.
+void OpenDeepOwnStars(int32_t count) {
+    LibraryBeat("beat", 32);
+    OpenSong(SongOfTracks(count, CELLS, [](std::vector<int32_t>& body, int32_t) {
+        AppendItemName(body, "beat");
+        AppendOwnStar(body, DEEP_STEPS, DEEPEST_PITCH);
+    }));
 }
 
 // Opens a song of tracks that each name a beat of their own, none of them in a beat folder that holds
@@ -208,12 +267,15 @@ double LoadBlankStar() {
     });
 }
 
-double RenderSeconds() {
-    return SecondsOf([] {
+// The rendered song goes to the wave file when one is named, to compare renders.
+double RenderSeconds(const std::string& wavePath) {
+    const double seconds = SecondsOf([] {
         RenderSong();
         std::printf("song frames: %d, channels %d, refusal \"%s\"\n", CurrentSong.SongWave.Length,
                     CurrentSong.SongWave.Channels, SongRenderRefusal.c_str());
     });
+    if (!wavePath.empty()) SaveWaveFile(CurrentSong.SongWave, wavePath);
+    return seconds;
 }
 
 // A song of count recorded tracks of the given seconds each, every cell painted, saved by the program in a
@@ -236,7 +298,7 @@ double OpenRecordings(int32_t count, int32_t seconds) {
         return -1;
     }
     const double opening = OpenSongFile(path);
-    const double rendering = RenderSeconds();
+    const double rendering = RenderSeconds("");
     std::printf("opened in %.2f s, rendered in %.2f s\n", opening, rendering);
     return opening + rendering;
 }
@@ -264,7 +326,8 @@ void LongHeaderBeat(const std::string& path) {
 }
 
 // The cases that render; a negative time when the case is not one of them.
-double RenderCase(const std::string& name, int32_t count, const std::string& beatPath) {
+double RenderCase(const std::string& name, int32_t count, const std::string& beatPath,
+                  const std::string& wavePath) {
     if (name == "long-header") {
         LongHeaderBeat(beatPath);
         return SecondsOf(
@@ -282,10 +345,14 @@ double RenderCase(const std::string& name, int32_t count, const std::string& bea
     } else if (name == "tracks" && count > 0) {
         SaveWaveFile(Tone(100), beatPath);
         MusicTracks(count, 16, 0, false, CELLS);
+    } else if (name == "library-tracks" && count > 0) {
+        OpenLibraryTracks(count);
+    } else if (name == "deep-own-stars" && count > 0) {
+        OpenDeepOwnStars(count);
     } else {
         return -1;
     }
-    return RenderSeconds();
+    return RenderSeconds(wavePath);
 }
 
 int Usage() {
@@ -293,8 +360,8 @@ int Usage() {
         stderr,
         "usage: heavy_songs deep-cell|deep-two-tracks|deep-distinct|tracks N|long-header|distinct N|\n"
         "                   empty-tracks N|one-beat-tracks N|big-picture N|missing-beats N|sparse-song|\n"
-        "                   recordings N [SECONDS]|\n"
-        "                   blank-settings|blank-star\n");
+        "                   recordings N [SECONDS]|blank-settings|blank-star|library-tracks N [OUT.wav]|\n"
+        "                   deep-own-stars N [OUT.wav]\n");
     return 2;
 }
 }  // namespace
@@ -305,6 +372,7 @@ int main(int argc, char** argv) {
     const std::string name = argv[1];
     // N of the cases that take one; 0 for the others.
     const int32_t count = argc >= 3 ? std::atoi(argv[2]) : 0;
+    const std::string wavePath = argc >= 4 ? argv[3] : "";
     std::string folder = (std::filesystem::temp_directory_path() / "zubiheavy-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) return 1;
     BeatFolder = folder + "/";
@@ -314,7 +382,7 @@ int main(int argc, char** argv) {
     platform::SetPictureReader(&pictures);
 
     double seconds = OpenCase(name, count, argc == 4 ? std::atoi(argv[3]) : 60);
-    if (seconds < 0) seconds = RenderCase(name, count, beatPath);
+    if (seconds < 0) seconds = RenderCase(name, count, beatPath, wavePath);
     std::filesystem::remove_all(folder);
     if (seconds < 0) return Usage();
     rusage usage{};

@@ -27,7 +27,6 @@ bool BeatSelFrm::TipsShown = false;
 
 namespace {
 constexpr int32_t BEAT_WINDOW_TOPIC = 410;
-constexpr float MAX_BEAT_SECONDS = 3;
 const char* const SELECT_HINT = "Click on a picture to select a beat";
 const char* const WAVE_FOLDER_KEY = "WavFileSelPath";
 const char* const PICTURE_FOLDER_KEY = "PictureSelectPath";

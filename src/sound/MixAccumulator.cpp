@@ -293,6 +293,9 @@ Samples MixAccumulator::Clamp(int channel, int32_t low, int32_t high) {
 WaveBuffer MixAccumulator::Finish(int32_t limit) {
     const int32_t low = Ceiling(limit, -32768);
     const int32_t high = Ceiling(limit, 32767);
+    // The sound is made beside the sums.
+    memory.GrowTo(int64_t{length} * channels * int64_t{sizeof(int32_t)} +
+                  (int64_t{length} + 1) * channels * int64_t{sizeof(int16_t)});
     WaveBuffer result;
     result.Bits = WaveBits;
     result.Channels = channels;

@@ -32,11 +32,15 @@ public:
     void Reach(int64_t frames);
     void MakeStereo();
 
+    // What the mix keeps for each placement of a kept sound.
+    static constexpr int64_t PLACEMENT_BYTES = 32;
+
     int32_t Length() const { return length; }
     bool Stereo() const { return channels == 2; }
 
     // The sums clamped to limit percent of 16-bit full scale, as a sound in the working format. The
     // accumulators go back to the sound pages for the next mix; the accumulator is empty afterwards.
+    // Throws RenderRefused when the sound does not fit beside the sums in the memory a render may have.
     WaveBuffer Finish(int32_t limit);
 
 private:
@@ -45,6 +49,8 @@ private:
         int32_t Frames;
         const int16_t* Channels[2];
     };
+
+    static_assert(sizeof(Placement) <= PLACEMENT_BYTES);
 
     Placement Check(int32_t offset, const WaveBuffer& sound, bool stereo);
     static bool Reaches(const Placement& p, int32_t first, int32_t last) {

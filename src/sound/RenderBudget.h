@@ -46,6 +46,7 @@ public:
 
     // Grows the claim to bytes in all; throws RenderRefused (keeping the old claim) when it does not fit.
     void GrowTo(int64_t bytes);
+    int64_t Bytes() const { return held; }
 
 private:
     int64_t held = 0;

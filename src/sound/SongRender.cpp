@@ -1,6 +1,7 @@
 #include "sound/SongRender.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/SongModel.h"
 #include "core/Startup.h"
 #include "platform/RunTimeError.h"
+#include "sound/RenderBudget.h"
 #include "sound/RenderCancel.h"
 #include "sound/RenderFailure.h"
 #include "sound/RenderTiming.h"
@@ -29,18 +31,36 @@ struct SongPart {
     std::string BeatPath;
 };
 
-// What the first pass found: the tracks that take part and how many placements they make.
+// What the first pass found: the tracks that take part and how many placements they make, with the
+// memory claimed for what the render keeps of each.
 struct SongPlan {
     std::vector<SongPart> Parts;
     int64_t Events = 0;
+    RenderMemory Held;
 };
 
-SongPlan PlanSong() {
+// What the render keeps for a track that takes part: its entry in the plan and, for a music track, its part
+// of the step mix, or for a recorded track its placement and its rendered sound, which its own render
+// claimed while making it.
+int64_t PartBytes(const TrackInfo& track, const std::string& beatPath, int64_t events) {
+    const int64_t bytes = int64_t{sizeof(SongPart)} + static_cast<int64_t>(beatPath.capacity());
+    if (track.Kind == TRACK_MUSIC) return bytes + StepPartBytes(track.Star, events);
+    const WaveBuffer& sound = track.RenderedWave;
+    return bytes + MixAccumulator::PLACEMENT_BYTES +
+           static_cast<int64_t>((sound.LeftData.size() + sound.RightData.size()) * sizeof(int16_t));
+}
+
+void TakePart(SongPlan& plan, int32_t t, std::string beatPath, int64_t events) {
+    plan.Held.GrowTo(plan.Held.Bytes() + PartBytes(CurrentSong.Tracks[t], beatPath, events));
+    plan.Parts.push_back({t, std::move(beatPath)});
+    plan.Events += events;
+}
+
+void PlanSong(SongPlan& plan) {
     if (CurrentSong.NumTracks > 0 &&
         CurrentSong.Tracks.size() <= static_cast<size_t>(CurrentSong.NumTracks)) {
         throw RunTimeError(RunTimeError::SUBSCRIPT_OUT_OF_RANGE, "Subscript out of range");
     }
-    SongPlan plan;
     // Listed once for all the tracks: a song may name thousands of beats the folder lacks.
     std::optional<LibraryListing> beats;
     for (int32_t t = 1; t <= CurrentSong.NumTracks; ++t) {
@@ -51,19 +71,16 @@ SongPlan PlanSong() {
             if (!beats) beats.emplace(BeatFolder);
             std::string beatPath = beats->Resolve(track.Beat.Name, BEAT_SOUND);
             if (beatPath.empty()) continue;
-            plan.Parts.push_back({t, std::move(beatPath)});
-            plan.Events += CountStepEvents(track, CurrentSong.NumCells);
+            TakePart(plan, t, std::move(beatPath), CountStepEvents(track, CurrentSong.NumCells));
         } else if (track.Kind == TRACK_RECORDED) {
             RenderRecordTrack(t);
             // A song without one of its recordings is not the song: the child hears why instead.
             if (!track.RenderRefusal.empty())
                 throw RenderRefused(RunTimeError::OUT_OF_MEMORY, track.RenderRefusal);
             if (track.RenderedWave.Length <= 0) continue;
-            plan.Parts.push_back({t, ""});
-            plan.Events += 1;
+            TakePart(plan, t, "", 1);
         }
     }
-    return plan;
 }
 
 int32_t StartCell(const SongPlan& plan) {
@@ -74,7 +91,8 @@ int32_t StartCell(const SongPlan& plan) {
 }
 
 WaveBuffer MixSong() {
-    const SongPlan plan = PlanSong();
+    SongPlan plan;
+    PlanSong(plan);
     RenderCheckpoint();
     SongStartCell = StartCell(plan);
     if (plan.Events == 0) return EmptyWave();
@@ -82,11 +100,14 @@ WaveBuffer MixSong() {
     const double cellDuration = CellDuration(CurrentSong.Tempo);
     MixAccumulator mix;
     std::vector<StepPart> music;
+    // Tracks naming one beat file share one reading of it.
+    std::map<std::string, LazyBeat> beats;
     for (const SongPart& part : plan.Parts) {
         TrackInfo& track = CurrentSong.Tracks[part.Track];
         if (track.Kind == TRACK_MUSIC) {
-            music.push_back({&track.Star, LazyBeat(part.BeatPath),
-                             StepPlaces(track, CurrentSong.NumCells, SongStartCell, cellDuration)});
+            const LazyBeat& beat = beats.try_emplace(part.BeatPath, part.BeatPath).first->second;
+            music.push_back(
+                {&track.Star, beat, StepPlaces(track, CurrentSong.NumCells, SongStartCell, cellDuration)});
         } else {
             mix.AddKept(CellStartFrame(int64_t{track.FirstCell} - SongStartCell, cellDuration),
                         track.RenderedWave);

@@ -15,7 +15,6 @@
 #include "sound/WaveFile.h"
 
 namespace {
-constexpr int32_t MAX_BEAT_SECONDS = 3;
 constexpr int32_t DEFAULT_STEPS = 16;
 constexpr int32_t MAX_STEPS = 256;
 constexpr int32_t DEFAULT_VOLUME = 100;

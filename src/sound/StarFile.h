@@ -11,6 +11,9 @@ class LibraryListing;
 // Beats and stars of the libraries: a beat is "<name>.wav" with "<name>.bmp" in BeatFolder, a star is
 // "<name>.QvSta" (an INI-style file of its steps) with "<name>.bmp" in StarFolder.
 
+// How much of a beat's wave file is its sound.
+inline constexpr int32_t MAX_BEAT_SECONDS = 3;
+
 // The sound of a beat's wave file, in the file's own format: its first 3 seconds, of which no more is
 // read, whatever length the file claims.
 WaveBuffer LoadBeatWave(const std::string& wavePath);

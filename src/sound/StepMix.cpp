@@ -100,22 +100,28 @@ void DropStaleSounds(StarInfo& star) {
     }
 }
 
-// The other steps of the group are not ready: they play the holder's sound, and their own goes with the
-// out-of-date ones.
+// The other steps of the group are not ready: they play the holder's sound (of their own star or, when
+// null, of another's), and their own goes with the out-of-date ones.
 void Share(StarInfo& star, const SoundGroup& group, const StarStep* holder) {
     for (const int32_t s : group.Steps) {
         if (&star.Steps[s] != holder) star.Steps[s].WaveReady = false;
     }
 }
 
-// One sound the mix needs: a group of one part's steps, and the cached sound it plays if there is one.
-struct Need {
+// Steps of one part that play one sound.
+struct Use {
     size_t Part;
     SoundGroup Group;
+};
+
+// One sound the mix needs: the cached sound of one part's steps, or a sound to make for the steps of every
+// part that plays it on the same beat; it is kept, if at all, in the first of them.
+struct Need {
+    std::vector<Use> Uses;
     const StarStep* Cached;
 };
 
-// Sounds of one part at one pitch that have to be made: the beat is shifted once for all of them. The
+// Sounds of one beat at one pitch that have to be made: the beat is shifted once for all of them. The
 // made sounds stay booked against the render's memory until the last of them has been taken.
 struct Making {
     size_t Part;
@@ -125,20 +131,38 @@ struct Making {
     std::unique_ptr<RenderMemory> Held;
 };
 
-// Makes the missing sounds as many at a time as the making budget holds, those of different parts, pitches
-// or groups of steps side by side on the render workers, and adds every sound in one fixed order (by part,
-// then by pitch, so each pitch is shifted once), so the mix, the caches and any failure are the same whatever
-// the number of workers.
+// Makes the missing sounds as many at a time as the making budget holds, those of different beats, pitches
+// or groups of steps side by side on the render workers, and adds every sound in one fixed order (by the
+// first part that plays it, then by pitch, so each pitch of a beat is shifted once), so the mix, the caches
+// and any failure are the same whatever the number of workers.
 class StepMixer {
 public:
     StepMixer(std::vector<StepPart>& parts, MixAccumulator& mix)
         : parts(parts), mix(mix), cached(CachedBytes(parts)) {
+        // The sound to make for a beat and a step's values, and the making of a beat at a pitch.
+        std::map<std::pair<const void*, SoundKey>, size_t> toMake;
+        std::map<std::pair<const void*, int32_t>, size_t> makingAt;
         for (size_t p = 0; p < parts.size(); ++p) {
+            const void* beat = parts[p].Beat.Identity();
             for (SoundGroup& group : PlayedGroups(parts[p])) {
+                const StarStep& first = parts[p].Star->Steps[group.Steps.front()];
                 const StarStep* source = CachedSound(*parts[p].Star, group);
-                if (source == nullptr)
-                    PlanMaking(p, needs.size(), StepPitch(parts[p].Star->Steps[group.Steps.front()]));
-                needs.push_back({p, std::move(group), source});
+                if (source != nullptr) {
+                    needs.push_back({{{p, std::move(group)}}, source});
+                    continue;
+                }
+                const auto [found, fresh] = toMake.try_emplace({beat, KeyOf(first)}, needs.size());
+                if (!fresh) {
+                    needs[found->second].Uses.push_back({p, std::move(group)});
+                    continue;
+                }
+                const int32_t pitch = StepPitch(first);
+                const auto [making, newPitch] = makingAt.try_emplace({beat, pitch}, makings.size());
+                if (newPitch) makings.push_back({p, pitch, {}, {}, nullptr});
+                makings[making->second].Needs.push_back(needs.size());
+                makingOf.resize(needs.size() + 1, 0);
+                makingOf[needs.size()] = making->second;
+                needs.push_back({{{p, std::move(group)}}, nullptr});
             }
         }
     }
@@ -146,17 +170,18 @@ public:
     void Run() {
         for (size_t n = 0; n < needs.size(); ++n) {
             const Need& need = needs[n];
-            StarInfo& star = *parts[need.Part].Star;
             if (need.Cached != nullptr) {
-                AddAtPlaces(parts[need.Part], need.Group, need.Cached->Wave, true, mix);
-                Share(star, need.Group, need.Cached);
+                const Use& use = need.Uses.front();
+                AddAtPlaces(parts[use.Part], use.Group, need.Cached->Wave, true, mix);
+                Share(*parts[use.Part].Star, use.Group, need.Cached);
                 continue;
             }
             WaveBuffer made = TakeMade(n);
-            if (const WaveBuffer* kept = Keep(star, need.Group, made)) {
-                AddAtPlaces(parts[need.Part], need.Group, *kept, true, mix);
-            } else {
-                AddAtPlaces(parts[need.Part], need.Group, made, false, mix);
+            const Use& holder = need.Uses.front();
+            const WaveBuffer* kept = Keep(*parts[holder.Part].Star, holder.Group, made);
+            for (const Use& use : need.Uses) {
+                if (&use != &holder) Share(*parts[use.Part].Star, use.Group, nullptr);
+                AddAtPlaces(parts[use.Part], use.Group, kept != nullptr ? *kept : made, kept != nullptr, mix);
             }
             RenderCheckpoint();
         }
@@ -164,14 +189,6 @@ public:
     }
 
 private:
-    void PlanMaking(size_t part, size_t need, int32_t pitch) {
-        if (makings.empty() || makings.back().Part != part || makings.back().Pitch != pitch)
-            makings.push_back({part, pitch, {}, {}, nullptr});
-        makings.back().Needs.push_back(need);
-        makingOf.resize(need + 1, 0);
-        makingOf[need] = makings.size() - 1;
-    }
-
     WaveBuffer TakeMade(size_t need) {
         // Making may split makings, and so move them.
         if (makings[makingOf[need]].Made.empty()) MakeFrom(makingOf[need]);
@@ -237,7 +254,9 @@ private:
         for (const size_t n : making.Needs) {
             RenderCheckpoint();
             held->GrowTo(sound * static_cast<int64_t>(made.size() + 1));
-            made.push_back(ShapeStepWave(part.Star->Steps[needs[n].Group.Steps.front()], pitched));
+            const Use& holder = needs[n].Uses.front();
+            made.push_back(
+                ShapeStepWave(parts[holder.Part].Star->Steps[holder.Group.Steps.front()], pitched));
         }
         making.Made = std::move(made);
         making.Held = std::move(held);
@@ -284,4 +303,11 @@ void MixStepParts(std::vector<StepPart>& parts, MixAccumulator& mix, LeftoverRul
     for (const StepPart& part : parts) {
         if (HoldsStereoSound(*part.Star, leftovers)) mix.MakeStereo();
     }
+}
+
+int64_t StepPartBytes(const StarInfo& star, int64_t places) {
+    const int64_t steps = int64_t{star.NumberOfSteps} + 1;
+    return int64_t{sizeof(StepPart)} +
+           steps * int64_t{sizeof(std::vector<int32_t>) + sizeof(Use) + sizeof(Need) + sizeof(int32_t)} +
+           places * (int64_t{sizeof(int32_t)} + MixAccumulator::PLACEMENT_BYTES);
 }

@@ -10,6 +10,7 @@
 #include "platform/RunTimeError.h"
 #include "sound/MixAccumulator.h"
 #include "sound/PitchShift.h"
+#include "sound/RenderBudget.h"
 #include "sound/RenderFailure.h"
 #include "sound/RenderTiming.h"
 #include "sound/SampleOps.h"
@@ -25,6 +26,16 @@ constexpr int32_t PREVIEW_LIMIT = 80;
 // larger pitch would stretch a beat beyond memory while a larger side would turn the mix upside down.
 constexpr int32_t MAX_PITCH_SHIFT = 64;
 constexpr int32_t MAX_SIDE = 100;
+
+// The beat read for rendering once what its file's header says it holds is claimed.
+WaveBuffer ReadClaimedBeat(const std::string& path, std::optional<RenderMemory>& held) {
+    const std::optional<WaveBuffer> header = LoadWaveHeader(path);
+    // A refused file has shown its message and plays as silence.
+    if (!header) return EmptyWave();
+    const int64_t frames = std::min<int64_t>(header->Length, int64_t{MAX_BEAT_SECONDS} * header->SampleRate);
+    held.emplace((frames + 1) * std::max(1, header->Channels) * int64_t{sizeof(int16_t)});
+    return ReadBeatForRender(path);
+}
 
 WaveBuffer MixPreview(StarInfo& star, LazyBeat beat) {
     RequireSteps(star);
@@ -43,13 +54,21 @@ WaveBuffer MixPreview(StarInfo& star, LazyBeat beat) {
 }
 }  // namespace
 
-LazyBeat::LazyBeat(std::string wavePath) : path(std::move(wavePath)) {}
+struct LazyBeat::Fetch {
+    std::string Path;
+    std::optional<WaveBuffer> Wave;
+    std::optional<RenderMemory> Held;
+};
 
-LazyBeat::LazyBeat(WaveBuffer wave) : wave(std::move(wave)) {}
+LazyBeat::LazyBeat(std::string wavePath) : fetch(std::make_shared<Fetch>()) {
+    fetch->Path = std::move(wavePath);
+}
+
+LazyBeat::LazyBeat(WaveBuffer wave) : fetch(std::make_shared<Fetch>()) { fetch->Wave = std::move(wave); }
 
 const WaveBuffer& LazyBeat::Get() {
-    if (!wave) wave = ReadBeatForRender(path);
-    return *wave;
+    if (!fetch->Wave) fetch->Wave = ReadClaimedBeat(fetch->Path, fetch->Held);
+    return *fetch->Wave;
 }
 
 WaveBuffer ReadBeatForRender(const std::string& wavePath) { return LoadBeatWave(wavePath); }

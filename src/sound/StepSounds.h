@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -8,7 +9,8 @@
 #include "core/WaveBuffer.h"
 
 // The beat a render plays, fetched from its wave file only when a step sound has to be made, and then
-// only once.
+// only once: copies share the one fetch, so tracks naming one file hold its sound once. A beat read from
+// a file is claimed from the render's memory before it is read, for as long as a copy lives.
 class LazyBeat {
 public:
     // The beat read from a wave file for rendering, cut to three seconds.
@@ -17,10 +19,12 @@ public:
     explicit LazyBeat(WaveBuffer wave);
 
     const WaveBuffer& Get();
+    // The same for every copy of one beat, and different for any other beat.
+    const void* Identity() const { return fetch.get(); }
 
 private:
-    std::string path;
-    std::optional<WaveBuffer> wave;
+    struct Fetch;
+    std::shared_ptr<Fetch> fetch;
 };
 
 // A beat's wave file read for rendering: sounds longer than three seconds are cut to their start.

@@ -7,7 +7,9 @@
 #include "core/BusyIndicator.h"
 #include "core/SongModel.h"
 #include "platform/RunTimeError.h"
+#include "sound/MixAccumulator.h"
 #include "sound/Mixer.h"
+#include "sound/RenderBudget.h"
 #include "sound/RenderCancel.h"
 #include "sound/RenderFailure.h"
 #include "sound/RenderTiming.h"
@@ -47,6 +49,7 @@ WaveBuffer MixMusicTrack(TrackInfo& track) {
     if (beatPath.empty()) return EmptyWave();
     track.FirstCell = FirstPaintedCell(track, CurrentSong.NumCells);
     if (track.FirstCell == 0) return EmptyWave();
+    const RenderMemory held(StepPartBytes(track.Star, CountStepEvents(track, CurrentSong.NumCells)));
     std::vector<StepPart> parts(1, StepPart{&track.Star, LazyBeat(beatPath), {}});
     parts[0].Places =
         StepPlaces(track, CurrentSong.NumCells, track.FirstCell, CellDuration(CurrentSong.Tempo));
@@ -63,11 +66,12 @@ Samples CutChannel(const Samples& channel, int32_t length) {
     return cut;
 }
 
-// The recording and the cut copies of it that short pieces play; pieces of one length share one copy.
+// The recording and the cut copies of it that short pieces play; pieces of one length share one copy,
+// claimed in the render's memory before it is made.
 class RecordingPieces {
 public:
-    explicit RecordingPieces(const WaveBuffer& recording)
-        : recording(recording), sounds{&unused, &recording} {
+    RecordingPieces(const WaveBuffer& recording, RenderMemory& held)
+        : recording(recording), held(held), sounds{&unused, &recording} {
         byLength[recording.Length] = 1;
     }
 
@@ -76,6 +80,8 @@ public:
     int32_t Cut(int32_t length) {
         const auto found = byLength.find(length);
         if (found != byLength.end()) return found->second;
+        const int64_t channels = recording.Channels == 2 ? 2 : 1;
+        held.GrowTo(held.Bytes() + (int64_t{length} + 1) * channels * int64_t{sizeof(int16_t)});
         WaveBuffer& cut = cuts.emplace_back();
         cut.Bits = recording.Bits;
         cut.Channels = recording.Channels;
@@ -93,6 +99,7 @@ public:
 
 private:
     const WaveBuffer& recording;
+    RenderMemory& held;
     const WaveBuffer unused = EmptyWave();
     std::deque<WaveBuffer> cuts;
     std::vector<const WaveBuffer*> sounds;
@@ -108,9 +115,12 @@ WaveBuffer MixRecording(TrackInfo& track) {
     if (track.FirstCell == 0) return EmptyWave();
 
     const double cellDuration = CellDuration(CurrentSong.Tempo);
-    RecordingPieces pieces(recording);
+    // The pieces' events and their placements in the mix grow with the painted runs.
+    RenderMemory held;
+    RecordingPieces pieces(recording, held);
     std::vector<MixEvent> events(1);
     const auto place = [&](int32_t start, int32_t sound) {
+        held.GrowTo(held.Bytes() + int64_t{sizeof(MixEvent)} + MixAccumulator::PLACEMENT_BYTES);
         events.push_back({CellStartFrame(int64_t{start} - track.FirstCell, cellDuration), sound});
     };
     const auto closeShort = [&](int32_t start, int32_t cells) {

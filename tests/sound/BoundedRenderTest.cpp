@@ -173,6 +173,14 @@ TEST(MixAccumulator, RefusesWhatABudgetOrTheLengthCapCannotHold) {
         EXPECT_NO_THROW(mix.Add(200, one));
         EXPECT_THROW(mix.Add(300, one), RenderRefused);
     }
+    {
+        // A hundred thousand frames: their sums fit, but not beside the sound made from them.
+        const BudgetGuard budget(500 * 1024);
+        MixAccumulator mix;
+        mix.Add(0, one);
+        mix.Reach(100000);
+        EXPECT_THROW(mix.Finish(100), RenderRefused);
+    }
     MixAccumulator mix;
     EXPECT_THROW(mix.Add(static_cast<int32_t>(MAX_RENDER_SECONDS * 44100), one), RenderRefused);
 }
@@ -280,6 +288,29 @@ TEST_F(StepMixing, StepsSharingAPitchSoundAsIfMadeOneByOne) {
     EXPECT_FALSE(star.Steps[8].WaveReady);
 }
 
+// Parts playing copies of one beat make each sound once and keep it in the first part that plays it;
+// a part on another beat, even of equal samples, makes its own.
+TEST_F(StepMixing, PartsOnOneBeatShareTheSoundsMadeForThem) {
+    StarInfo first = StarOf({OnStep(2, 80, 0)});
+    StarInfo second = StarOf({OnStep(2, 80, 0), OnStep(2, 60, 0)});
+    StarInfo other = StarOf({OnStep(2, 80, 0)});
+    const LazyBeat shared(beat);
+    std::vector<StepPart> parts{
+        {&first, shared, {{}, {0}}}, {&second, shared, {{}, {4}, {9}}}, {&other, LazyBeat(beat), {{}, {20}}}};
+    MixAccumulator mix;
+    MixStepParts(parts, mix, LEFTOVERS_COUNT);
+    const WaveBuffer loud = MakeStepWave(first.Steps[1], beat);
+    const WaveBuffer soft = MakeStepWave(second.Steps[2], beat);
+    EXPECT_EQ(mix.Finish(100), MixWaves(std::vector<WaveBuffer>{EmptyWave(), loud, soft},
+                                        {MixEvent{}, {0, 1}, {4, 1}, {9, 2}, {20, 1}}, 100, 0, 100));
+    EXPECT_TRUE(first.Steps[1].WaveReady);
+    EXPECT_EQ(first.Steps[1].Wave, loud);
+    EXPECT_FALSE(second.Steps[1].WaveReady);
+    EXPECT_EQ(second.Steps[1].Wave, WaveBuffer{});
+    EXPECT_TRUE(second.Steps[2].WaveReady);
+    EXPECT_TRUE(other.Steps[1].WaveReady);
+}
+
 TEST_F(StepMixing, StarHoldingFewerStepsThanItClaimsFails) {
     for (int32_t claimed : {17, 0, -3}) {
         StarInfo star = StarOf(std::vector<StarStep>(16, OnStep(0, 100, 0)));
@@ -334,7 +365,18 @@ TEST_F(StepMixing, DistinctSoundsAreMadeWithinTheBudget) {
         ::testing::ExitedWithCode(0), "");
 }
 
-class RefusedRender : public RenderFixture {};
+class RefusedRender : public RenderFixture {
+protected:
+    // Makes the song one of that many fresh tracks.
+    static void MakeTracks(int32_t count) {
+        CurrentSong.NumTracks = count;
+        CurrentSong.Tracks.resize(static_cast<size_t>(count) + 1);
+        for (int32_t t = 1; t <= count; ++t) InitTrack(t);
+    }
+
+    const std::string tooBig =
+        "This song needs more memory than this computer has\r\nUse fewer tracks or lower pitches";
+};
 
 TEST_F(RefusedRender, SongsBeyondTheCapOrTheBudgetLeaveAMessageForTheChild) {
     const std::string tooLong = "This song is too long to play\r\nA song can last up to 20 minutes";
@@ -466,4 +508,123 @@ TEST_F(RefusedRender, AClaimThatDoesNotFitReadsTheRoomAgainFirst) {
                  std::map<std::string, std::string>{{"app/memory.max", MibText(1024)},
                                                     {"app/memory.current", MibText(100)}});
     EXPECT_NO_THROW(RenderMemory(int64_t{100} << 20)) << "memory given back since the render started";
+}
+
+// A song of many tracks holds each beat file it plays once, and the memory of every one of them is
+// claimed before it is read: sixteen tracks on one beat fit a budget that sixteen beats of their own do
+// not, and those are refused before they are read.
+TEST_F(RefusedRender, BeatsAreHeldOnceForEachFileAndClaimedBeforeTheyAreRead) {
+    constexpr int32_t TRACKS = 16;
+    // Three seconds of stereo: half a megabyte for each file.
+    const WaveBuffer beat = Constant(3 * 44100, 100, 2);
+    for (const bool beatEach : {false, true}) {
+        SCOPED_TRACE(beatEach ? "a beat for each track" : "one beat");
+        SetUp();
+        MakeTracks(TRACKS);
+        for (int32_t t = 1; t <= TRACKS; ++t) {
+            if (beatEach || t == 1) {
+                GiveBeat(t, "beat" + std::to_string(t), beat);
+            } else {
+                CurrentSong.Tracks[t].Beat.Name = "beat1";
+            }
+            GiveStar(t, {{1, 0, 100, 0}});
+            Paint(t, t, t);
+        }
+        const BudgetGuard budget(6 << 20);
+        RenderSong();
+        EXPECT_EQ(SongRenderRefusal, beatEach ? tooBig : "");
+        if (!beatEach) {
+            // Every track's click of 100 adds up where sixteen overlap.
+            EXPECT_EQ(CurrentSong.SongWave.LeftData[3 * 44100], 16 * 100);
+        }
+    }
+}
+
+// What a render keeps for every track besides its sounds (its entry in the plan, the start frames of its
+// steps, their groups and placements) is claimed track by track before it is made: thousands of one-cell
+// tracks on one short beat are refused on a small machine and render on a larger one.
+TEST_F(RefusedRender, ManyTracksClaimWhatTheRenderKeepsForEach) {
+    constexpr int32_t TRACKS = 4000;
+    // A kilobyte or two for each track.
+    for (const auto& [budgetBytes, fits] :
+         {std::pair{int64_t{2} << 20, false}, std::pair{int64_t{64} << 20, true}}) {
+        SCOPED_TRACE(budgetBytes);
+        SetUp();
+        MakeTracks(TRACKS);
+        for (int32_t t = 1; t <= TRACKS; ++t) {
+            CurrentSong.Tracks[t].Beat.Name = "click";
+            GiveStar(t, std::vector<StepValues>(16, {1, 0, 100, 0}));
+            Paint(t, 1, 1);
+        }
+        GiveBeat(1, "click", Click(10, 1));
+        const BudgetGuard budget(budgetBytes);
+        RenderSong();
+        EXPECT_EQ(SongRenderRefusal, fits ? "" : tooBig);
+        using Sounds = std::vector<std::pair<int32_t, int16_t>>;
+        const Sounds expected = fits ? Sounds{{1, TRACKS}} : Sounds{};
+        EXPECT_EQ(Sounding(CurrentSong.SongWave), expected);
+    }
+}
+
+// The rendered sounds of the recorded tracks are held together for the song's mix, and claimed as each
+// is taken: tracks that each render alone within a small budget do not all fit in it together.
+TEST_F(RefusedRender, RecordedTracksClaimTheirRenderedSoundsTogether) {
+    for (const auto& [tracks, refused] : {std::pair{1, false}, std::pair{8, true}}) {
+        SCOPED_TRACE(tracks);
+        SetUp();
+        MakeTracks(tracks);
+        for (int32_t t = 1; t <= tracks; ++t) {
+            // A second of sound: its render takes a quarter of a megabyte.
+            GiveRecording(t, Constant(44100, 1, 1));
+            // Six cells of 0.1875 seconds reach the end of the recording.
+            Paint(t, 1, 6);
+        }
+        const BudgetGuard budget(600 * 1024);
+        RenderSong();
+        EXPECT_EQ(SongRenderRefusal, refused ? tooBig : "");
+        EXPECT_EQ(CurrentSong.SongWave.Length, refused ? 0 : 44100);
+    }
+}
+
+// A track renders alone with the same claim for what it keeps of each painted cell: a million cells at
+// the fastest tempo a song file may carry last a few hundred frames, but their placements are refused on
+// a small machine before they are made.
+TEST_F(RefusedRender, TrackClaimsWhatItKeepsForEachCell) {
+    constexpr int32_t CELLS = 1000000;
+    for (const auto& [budgetBytes, fits] :
+         {std::pair{int64_t{8} << 20, false}, std::pair{int64_t{256} << 20, true}}) {
+        SCOPED_TRACE(budgetBytes);
+        SetUp();
+        GiveBeat(1, "click", Click(10, 1));
+        GiveStar(1, std::vector<StepValues>(16, {1, 0, 100, 0}));
+        CurrentSong.Tempo = INT32_MAX;
+        CurrentSong.NumCells = CELLS;
+        for (TrackInfo& track : CurrentSong.Tracks) track.Cells.assign(CELLS + 1, CELL_BRUSH);
+        const BudgetGuard budget(budgetBytes);
+        RenderTrack(1);
+        const TrackInfo& track = CurrentSong.Tracks[1];
+        EXPECT_EQ(track.RenderRefusal, fits ? "" : tooBig);
+        EXPECT_EQ(track.RenderedWave.Length > 0, fits);
+    }
+}
+
+// A recorded track painted in runs of ten lengths, each shorter than its two-second recording, holds a
+// cut copy for each length beside the sums of its mix, and claims each before cutting it.
+TEST_F(RefusedRender, RecordedTrackClaimsItsCutCopies) {
+    for (const auto& [budgetBytes, fits] : {std::pair{3600 * 1024, false}, std::pair{8 << 20, true}}) {
+        SCOPED_TRACE(budgetBytes);
+        SetUp();
+        GiveRecording(1, Constant(2 * 44100, 1, 1));
+        int32_t start = 1;
+        for (int32_t cells = 1; cells <= 10; ++cells) {
+            Paint(1, start, start + cells - 1);
+            start += cells + 1;
+        }
+        const BudgetGuard budget(budgetBytes);
+        RenderRecordTrack(1);
+        const TrackInfo& track = CurrentSong.Tracks[1];
+        EXPECT_EQ(track.RenderRefusal, fits ? "" : tooBig);
+        // The last run starts 54 cells of 8268.75 frames after the first and lasts ten cells.
+        EXPECT_EQ(track.RenderedWave.Length, fits ? 446512 + 82688 : 0);
+    }
 }
