@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -278,8 +279,9 @@ double RenderSeconds(const std::string& wavePath) {
     return seconds;
 }
 
-// A song of count recorded tracks of the given seconds each, every cell painted, saved by the program in a
-// child process so that this one's peak is the open's and the render's own; then opened and rendered.
+// A song of count recorded tracks of the given seconds each, each painted once over its length, saved by the
+// program in a child process so that this one's peak is the open's and the render's own; then opened and
+// rendered.
 double OpenRecordings(int32_t count, int32_t seconds) {
     const std::string path = BeatFolder + "recordings.QvSng";
     if (const pid_t child = fork(); child == 0) {
@@ -290,7 +292,10 @@ double OpenRecordings(int32_t count, int32_t seconds) {
             track.Kind = TRACK_RECORDED;
             track.Beat.Wave = recording;
             track.Beat.Loaded = true;
-            track.Cells.assign(static_cast<size_t>(CELLS) + 1, CELL_BRUSH);
+            // Painted from the first cell for as long as the recording lasts at the usual tempo: each
+            // plays once, as a child's song of recordings does.
+            const auto painted = static_cast<int32_t>(std::ceil(seconds * CurrentSong.Tempo / 60.0));
+            std::fill_n(track.Cells.begin() + 1, std::min(painted, CELLS), CELL_BRUSH);
         }
         OpenSaveClass().Save_Song(path);
         _exit(0);
