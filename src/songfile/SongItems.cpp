@@ -12,8 +12,8 @@
 namespace {
 // Opening a song file costs at most this much however much memory there is: beyond it, a song of many small
 // track records takes near a gigabyte and many seconds to make where the first touch of fresh memory is slow
-// (a busy virtual machine). A child's song stays far below it: ninety one-minute recordings take 2 MB each
-// in the file and in memory.
+// (a busy virtual machine). A one-minute recording costs about 32 MB to open (10.6 MB in the file, as much
+// in memory, and as much again while it is unpacked), so a song may hold some thirty of them.
 constexpr int64_t SONG_CAP = int64_t{768} << 20;
 constexpr int64_t DEFAULT_STEPS = 16;
 // Arrays a track gives that are one integer longer than their part of the body (the cells, two pictures),

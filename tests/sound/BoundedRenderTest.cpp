@@ -367,6 +367,14 @@ TEST_F(StepMixing, DistinctSoundsAreMadeWithinTheBudget) {
 
 class RefusedRender : public RenderFixture {
 protected:
+    // The process in a cgroup of a gigabyte of which usedMib are in use, in place of any laid out before.
+    void UseGigabyteCgroup(std::optional<FakeMemoryLimits>& fake, uint64_t usedMib) {
+        fake.reset();
+        fake.emplace(folder, "0::/app\n",
+                     std::map<std::string, std::string>{{"app/memory.max", MibText(1024)},
+                                                        {"app/memory.current", MibText(usedMib)}});
+    }
+
     // Makes the song one of that many fresh tracks.
     static void MakeTracks(int32_t count) {
         CurrentSong.NumTracks = count;
@@ -380,8 +388,6 @@ protected:
 
 TEST_F(RefusedRender, SongsBeyondTheCapOrTheBudgetLeaveAMessageForTheChild) {
     const std::string tooLong = "This song is too long to play\r\nA song can last up to 20 minutes";
-    const std::string tooBig =
-        "This song needs more memory than this computer has\r\nUse fewer tracks or lower pitches";
     struct Case {
         const char* what;
         int32_t tempo;
@@ -476,15 +482,10 @@ TEST_F(RefusedRender, RoomIsReadAgainAsARenderStartsAndBeforeAClaimIsRefused) {
         SetUp();
         const BudgetGuard asked(0);
         SoundPages().Trim();
-        const std::string cgroup = "0::/app\n";
-        auto usage = [&](uint64_t mib) {
-            return std::map<std::string, std::string>{{"app/memory.max", MibText(1024)},
-                                                      {"app/memory.current", MibText(mib)}};
-        };
-        std::optional<FakeMemoryLimits> fake(std::in_place, folder, cgroup, usage(c.usageFirst));
+        std::optional<FakeMemoryLimits> fake;
+        UseGigabyteCgroup(fake, c.usageFirst);
         RenderMemoryBudget();
-        fake.reset();
-        fake.emplace(folder, cgroup, usage(c.usageThen));
+        UseGigabyteCgroup(fake, c.usageThen);
         GiveBeat(1, "tone", Constant(44100, 1000, 2));
         GiveStar(1, {{1, 0, 100, 0}});
         Paint(1, 1, 1);
@@ -497,16 +498,10 @@ TEST_F(RefusedRender, RoomIsReadAgainAsARenderStartsAndBeforeAClaimIsRefused) {
 TEST_F(RefusedRender, AClaimThatDoesNotFitReadsTheRoomAgainFirst) {
     const BudgetGuard asked(0);
     SoundPages().Trim();
-    const std::string cgroup = "0::/app\n";
-    std::optional<FakeMemoryLimits> fake(
-        std::in_place, folder, cgroup,
-        std::map<std::string, std::string>{{"app/memory.max", MibText(1024)},
-                                           {"app/memory.current", MibText(1020)}});
+    std::optional<FakeMemoryLimits> fake;
+    UseGigabyteCgroup(fake, 1020);
     const RenderMemory first(int64_t{1} << 20);
-    fake.reset();
-    fake.emplace(folder, cgroup,
-                 std::map<std::string, std::string>{{"app/memory.max", MibText(1024)},
-                                                    {"app/memory.current", MibText(100)}});
+    UseGigabyteCgroup(fake, 100);
     EXPECT_NO_THROW(RenderMemory(int64_t{100} << 20)) << "memory given back since the render started";
 }
 
